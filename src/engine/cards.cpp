@@ -1,0 +1,43 @@
+// Card naming and the unshuffled deck order.
+#include "engine/cards.h"
+
+namespace belvane {
+
+namespace {
+// Deck order ranks: nines, tens, jacks, queens, kings, aces.
+constexpr std::array<std::uint8_t, 6> kDeckRankOrder{kRankNine, kRankTen, kRankJack,
+                                                     kRankQueen, kRankKing, kRankAce};
+constexpr std::array<std::string_view, 7> kRankPart{"", "09", "2J", "3Q", "4K", "10", "5A"};
+constexpr std::array<std::string_view, 4> kSuitPrefix{"Ch", "Bu", "Kr", "Pi"};
+}  // namespace
+
+TCardCode CardOfDeckIndex(int index) {
+  if (index < 1 || index > 24) return kEmptyCard;
+  const int i = index - 1;
+  return TCardCode{kDeckRankOrder[static_cast<std::size_t>(i / 4)],
+                   kSuits[static_cast<std::size_t>(i % 4)]};
+}
+
+std::string_view SuitPrefix(std::uint8_t suitByte) {
+  const int s = SuitIndex(suitByte);
+  return s < 0 ? std::string_view{} : kSuitPrefix[static_cast<std::size_t>(s)];
+}
+
+std::string CardPictureName(TCardCode c) {
+  if (!IsCard(c)) return {};
+  std::string name(SuitPrefix(c.suit));
+  name += kRankPart[CardStrength(c.rank)];
+  return name;
+}
+
+TCardCode CardFromPictureName(std::string_view name) {
+  if (name.size() != 4) return kEmptyCard;
+  for (std::size_t s = 0; s < 4; ++s) {
+    if (name.substr(0, 2) != kSuitPrefix[s]) continue;
+    for (std::size_t r = 1; r <= 6; ++r)
+      if (name.substr(2) == kRankPart[r]) return TCardCode{kRankByStrength[r], kSuits[s]};
+  }
+  return kEmptyCard;
+}
+
+}  // namespace belvane

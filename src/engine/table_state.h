@@ -1,0 +1,119 @@
+// The one table-state record of a game in progress, with its hand order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/cards.h"
+
+namespace belvane {
+
+// Phase values of a deal.
+namespace phase {
+inline constexpr std::uint8_t kTrump = 0;       // first packet dealt, trump chosen or pending
+inline constexpr std::uint8_t kToBegin = 1;     // second packet dealt, waiting for "To Begin"
+inline constexpr std::uint8_t kPlay = 2;        // play in progress
+inline constexpr std::uint8_t kTrickDone = 3;   // a complete trick lies on the table
+inline constexpr std::uint8_t kDealOver = 4;    // 66 reached or all tricks played
+inline constexpr std::uint8_t kGameOver = 5;    // deal scored, a team reached GameTarget
+inline constexpr std::uint8_t kNextDeal = 6;    // deal scored, the game goes on
+inline constexpr std::uint8_t kTimedOut = 30;   // online table lost by time-out
+}  // namespace phase
+
+inline constexpr int kHandSlots = 64;
+inline constexpr int kPlayedSlots = 64;
+
+// Arrays are indexed from 1 as the rules number them; element 0 is unused.
+struct TTableState {
+  // Deck
+  std::array<TCardCode, 25> Deck{};
+  std::array<std::uint8_t, 25> DeckStrength{};
+  std::array<std::uint8_t, 25> DeckPoints{};
+
+  // Trump and hands
+  std::uint8_t TrumpSuit = kNoSuit;
+  std::array<std::uint8_t, 5> HandCount{};
+  std::array<std::array<TCardCode, kHandSlots + 1>, 5> HandCards{};
+  std::array<std::array<std::uint8_t, kHandSlots + 1>, 5> HandStrength{};
+  std::array<std::array<std::uint8_t, kHandSlots + 1>, 5> HandPoints{};
+
+  std::uint8_t Phase = phase::kTrump;
+
+  // Played cards
+  std::array<TCardCode, kPlayedSlots + 1> PlayedCards{};
+  std::uint8_t PlayedNext = 1;
+
+  // Current trick
+  std::array<TCardCode, 5> TrickCards{};
+  std::array<std::uint8_t, 5> TrickStrength{};
+  std::array<std::uint8_t, 5> TrickPoints{};
+  std::uint8_t TrickPos = 1;
+  std::uint8_t LedSuit = kNoSuit;
+  std::uint8_t TrickLeader = 1;
+  std::uint8_t SeatToPlay = 1;
+  std::uint8_t TableLeader = 1;
+  std::uint8_t DealStarter = 0;
+
+  // Deal scores
+  std::array<std::uint8_t, 3> TeamPoints{};
+  std::array<std::uint8_t, 3> PendingMarriage{};
+  std::uint8_t LastMarriage = 0;
+  std::uint8_t DealGamePoints = 1;
+  std::uint8_t DealLoser = 1;
+  std::uint8_t DealNumber = 0;
+
+  // Game score
+  std::array<std::int32_t, 3> GamePoints{};
+  std::uint8_t GameTarget = 10;
+  bool ShortGame = false;
+
+  // Player's record for this game
+  std::int32_t GameNumber = 0;
+  std::int32_t ScoreBefore = 0;
+  std::int32_t GameScore = 0;
+  std::int32_t ScoreAfter = 0;
+  double Rating = 0.0;
+
+  // Flags
+  bool TableActive = false;
+  bool ResultReady = false;
+  bool GameFinished = false;
+  bool OpenHands = false;
+
+  // Mode
+  std::uint8_t GameMode = 6;
+  bool LanGame = false;
+  std::uint8_t LanSeat = 0;
+  std::uint8_t LanExtraHumans = 0;
+  bool OnlineGame = false;
+  std::int32_t OnlineSeat = 0;
+
+  // Kept beside the arrays for fast card-set questions: bit CardBit(c) is set for each
+  // card held in a hand slot (HandMask) or gathered into PlayedCards (PlayedMask).
+  std::array<std::uint32_t, 5> HandMask{};
+  std::uint32_t PlayedMask = 0;
+
+  // Names shown on the plates of local seats 1..4 and the player's name from the record.
+  std::array<std::string, 5> SeatNames{};
+  std::string PlayerName;
+  // Games already played, from the record read at the start of the game.
+  std::int32_t GamesPlayedBefore = 0;
+
+  TTableState();
+};
+
+// Left-to-right suit order of a hand for a trump byte ("#" before trump is chosen).
+std::array<std::uint8_t, 4> HandSuitOrder(std::uint8_t trumpSuit);
+
+// Rebuilds a hand in place: cards grouped by suit in hand order and by rising strength,
+// written to slots 1..n with strengths and points, slots n+1..6 emptied, HandCount = n.
+void SortHand(TTableState& st, int seat);
+
+// Empties hand slots 1..count of every seat and PlayedCards 1..count.
+void ClearHandsAndPlayed(TTableState& st, int count);
+
+// Empties the current trick.
+void ClearTrick(TTableState& st);
+
+}  // namespace belvane
