@@ -126,4 +126,10 @@ bool FitsCp1251(std::string_view utf8) {
   return misses == 0;
 }
 
+bool IsValidUtf8(std::string_view utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();)
+    if (DecodeUtf8(utf8, pos) == kInvalid) return false;
+  return true;
+}
+
 }  // namespace belvane

@@ -34,4 +34,7 @@ std::string Utf8ToCp1251(std::string_view utf8, std::size_t* replaced = nullptr)
 // Utf8ToCp1251 would convert it without a replacement.
 bool FitsCp1251(std::string_view utf8);
 
+// True when `utf8` is well-formed UTF-8 (no stray, truncated, overlong or surrogate forms).
+bool IsValidUtf8(std::string_view utf8);
+
 }  // namespace belvane

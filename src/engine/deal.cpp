@@ -1,0 +1,233 @@
+// New game and deal: StartDeal's three stages, the packets and the LAN deck message.
+#include "engine/engine.h"
+#include "engine/shuffle.h"
+
+namespace belvane {
+
+namespace {
+constexpr int kClearedSlots = 36;
+
+// DealStarter before the first deal's advance, from the game number (game n starts at
+// seat ((n - 1) mod 4) + 1) or from the host's or table's seat.
+constexpr std::uint8_t StarterFromGameNumber(std::int32_t n) {
+  switch (n % 4) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 2;
+    default: return 3;
+  }
+}
+constexpr std::uint8_t StarterFromSeat(int seat) {
+  switch (seat) {
+    case 1: return 3;
+    case 2: return 1;
+    case 3: return 2;
+    default: return 0;
+  }
+}
+}  // namespace
+
+std::string BuildDeckMessage(const TTableState& st) {
+  std::string m;
+  m.reserve(122);
+  m += 'b';
+  for (int p = 1; p <= 24; ++p) {
+    m += static_cast<char>(st.Deck[p].rank);
+    m += static_cast<char>(st.Deck[p].suit);
+  }
+  for (int p = 1; p <= 24; ++p) m += static_cast<char>('0' + st.DeckStrength[p]);
+  for (int p = 1; p <= 24; ++p) {
+    m += static_cast<char>('0' + st.DeckPoints[p] / 10);
+    m += static_cast<char>('0' + st.DeckPoints[p] % 10);
+  }
+  m += static_cast<char>(st.ShortGame ? 0xC8 : 0xCB);  // "И" or "Л"
+  return m;
+}
+
+int TEngine::DealingSeatOfBlock(int block) const {
+  return LocalSeatOfAbsolute(st_.LanGame ? st_.LanSeat : (st_.OnlineGame ? st_.OnlineSeat : 1),
+                             block);
+}
+
+bool TEngine::StartDeal(bool continueGame, int stage) {
+  if (stage < 1 || stage > 3) return Refuse(Refusal::WrongPhase);
+  if (stage == 3) {
+    DealSecondPacket();
+    return true;
+  }
+
+  // The record is read before anything changes, so a failed read leaves the table as it was.
+  PlayerRecord record;
+  bool haveAccountGame = false;
+  if (!continueGame) {
+    if (st_.GameMode >= 1 && st_.GameMode <= 5) {
+      if (!records_ || !records_->ReadPlayerRecord(st_.GameMode, st_.LanGame, record))
+        return Refuse(Refusal::RecordUnavailable);
+    } else if (st_.GameMode == 7) {
+      haveAccountGame = records_ && records_->ReadAccountRecord(record) && record.gamesPlayed > 0;
+    } else if (st_.GameMode == 8) {
+      if (!records_ || !records_->ReadTournamentRecord(record))
+        return Refuse(Refusal::RecordUnavailable);
+    }
+  }
+
+  obs_->MenuItems(true, true, !st_.LanGame && !st_.OnlineGame && st_.GameMode != 7);
+  SetSecondButton(false, false);
+  obs_->TableCleared();
+
+  if (!continueGame) {
+    st_.GamePoints = {0, 0, 0};
+    st_.DealNumber = 0;
+    st_.GameScore = 0;
+    st_.ScoreAfter = 0;
+    st_.OpenHands = false;
+    st_.GameTarget = st_.ShortGame ? 8 : 10;
+    deckReceived_ = false;
+    const bool fresh = st_.GameMode == 6 || (st_.GameMode == 7 && !haveAccountGame);
+    if (fresh) {
+      st_.ScoreBefore = 0;
+      st_.GameNumber = 1;
+      st_.DealStarter = 0;
+      st_.Rating = 0;
+      st_.GamesPlayedBefore = 0;
+    } else if (st_.GameMode <= 5 || st_.GameMode == 7) {
+      st_.PlayerName = record.name;
+      st_.Rating = record.rating;
+      st_.GamesPlayedBefore = record.gamesPlayed;
+      st_.GameNumber = record.gamesPlayed + 1;
+      st_.ScoreBefore = record.score;
+      st_.DealStarter = StarterFromGameNumber(st_.GameNumber);
+    } else if (st_.GameMode == 8) {
+      st_.PlayerName = record.name;
+      st_.GamesPlayedBefore = record.gamesPlayed;
+      st_.GameNumber = record.gamesPlayed + 1;
+      st_.ScoreAfter = record.score;
+      st_.Rating = record.rating;
+    }
+    if (st_.LanGame && !st_.OnlineGame)
+      st_.DealStarter = StarterFromSeat(st_.LanSeat);
+    else if (st_.OnlineGame)
+      st_.DealStarter = StarterFromSeat(st_.OnlineSeat);
+  }
+
+  if (stage == 2) {
+    ++st_.DealNumber;
+    st_.DealStarter = static_cast<std::uint8_t>(st_.DealStarter >= 4 ? 1 : st_.DealStarter + 1);
+  }
+
+  if (!st_.LanGame && !st_.OnlineGame) {
+    st_.LanSeat = 0;
+    st_.SeatNames[1] = "PC";
+    st_.SeatNames[2] = "PC";
+    st_.SeatNames[3] = "PC";
+    st_.SeatNames[4] = st_.PlayerName;
+  }
+
+  const bool deals = AgainstComputer() || IsLanHost();
+  const bool lanClient = st_.LanGame && !IsLanHost();
+  if (deals) {
+    lastSeed_ = seedSource_ ? seedSource_() : ClockSeed();
+    ShuffleDeck(st_, lastSeed_);
+  }
+  // A client clears too: its hands would otherwise keep the last deal's unplayed cards.
+  if (deals || (lanClient && deckReceived_)) ClearHandsAndPlayed(st_, kClearedSlots);
+
+  if (IsLanHost()) {
+    NetAction a;
+    a.kind = NetKind::Deck;
+    a.seatDigit = st_.LanSeat;
+    obs_->Send(a);
+  }
+
+  ClearTrick(st_);
+  st_.TrumpSuit = kNoSuit;
+  st_.GameFinished = false;
+  st_.ResultReady = false;
+  obs_->GamePanel();
+  st_.TableActive = true;
+  obs_->NamePlates();
+  SetMainButton(Msg::ButtonOK, true, AgainstComputer());
+  SetSecondButton(true, false);
+  DrawBoards(TeamOf(st_.DealStarter == 0 ? 4 : st_.DealStarter), true);
+
+  if (st_.LanGame || st_.OnlineGame) obs_->ChatShown(st_.GameNumber == 1);
+
+  if (lanClient && !deckReceived_) {
+    obs_->AwaitingDeck(LocalSeatOfAbsolute(st_.LanSeat, 1));
+    return true;
+  }
+  DealFirstPacket();
+  st_.Phase = phase::kTrump;
+  return true;
+}
+
+void TEngine::DealFirstPacket() {
+  if (!st_.OnlineGame) {
+    for (int block = 1; block <= 4; ++block) {
+      const int seat = DealingSeatOfBlock(block);
+      for (int k = 1; k <= 6; ++k) {
+        st_.HandCards[seat][k] = k <= 3 ? st_.Deck[(block - 1) * 6 + k] : kEmptyCard;
+        st_.HandStrength[seat][k] = k <= 3 ? st_.DeckStrength[(block - 1) * 6 + k] : kEmptyValue;
+        st_.HandPoints[seat][k] = k <= 3 ? st_.DeckPoints[(block - 1) * 6 + k] : kEmptyValue;
+      }
+    }
+  }
+  st_.TrumpSuit = kNoSuit;
+  for (int seat = 1; seat <= 4; ++seat) DrawHand(seat);
+  obs_->PlaySound(Sound::WTasoKo, true);
+  ChooseTrump(st_.DealStarter);
+  AnnounceTrump(st_.DealStarter);
+}
+
+void TEngine::DealSecondPacket() {
+  if (!st_.OnlineGame) {
+    for (int block = 1; block <= 4; ++block) {
+      const int seat = DealingSeatOfBlock(block);
+      for (int k = 1; k <= 6; ++k) {
+        st_.HandCards[seat][k] = st_.Deck[(block - 1) * 6 + k];
+        st_.HandStrength[seat][k] = st_.DeckStrength[(block - 1) * 6 + k];
+        st_.HandPoints[seat][k] = st_.DeckPoints[(block - 1) * 6 + k];
+      }
+    }
+  }
+  for (int seat = 1; seat <= 4; ++seat) st_.HandCount[seat] = 6;
+  ClearTrick(st_);
+  st_.TeamPoints = {0, 0, 0};
+  st_.PlayedNext = 1;
+  st_.ResultReady = false;
+  obs_->GamePanel();
+  for (int seat = 1; seat <= 4; ++seat) DrawHand(seat);
+  st_.PendingMarriage = {0, 0, 0};
+  st_.Phase = phase::kToBegin;
+  st_.TrickPos = 1;
+  st_.SeatToPlay = st_.TrickLeader = st_.TableLeader = st_.DealStarter;
+  obs_->NamePlates();
+  SetMainButton(Msg::ButtonToBegin, true, true);
+  obs_->PlaySound(Sound::WTasoKo, true);
+  obs_->PlayTimer(200, false);
+}
+
+bool TEngine::ReceiveDeck(const TTableState& src, bool shortGame) {
+  if (!st_.LanGame || IsLanHost()) return Refuse(Refusal::WrongPhase);
+  // A deck is accepted while waiting for the first one, or between deals.
+  const bool between = st_.Phase == phase::kNextDeal;
+  if (deckReceived_ && !between) return Refuse(Refusal::WrongPhase);
+  std::uint32_t seen = 0;
+  for (int p = 1; p <= 24; ++p) {
+    const int bit = CardBit(src.Deck[p]);
+    if (bit < 0 || (seen & (1u << bit)) || src.DeckStrength[p] != CardStrength(src.Deck[p].rank) ||
+        src.DeckPoints[p] != CardPoints(src.Deck[p].rank))
+      return Refuse(Refusal::BadDeck);
+    seen |= 1u << bit;
+  }
+  st_.Deck = src.Deck;
+  st_.DeckStrength = src.DeckStrength;
+  st_.DeckPoints = src.DeckPoints;
+  st_.ShortGame = shortGame;
+  st_.GameTarget = shortGame ? 8 : 10;
+  const int stage = deckReceived_ ? 2 : 1;
+  deckReceived_ = true;
+  return StartDeal(true, stage);
+}
+
+}  // namespace belvane

@@ -1,0 +1,142 @@
+// Play rules: legality, playing a card, scoring and gathering a trick.
+#include "engine/engine.h"
+
+namespace belvane {
+
+bool IsIllegalFor(const TTableState& st, int seat, int slot) {
+  if (seat < 1 || seat > 4 || slot < 1 || slot > 6) return true;
+  const TCardCode card = st.HandCards[seat][slot];
+  if (card.Empty()) return true;
+  const std::uint8_t led = st.LedSuit;
+  const std::uint8_t trump = st.TrumpSuit;
+  if (st.TrickPos <= 1 || led == kNoSuit) return false;
+  if (card.suit == led) return false;
+  bool hasLed = false;
+  bool hasTrump = false;
+  for (int k = 1; k <= 6; ++k) {
+    const std::uint8_t s = st.HandCards[seat][k].suit;
+    hasLed = hasLed || s == led;
+    hasTrump = hasTrump || (trump != kNoSuit && s == trump);
+  }
+  if (card.suit == trump) return hasLed;
+  return hasLed || hasTrump;
+}
+
+bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
+  st_.Phase = phase::kPlay;
+  if (broadcast && (st_.LanGame || st_.OnlineGame)) {
+    NetAction a;
+    a.kind = NetKind::Card;
+    a.slot = static_cast<std::uint8_t>(slot);
+    a.seatDigit = static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
+    a.online = st_.OnlineGame;
+    obs_->Send(a);
+  }
+  const int pos = st_.TrickPos;
+  const TCardCode card = st_.HandCards[seat][slot];
+  st_.TrickCards[pos] = card;
+  st_.TrickStrength[pos] = st_.HandStrength[seat][slot];
+  st_.TrickPoints[pos] = st_.HandPoints[seat][slot];
+  if (pos == 1) st_.LedSuit = card.suit;
+
+  CheckMarriage(seat, slot);
+
+  st_.HandCards[seat][slot] = kEmptyCard;
+  st_.HandStrength[seat][slot] = kEmptyValue;
+  st_.HandPoints[seat][slot] = kEmptyValue;
+  --st_.HandCount[seat];
+  DrawHand(seat);
+  obs_->CardPlayed(seat, slot, pos, card);
+
+  const bool reached66 = st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66;
+  if (st_.LastMarriage != 0) {
+    PlateText t{1, {st_.LastMarriage == 2 ? Msg::SayForty : Msg::SayTwenty, Msg::SayICloseGame},
+                ". ", true};
+    if (reached66) t.count = 2;
+    obs_->SpeechPlate(seat, t);
+    const int team = TeamOf(seat);
+    ScoreBoardUpdate u;
+    u.team = team;
+    u.cardPoints = BoardValue::Number(st_.TeamPoints[team]);
+    u.highlight = true;
+    obs_->ScoreBoard(u);
+  }
+  obs_->PlaySound(st_.LastMarriage == 2   ? Sound::WSays40
+                  : st_.LastMarriage == 1 ? Sound::WSays20
+                                          : Sound::WHodsDo,
+                  true);
+  st_.SeatToPlay = static_cast<std::uint8_t>(NextSeat(st_.SeatToPlay));
+  ++st_.TrickPos;
+  return reached66;
+}
+
+void TEngine::EndTrick(bool reached66) {
+  st_.Phase = phase::kTrickDone;
+  if (!reached66) ScoreTrick();
+  if (DealEndTest()) DealEnd(reached66);
+  SetMainButton(Msg::ButtonOk, true, MayCollectHere());
+}
+
+bool TEngine::MayCollectHere() const {
+  if (AgainstComputer()) return true;
+  if (st_.LanGame)
+    return st_.TrickLeader == 4 ||
+           (IsLanHost() && st_.LanExtraHumans == 0 && (st_.TrickLeader == 1 || st_.TrickLeader == 3));
+  return st_.TrickLeader == 4;
+}
+
+void TEngine::ScoreTrick() {
+  int best = 0;
+  for (int pass = 0; pass < 2 && best == 0; ++pass) {
+    const std::uint8_t suit = pass == 0 ? st_.TrumpSuit : st_.LedSuit;
+    if (suit == kNoSuit) continue;
+    int bestStrength = 0;
+    for (int p = 1; p <= 4; ++p)
+      if (st_.TrickCards[p].suit == suit && st_.TrickStrength[p] > bestStrength) {
+        best = p;
+        bestStrength = st_.TrickStrength[p];
+      }
+  }
+  if (best == 0) best = 1;  // unreachable with a led card; keeps the leader
+  st_.TrickLeader = static_cast<std::uint8_t>(SeatAtTrickPos(st_.TrickLeader, best));
+  const int team = TeamOf(st_.TrickLeader);
+  int points = 0;
+  for (int p = 1; p <= 4; ++p)
+    if (st_.TrickPoints[p] != kEmptyValue) points += st_.TrickPoints[p];
+  st_.TeamPoints[team] = static_cast<std::uint8_t>(st_.TeamPoints[team] + points);
+  for (int t = 1; t <= 2; ++t)
+    if (st_.TeamPoints[t] != 0 && st_.PendingMarriage[t] != 0) {
+      st_.TeamPoints[t] = static_cast<std::uint8_t>(st_.TeamPoints[t] + st_.PendingMarriage[t]);
+      st_.PendingMarriage[t] = 0;
+    }
+  DrawBoards(team);
+}
+
+void TEngine::CollectTrick(bool fromThisCopy) {
+  obs_->TrickCollected(st_.TrickLeader);
+  obs_->NamePlates();
+  st_.Phase = phase::kPlay;
+  for (int p = 1; p <= 4; ++p) {
+    const TCardCode c = st_.TrickCards[p];
+    if (st_.PlayedNext <= kPlayedSlots) st_.PlayedCards[st_.PlayedNext] = c;
+    ++st_.PlayedNext;
+    const int bit = CardBit(c);
+    if (bit >= 0) st_.PlayedMask |= 1u << bit;
+  }
+  ClearTrick(st_);
+  st_.SeatToPlay = st_.TableLeader = st_.TrickLeader;
+  st_.TrickPos = 1;
+  for (int seat = 1; seat <= 4; ++seat) obs_->SpeechPlate(seat, PlateText{});
+  SetMainButton(main_.caption, main_.visible, false);
+  if (st_.HandCount[1] == 0 && st_.HandCount[2] == 0 && st_.HandCount[3] == 0)
+    st_.Phase = phase::kDealOver;
+  if (fromThisCopy && (st_.LanGame || st_.OnlineGame)) {
+    NetAction a;
+    a.kind = NetKind::Collect;
+    a.seatDigit = static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
+    a.online = st_.OnlineGame;
+    obs_->Send(a);
+  }
+}
+
+}  // namespace belvane

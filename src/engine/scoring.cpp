@@ -1,0 +1,136 @@
+// Marriages, the end of a deal, deal scoring and the game's sum-up.
+#include "engine/engine.h"
+
+namespace belvane {
+
+void TEngine::CheckMarriage(int seat, int slot) {
+  st_.LastMarriage = 0;
+  if (st_.TrickPos != 1) return;
+  const TCardCode card = st_.HandCards[seat][slot];
+  if (card.rank != kRankKing && card.rank != kRankQueen) return;
+  bool king = false;
+  bool queen = false;
+  for (int k = 1; k <= 6; ++k) {
+    const TCardCode c = st_.HandCards[seat][k];
+    if (c.suit != card.suit) continue;
+    king = king || c.rank == kRankKing;
+    queen = queen || c.rank == kRankQueen;
+  }
+  if (!king || !queen) return;
+  const bool forty = card.suit == st_.TrumpSuit;
+  const std::uint8_t value = forty ? 40 : 20;
+  st_.LastMarriage = forty ? 2 : 1;
+  const int t = TeamOf(seat);
+  if (st_.TeamPoints[t] != 0)
+    st_.TeamPoints[t] = static_cast<std::uint8_t>(st_.TeamPoints[t] + value);
+  else
+    st_.PendingMarriage[t] = value;
+}
+
+bool TEngine::DealEndTest() const {
+  return st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66 || st_.HandCount[1] == 0;
+}
+
+void TEngine::DealEnd(bool reached66) {
+  st_.Phase = phase::kDealOver;
+  const int winner = TeamOf(st_.TrickLeader);
+  st_.DealLoser = static_cast<std::uint8_t>(3 - winner);
+  if (!reached66)
+    obs_->SpeechPlate(st_.TrickLeader, PlateText{1, {Msg::SayICloseGame, Msg::SayICloseGame}, "", true});
+  obs_->PlaySound(winner == 1 ? Sound::WKoBadX : Sound::WKoGutX, false);
+  const int loserPoints = st_.TeamPoints[st_.DealLoser];
+  st_.DealGamePoints = loserPoints == 0 ? 3 : (loserPoints < 33 ? 2 : 1);
+  ScoreBoardUpdate u;
+  u.team = winner;
+  u.cardPoints = BoardValue::Number(st_.TeamPoints[winner]);
+  u.justWon = BoardValue::Number(st_.DealGamePoints);
+  u.highlight = true;
+  obs_->ScoreBoard(u);
+}
+
+void TEngine::ScoreDeal(bool fromThisCopy) {
+  for (int seat = 1; seat <= 3; ++seat) obs_->HandDrawn(seat, true);
+  const int winner = 3 - st_.DealLoser;
+  st_.GamePoints[winner] += st_.DealGamePoints;
+  if (st_.ShortGame && st_.GamePoints[winner] > 8) st_.GamePoints[winner] = 8;
+  ScoreBoardUpdate u;
+  u.team = winner;
+  u.gamePoints = BoardValue::Number(st_.GamePoints[winner]);
+  u.cardPoints = BoardValue::Number(st_.TeamPoints[winner]);
+  u.justWon = BoardValue::Clear();
+  u.highlight = true;
+  obs_->ScoreBoard(u);
+
+  bool enabled = main_.enabled;
+  if (st_.LanGame) enabled = IsLanHost();
+  if (st_.OnlineGame) enabled = st_.OnlineSeat == 1;
+  if (st_.GamePoints[1] < st_.GameTarget && st_.GamePoints[2] < st_.GameTarget) {
+    SetMainButton(Msg::ButtonNextRound, true, enabled);
+    st_.Phase = phase::kNextDeal;
+  } else {
+    SetMainButton(Msg::ButtonSumUp, true, st_.OnlineGame ? st_.OnlineSeat == 1 : true);
+    st_.GameFinished = true;
+    st_.Phase = phase::kGameOver;
+  }
+  st_.PendingMarriage = {0, 0, 0};
+  if (fromThisCopy && (st_.LanGame || st_.OnlineGame)) {
+    NetAction a;
+    a.kind = NetKind::DealScored;
+    a.seatDigit = static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
+    a.online = st_.OnlineGame;
+    obs_->Send(a);
+  }
+}
+
+void TEngine::SumUpGame() {
+  st_.GameScore = GameScoreFor(st_.GamePoints[2] - st_.GamePoints[1], st_.ShortGame);
+  for (int team = 1; team <= 2; ++team) {
+    ScoreBoardUpdate u;
+    u.team = team;
+    u.gamePoints = BoardValue::Number(st_.GamePoints[team]);
+    u.cardPoints = BoardValue::Number(team == 1 ? -st_.GameScore : st_.GameScore);
+    u.justWon = BoardValue::Clear();
+    u.cardPointsAsGameScore = true;
+    obs_->ScoreBoard(u);
+  }
+  obs_->PlaySound(st_.GameScore < 1 ? Sound::WKoBads : Sound::WKoGood, false);
+  st_.ResultReady = true;
+  st_.ScoreAfter = st_.ScoreBefore + st_.GameScore;
+  if (!st_.OnlineGame) obs_->GameSummedUp();
+  SetMainButton(main_.caption, main_.visible, false);
+  SetSecondButton(true, true);
+}
+
+void TEngine::DrawHand(int seat) {
+  SortHand(st_, seat);
+  obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
+}
+
+void TEngine::DrawBoards(int highlightTeam, bool clearCardPoints) {
+  for (int team = 1; team <= 2; ++team) {
+    ScoreBoardUpdate u;
+    u.team = team;
+    u.gamePoints = BoardValue::Number(st_.GamePoints[team]);
+    u.cardPoints = clearCardPoints ? BoardValue::Clear() : BoardValue::Number(st_.TeamPoints[team]);
+    u.highlight = team == highlightTeam;
+    obs_->ScoreBoard(u);
+  }
+}
+
+void TEngine::SetMainButton(Msg caption, bool visible, bool enabled) {
+  main_ = MainButtonState{caption, visible, enabled};
+  obs_->MainButton(caption, visible, enabled);
+}
+
+void TEngine::SetSecondButton(bool visible, bool enabled) {
+  secondVisible_ = visible;
+  secondEnabled_ = enabled;
+  obs_->SecondButton(visible, enabled);
+}
+
+bool TEngine::Refuse(Refusal why) {
+  obs_->Refused(why);
+  return false;
+}
+
+}  // namespace belvane

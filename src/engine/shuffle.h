@@ -1,0 +1,31 @@
+// The deal's random generator and the shuffle.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/table_state.h"
+
+namespace belvane {
+
+// 32-bit linear congruential generator: seed := seed * 134775813 + 1 (mod 2^32); a draw
+// below n is the high 32 bits of seed * n.
+class TShuffleRng {
+ public:
+  explicit TShuffleRng(std::uint32_t seed) : seed_(seed) {}
+  std::uint32_t Below(std::uint32_t n) {
+    seed_ = seed_ * 134775813u + 1u;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed_) * n) >> 32);
+  }
+  std::uint32_t Seed() const { return seed_; }
+
+ private:
+  std::uint32_t seed_;
+};
+
+// A seed from the high-resolution clock.
+std::uint32_t ClockSeed();
+
+// Fills Deck, DeckStrength and DeckPoints with a permutation of the deck drawn from seed.
+void ShuffleDeck(TTableState& st, std::uint32_t seed);
+
+}  // namespace belvane

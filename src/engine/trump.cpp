@@ -1,0 +1,125 @@
+// Trump choice: the computer's rule, the local player's dialog and the announcement.
+#include "engine/engine.h"
+
+namespace belvane {
+
+namespace {
+Msg SuitMessage(std::uint8_t suit) {
+  switch (suit) {
+    case kHearts: return Msg::SuitHearts;
+    case kDiamonds: return Msg::SuitDiamonds;
+    case kClubs: return Msg::SuitClubs;
+    default: return Msg::SuitSpades;
+  }
+}
+}  // namespace
+
+std::uint8_t ComputerTrump(const TCardCode (&c)[3]) {
+  // 1. a marriage
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (c[i].rank == kRankKing && c[j].rank == kRankQueen && c[i].suit == c[j].suit)
+        return c[i].suit;
+  // 2. an ace with another card of its suit
+  for (int i = 0; i < 3; ++i)
+    if (c[i].rank == kRankAce)
+      for (int j = 0; j < 3; ++j)
+        if (j != i && c[j].suit == c[i].suit) return c[i].suit;
+  // 3. the first ace
+  for (int i = 0; i < 3; ++i)
+    if (c[i].rank == kRankAce) return c[i].suit;
+  // 4. two cards of one suit
+  if (c[0].suit == c[1].suit || c[0].suit == c[2].suit) return c[0].suit;
+  if (c[1].suit == c[2].suit) return c[1].suit;
+  // 5. the first king, then queen, ten, jack, nine (king and queen before the ten)
+  for (std::uint8_t rank : {kRankKing, kRankQueen, kRankTen, kRankJack, kRankNine})
+    for (int i = 0; i < 3; ++i)
+      if (c[i].rank == rank) return c[i].suit;
+  return c[0].suit;
+}
+
+bool TEngine::IsComputerSeat(int seat) const {
+  if (seat < 1 || seat > 4) return false;
+  if (st_.OnlineGame) return false;
+  if (!st_.LanGame) return seat != 4 || seat4Computer_;
+  if (seat == 4) return seat4Computer_;
+  return st_.LanExtraHumans == 0 && (seat == 1 || seat == 3);
+}
+
+void TEngine::ChooseTrump(int chooser) {
+  if (st_.OnlineGame || chooser < 1 || chooser > 4) return;
+  if (IsComputerSeat(chooser)) {
+    const TCardCode hand[3] = {st_.HandCards[chooser][1], st_.HandCards[chooser][2],
+                               st_.HandCards[chooser][3]};
+    st_.TrumpSuit = ComputerTrump(hand);
+    if (chooser == 4 && st_.LanGame) {
+      // A headless copy's own seat: the others learn the choice as from a human.
+      NetAction a;
+      a.kind = NetKind::Trump;
+      a.suit = st_.TrumpSuit;
+      a.seatDigit = st_.LanSeat;
+      obs_->Send(a);
+    }
+    return;
+  }
+  if (chooser == 4) {
+    obs_->PlaySound(Sound::WOpenFo, false);
+    obs_->AskTrump();
+  }
+}
+
+bool TEngine::ChooseHumanTrump(std::uint8_t suit) {
+  if (!IsSuitByte(suit)) return Refuse(Refusal::BadSuit);
+  if (st_.Phase != phase::kTrump || st_.TrumpSuit != kNoSuit || st_.DealStarter != 4 ||
+      IsComputerSeat(4) || !st_.TableActive)
+    return Refuse(Refusal::WrongPhase);
+  st_.TrumpSuit = suit;
+  if (st_.LanGame || st_.OnlineGame) {
+    NetAction a;
+    a.kind = NetKind::Trump;
+    a.suit = suit;
+    a.seatDigit = static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
+    a.online = st_.OnlineGame;
+    obs_->Send(a);
+  }
+  AnnounceTrump(4);
+  return true;
+}
+
+bool TEngine::RemoteTrump(std::uint8_t suit) {
+  if (!IsSuitByte(suit)) return Refuse(Refusal::BadSuit);
+  if (!st_.TableActive || st_.Phase != phase::kTrump || st_.TrumpSuit != kNoSuit ||
+      st_.DealStarter == 4 || IsComputerSeat(st_.DealStarter))
+    return Refuse(Refusal::WrongPhase);
+  st_.TrumpSuit = suit;
+  // The remote chooser's announcement is shown here, whatever the skip rule says for
+  // the local choice step.
+  const int chooser = st_.DealStarter;
+  obs_->SpeechPlate(chooser, PlateText{2, {Msg::TrumpColon, SuitMessage(suit)}, " ", true});
+  obs_->GamePanel();
+  obs_->PlaySound(Sound::WDing_1, true);
+  SetMainButton(main_.caption, true, false);
+  return true;
+}
+
+void TEngine::AnnounceTrump(int chooser) {
+  const bool twoHumans = st_.LanGame && st_.LanExtraHumans == 0;
+  if (st_.LanGame && twoHumans && chooser == 2 && !IsComputerSeat(2)) return;
+  if (st_.LanGame && st_.LanExtraHumans == 2 && chooser != 4) return;
+  if (st_.OnlineGame && chooser != 4) return;
+  if (st_.TrumpSuit == kNoSuit) return;  // the suit dialog is still open
+  obs_->SpeechPlate(chooser,
+                    PlateText{2, {Msg::TrumpColon, SuitMessage(st_.TrumpSuit)}, " ", true});
+  obs_->GamePanel();
+  obs_->PlaySound(Sound::WDing_1, true);
+  bool enable;
+  if (AgainstComputer())
+    enable = true;
+  else if (st_.LanGame)
+    enable = chooser == 4 || (twoHumans && (chooser == 1 || chooser == 3) && IsLanHost());
+  else
+    enable = chooser == 4;
+  SetMainButton(Msg::ButtonOK, true, enable);
+}
+
+}  // namespace belvane
