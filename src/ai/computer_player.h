@@ -1,0 +1,31 @@
+// The computer seat behind the engine's chooser seam: one decision procedure per trick position.
+#pragma once
+
+#include <cstdint>
+
+#include "ai/rules.h"
+#include "engine/chooser.h"
+
+namespace belvane {
+
+// Dispatches by TrickPos (1 lead, 2 second, 3 third, 4 fourth). When a rule names no card or
+// a card the play rules forbid, a safe legal card is played instead: the lowest of the led
+// suit, else the lowest trump, else the lowest card.
+Choice DecideForSeat(const TTableState& st);
+
+class ComputerPlayer final : public CardChooser {
+ public:
+  int ChooseSlot(const TTableState& st) override;
+
+  // The last decision with its rule name, and how many decisions needed the fallback.
+  const Choice& LastChoice() const { return last_; }
+  std::uint64_t Fallbacks() const { return fallbacks_; }
+
+ private:
+  Choice last_;
+  std::uint64_t fallbacks_ = 0;
+};
+
+inline constexpr std::string_view kFallbackRule = "fallback: lowest legal card";
+
+}  // namespace belvane

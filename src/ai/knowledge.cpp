@@ -1,0 +1,120 @@
+// Card pickers that scan the hand by rule, and trick evaluation.
+#include "ai/knowledge.h"
+
+namespace belvane {
+
+int FirstSlotIn(const SeatView& v, std::uint32_t cards) {
+  if (cards == 0) return 0;
+  if (std::has_single_bit(cards)) return SlotOfCard(v, bits::CardOf(std::countr_zero(cards)));
+  const auto& slots = v.st.HandCards[static_cast<std::size_t>(v.seat)];
+  for (int k = 1; k <= 6; ++k) {
+    const int b = CardBit(slots[static_cast<std::size_t>(k)]);
+    if (b >= 0 && ((cards >> b) & 1u)) return k;
+  }
+  return 0;
+}
+
+namespace {
+
+// Cards of the given strength in the side suits whose holding passes the test.
+template <typename Test>
+std::uint32_t SideCards(const SeatView& v, int strength, Test test) {
+  std::uint32_t set = 0;
+  for (int s = 0; s < 4; ++s) {
+    if (s == v.trump) continue;
+    const unsigned h = v.HandHolding(s);
+    if (bits::Has(h, strength) && test(h)) set |= bits::CardMask(s, strength);
+  }
+  return set;
+}
+
+template <typename Test>
+std::uint32_t AnySuitCards(const SeatView& v, int strength, Test test) {
+  std::uint32_t set = 0;
+  for (int s = 0; s < 4; ++s) {
+    const unsigned h = v.HandHolding(s);
+    if (bits::Has(h, strength) && test(s, h)) set |= bits::CardMask(s, strength);
+  }
+  return set;
+}
+
+constexpr int kNine = 1, kJack = 2, kQueen = 3, kKing = 4, kTen = 5, kAce = 6;
+
+}  // namespace
+
+int ChooseLowLead(const SeatView& v) {
+  const auto alone = [](unsigned h) { return bits::Count(h) == 1; };
+  for (int r : {kNine, kJack, kQueen, kKing})
+    if (int k = FirstSlotIn(v, SideCards(v, r, alone))) return k;
+  const auto pairWithoutTen = [](unsigned h) {
+    return bits::Count(h) == 2 && !bits::Has(h, kTen);
+  };
+  for (int r : {kNine, kJack})
+    if (int k = FirstSlotIn(v, SideCards(v, r, pairWithoutTen))) return k;
+  const auto any = [](unsigned) { return true; };
+  for (int r : {kNine, kJack, kQueen, kKing, kTen})
+    if (int k = FirstSlotIn(v, SideCards(v, r, any))) return k;
+  return 0;
+}
+
+int ChooseGift(const SeatView& v) {
+  const auto played = [&v](int s, int r) { return bits::Has(v.PlayedHolding(s), r); };
+  // 1. A bare ten whose ace is still out.
+  if (int k = FirstSlotIn(v, AnySuitCards(v, kTen, [&](int s, unsigned h) {
+        return bits::Count(h) == 1 && !played(s, kAce);
+      })))
+    return k;
+  // 2. An ace beside its own ten.
+  if (int k = FirstSlotIn(v, AnySuitCards(v, kAce, [](int, unsigned h) {
+        return bits::Has(h, kTen);
+      })))
+    return k;
+  // 3. An ace beside its King once the ten is gone.
+  if (int k = FirstSlotIn(v, AnySuitCards(v, kAce, [&](int s, unsigned h) {
+        return bits::Has(h, kKing) && played(s, kTen);
+      })))
+    return k;
+  // 4. A ten beside its King once the ace is gone.
+  if (int k = FirstSlotIn(v, AnySuitCards(v, kTen, [&](int s, unsigned h) {
+        return bits::Has(h, kKing) && played(s, kAce);
+      })))
+    return k;
+  // 5. A ten beside its Queen once ace and King are gone.
+  if (int k = FirstSlotIn(v, AnySuitCards(v, kTen, [&](int s, unsigned h) {
+        return bits::Has(h, kQueen) && played(s, kAce) && played(s, kKing);
+      })))
+    return k;
+  bool marriage = false;
+  for (int s = 0; s < 4; ++s) marriage = marriage || HasMarriage(v, s);
+  static constexpr std::array<int, 6> kNoMarriageOrder{kKing, kQueen, kJack, kNine, kTen, kAce};
+  static constexpr std::array<int, 6> kMarriageOrder{kJack, kNine, kKing, kQueen, kTen, kAce};
+  return FirstCardInOrder(v, marriage ? kMarriageOrder : kNoMarriageOrder);
+}
+
+int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
+                        const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
+                        std::uint8_t ledSuit) {
+  int best = 0;
+  for (std::uint8_t suit : {trumpSuit, ledSuit}) {
+    for (std::size_t p = 1; p <= 4; ++p) {
+      if (cards[p].Empty() || cards[p].suit != suit) continue;
+      if (best == 0 || strengths[p] > strengths[static_cast<std::size_t>(best)])
+        best = static_cast<int>(p);
+    }
+    if (best != 0) return best;
+  }
+  return 0;
+}
+
+bool IsLegalSlot(const SeatView& v, int slot) {
+  if (slot < 1 || slot > 6) return false;
+  const TCardCode c = v.st.HandCards[static_cast<std::size_t>(v.seat)][static_cast<std::size_t>(slot)];
+  if (!IsCard(c)) return false;
+  if (v.st.TrickPos <= 1 || v.led < 0) return true;
+  const int s = SuitIndex(c.suit);
+  if (s == v.led) return true;
+  if (HasSuit(v, v.led)) return false;
+  return s == v.trump || !HasSuit(v, v.trump);
+}
+
+}  // namespace belvane

@@ -1,0 +1,185 @@
+// Card knowledge: the pickers' orders and tie-breaks, mastery, trick winners, low leads, gifts.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ai/knowledge.h"
+#include "table_builder.h"
+
+namespace belvane::testing {
+namespace {
+
+struct PickCase {
+  const char* what;
+  Scene scene;
+  std::function<int(const SeatView&)> pick;
+  const char* expected;  // picture name, "-" for no card
+};
+
+const int kH = SuitOf("Ch"), kD = SuitOf("Bu"), kC = SuitOf("Kr"), kS = SuitOf("Pi");
+
+class Pickers : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(Pickers, PickTheRightCard) {
+  const PickCase& c = GetParam();
+  const TTableState st = MakeState(c.scene);
+  EXPECT_EQ(CardAtSlot(st, c.pick(SeatView(st))), c.expected) << c.what;
+}
+
+const auto lowestCard = [](const SeatView& v) { return LowestCard(v); };
+const auto highestCard = [](const SeatView& v) { return HighestCard(v); };
+const auto lowLead = [](const SeatView& v) { return ChooseLowLead(v); };
+const auto gift = [](const SeatView& v) { return ChooseGift(v); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Library, Pickers,
+    ::testing::Values(
+        PickCase{"lowest card ignores suits: the only nine is a trump",
+                 {.trump = "Pi", .hand = "Ch5A Kr2J Bu3Q Pi09 Pi10"}, lowestCard, "Pi09"},
+        PickCase{"highest card: aces before tens, lowest slot first",
+                 {.trump = "Pi", .hand = "Ch10 Kr5A Bu5A Pi10"}, highestCard, "Kr5A"},
+        PickCase{"lowest of suit", {.trump = "Pi", .hand = "Ch3Q Ch4K Ch2J Pi09"},
+                 [](const SeatView& v) { return LowestOfSuit(v, kH); }, "Ch2J"},
+        PickCase{"lowest of an absent suit is no card", {.trump = "Pi", .hand = "Ch3Q Pi09"},
+                 [](const SeatView& v) { return LowestOfSuit(v, kD); }, "-"},
+        PickCase{"highest of suit", {.trump = "Pi", .hand = "Ch3Q Ch10 Ch2J Pi5A"},
+                 [](const SeatView& v) { return HighestOfSuit(v, kH); }, "Ch10"},
+        PickCase{"sparing marriage: ten first",
+                 {.trump = "Pi", .hand = "Pi09 Pi10 Pi4K Pi3Q"},
+                 [](const SeatView& v) { return PickSparingMarriage(v, kS); }, "Pi10"},
+        PickCase{"sparing marriage: nine before ace, King and Queen",
+                 {.trump = "Pi", .hand = "Pi09 Pi5A Pi4K Pi3Q"},
+                 [](const SeatView& v) { return PickSparingMarriage(v, kS); }, "Pi09"},
+        PickCase{"sparing marriage: ace before the marriage",
+                 {.trump = "Pi", .hand = "Pi5A Pi4K Pi3Q"},
+                 [](const SeatView& v) { return PickSparingMarriage(v, kS); }, "Pi5A"},
+        PickCase{"sparing marriage: King before Queen", {.trump = "Pi", .hand = "Pi4K Pi3Q"},
+                 [](const SeatView& v) { return PickSparingMarriage(v, kS); }, "Pi4K"},
+        PickCase{"most points: King before Queen, ace last",
+                 {.trump = "Pi", .hand = "Pi5A Pi3Q Pi4K Pi09"},
+                 [](const SeatView& v) { return PickMostPoints(v, kS); }, "Pi4K"},
+        PickCase{"most points: ace only when nothing else", {.trump = "Pi", .hand = "Pi5A Ch09"},
+                 [](const SeatView& v) { return PickMostPoints(v, kS); }, "Pi5A"},
+
+        PickCase{"low lead: side aces and trumps only give no card",
+                 {.trump = "Pi", .hand = "Ch5A Kr5A Pi09 Pi3Q"}, lowLead, "-"},
+        PickCase{"low lead: a singleton King before a nine of a doubleton",
+                 {.trump = "Pi", .hand = "Kr4K Ch09 Ch4K Pi10"}, lowLead, "Kr4K"},
+        PickCase{"low lead: a singleton nine first", {.trump = "Pi", .hand = "Ch2J Kr09 Pi09"},
+                 lowLead, "Kr09"},
+        PickCase{"low lead: the trump singleton nine does not count",
+                 {.trump = "Pi", .hand = "Ch3Q Pi09"}, lowLead, "Ch3Q"},
+        PickCase{"low lead: a doubleton nine without its ten",
+                 {.trump = "Pi", .hand = "Ch09 Ch4K Kr09 Kr10"}, lowLead, "Ch09"},
+        PickCase{"low lead: a doubleton with its ten is skipped",
+                 {.trump = "Pi", .hand = "Ch09 Ch10 Kr2J Kr4K"}, lowLead, "Kr2J"},
+        PickCase{"low lead: any side nine after that",
+                 {.trump = "Pi", .hand = "Ch09 Ch10 Kr2J Kr10"}, lowLead, "Ch09"},
+        PickCase{"low lead: a ten when nothing lower",
+                 {.trump = "Pi", .hand = "Ch10 Ch5A Kr10 Kr5A"}, lowLead, "Ch10"},
+
+        PickCase{"gift 1: a bare ten with its ace out beats an ace with its ten",
+                 {.trump = "Ch", .hand = "Pi10 Kr5A Kr10 Bu09"}, gift, "Pi10"},
+        PickCase{"gift 1 needs the ace still out",
+                 {.trump = "Ch", .hand = "Pi10 Bu09", .played = "Pi5A"}, gift, "Bu09"},
+        PickCase{"gift 2: an ace beside its ten", {.trump = "Ch", .hand = "Kr5A Kr10 Bu09"},
+                 gift, "Kr5A"},
+        PickCase{"gift 3: an ace beside its King once the ten is played",
+                 {.trump = "Ch", .hand = "Kr5A Kr4K Bu09", .played = "Kr10"}, gift, "Kr5A"},
+        PickCase{"gift 4: a ten beside its King once the ace is played",
+                 {.trump = "Ch", .hand = "Kr10 Kr4K Bu09", .played = "Kr5A"}, gift, "Kr10"},
+        PickCase{"gift 5: a ten beside its Queen once ace and King are played",
+                 {.trump = "Ch", .hand = "Kr10 Kr3Q Bu09", .played = "Kr5A Kr4K"}, gift,
+                 "Kr10"},
+        PickCase{"gift 6: no marriage, a King first",
+                 {.trump = "Ch", .hand = "Kr10 Kr3Q Bu09 Bu4K"}, gift, "Bu4K"},
+        PickCase{"gift 7: with a marriage, a Jack first",
+                 {.trump = "Ch", .hand = "Kr4K Kr3Q Bu09 Bu2J"}, gift, "Bu2J"},
+        PickCase{"gift 7: with a trump marriage, a nine before the King",
+                 {.trump = "Ch", .hand = "Ch4K Ch3Q Bu09"}, gift, "Bu09"}));
+
+TEST(LowestCard, TieBetweenNinesGoesToTheLowerSlot) {
+  // Hand order with spades trump: hearts, clubs, diamonds, spades.
+  const TTableState st = MakeState({.trump = "Pi", .hand = "Ch2J Kr09 Kr4K Bu3Q Pi09 Pi10"});
+  EXPECT_EQ(CardAtSlot(st, 2), "Kr09");
+  EXPECT_EQ(CardAtSlot(st, 5), "Pi09");
+  EXPECT_EQ(LowestCard(SeatView(st)), 2);
+}
+
+TEST(CardKnowledge, HandAndPlayedCardQuestions) {
+  const TTableState st = MakeState({.trump = "Bu",
+                                    .hand = "Ch4K Ch3Q Bu09 Kr10",
+                                    .trick = "Kr2J",
+                                    .played = "Bu5A Bu10 Ch09 Kr5A"});
+  const SeatView v(st);
+  EXPECT_TRUE(HoldsCard(v, CardFromPictureName("Kr10")));
+  EXPECT_FALSE(HoldsCard(v, CardFromPictureName("Kr2J"))) << "the trick is not the hand";
+  EXPECT_TRUE(IsCardPlayed(v, CardFromPictureName("Bu10")));
+  EXPECT_FALSE(IsCardPlayed(v, CardFromPictureName("Kr2J"))) << "the trick is not yet played";
+  EXPECT_EQ(CardAtSlot(st, SlotOfCard(v, CardFromPictureName("Bu09"))), "Bu09");
+  EXPECT_EQ(SlotOfCard(v, CardFromPictureName("Pi09")), 0);
+  EXPECT_TRUE(HasSuit(v, kH));
+  EXPECT_FALSE(HasSuit(v, kS));
+  EXPECT_EQ(CountOfSuit(v, kH), 2);
+  EXPECT_EQ(CountPlayedOfSuit(v, kD), 2);
+  EXPECT_EQ(CountPlayedOfSuit(v, kS), 0);
+  EXPECT_TRUE(HasMarriage(v, kH));
+  EXPECT_FALSE(HasMarriage(v, kC));
+  EXPECT_EQ(TopStrengthOfSuit(v, kH), 4);
+  EXPECT_EQ(TopStrengthOfSuit(v, kS), 0);
+}
+
+TEST(CardKnowledge, MasteryCountsOnlyPlayedCards) {
+  const TTableState st =
+      MakeState({.trump = "Pi", .hand = "Ch5A Ch10 Kr10", .played = "Kr5A"});
+  const SeatView v(st);
+  EXPECT_TRUE(isMaster(v, CardFromPictureName("Ch5A"))) << "an ace is always master";
+  EXPECT_FALSE(isMaster(v, CardFromPictureName("Ch10"))) << "its ace is in the own hand";
+  EXPECT_TRUE(isMaster(v, CardFromPictureName("Kr10")));
+  EXPECT_FALSE(isMaster(v, CardFromPictureName("Kr4K")));
+}
+
+struct WinnerCase {
+  const char* trick;
+  const char* trump;
+  int expected;
+};
+
+class TrickWinner : public ::testing::TestWithParam<WinnerCase> {};
+
+TEST_P(TrickWinner, Position) {
+  const WinnerCase& c = GetParam();
+  std::array<TCardCode, 5> cards{};
+  std::array<std::uint8_t, 5> strengths{};
+  cards.fill(kEmptyCard);
+  strengths.fill(kEmptyValue);
+  const auto parsed = ParseCards(c.trick);
+  for (std::size_t p = 1; p <= parsed.size(); ++p) {
+    cards[p] = parsed[p - 1];
+    strengths[p] = CardStrength(parsed[p - 1].rank);
+  }
+  EXPECT_EQ(TrickWinnerPosition(cards, strengths, ParseSuit(c.trump), cards[1].suit), c.expected)
+      << c.trick;
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, TrickWinner,
+                         ::testing::Values(WinnerCase{"Pi09 Ch5A Ch10", "Pi", 1},
+                                           WinnerCase{"Ch5A Ch10 Pi09 Pi4K", "Pi", 4},
+                                           WinnerCase{"Kr09 Bu5A Ch5A Bu10", "Pi", 1},
+                                           WinnerCase{"Kr4K Kr5A Kr10", "Pi", 2},
+                                           WinnerCase{"Kr4K Bu5A", "Pi", 1},
+                                           WinnerCase{"Kr4K Pi09 Kr5A Pi2J", "Pi", 4}));
+
+TEST(TrickWinner, EmptyPlacesNeverQualifyEvenBeforeTrump) {
+  std::array<TCardCode, 5> cards{};
+  std::array<std::uint8_t, 5> strengths{};
+  cards.fill(kEmptyCard);
+  strengths.fill(kEmptyValue);
+  cards[1] = CardFromPictureName("Kr09");
+  strengths[1] = 1;
+  EXPECT_EQ(TrickWinnerPosition(cards, strengths, kNoSuit, kClubs), 1);
+  EXPECT_EQ(TrickWinnerPosition(cards, strengths, kNoSuit, kNoSuit), 0);
+}
+
+}  // namespace
+}  // namespace belvane::testing
