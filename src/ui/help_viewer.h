@@ -1,0 +1,13 @@
+// Help: the rules of the game and how to play, as an HTML document per language opened in
+// the system's viewer.
+#pragma once
+
+class QWidget;
+
+namespace belvane {
+
+// Opens the help of the current language (after the "not translated" excuse when that
+// language has no help of its own, showing the English one then).
+void OpenHelp(QWidget* parent);
+
+}  // namespace belvane
