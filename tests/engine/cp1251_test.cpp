@@ -96,6 +96,7 @@ TEST(Cp1251, UnmappableCharactersBecomeOneQuestionMarkEach) {
     EXPECT_EQ(Utf8ToCp1251(c.utf8, &replaced), c.expected) << c.utf8;
     EXPECT_EQ(replaced, c.replaced) << c.utf8;
     EXPECT_EQ(FitsCp1251(c.utf8), c.replaced == 0) << c.utf8;
+    EXPECT_TRUE(IsValidUtf8(c.utf8)) << c.utf8;
   }
 }
 
@@ -127,6 +128,7 @@ TEST(Cp1251, MalformedUtf8IsReplacedAndDecodingResumes) {
     EXPECT_EQ(Utf8ToCp1251(c.utf8, &replaced), c.expected);
     EXPECT_EQ(replaced, marks);
     EXPECT_EQ(FitsCp1251(c.utf8), marks == 0);
+    EXPECT_EQ(IsValidUtf8(c.utf8), marks == 0);
   }
 }
 

@@ -1,0 +1,136 @@
+// Card codes, seats, hand order and the shuffle.
+#include <gtest/gtest.h>
+
+#include "engine/shuffle.h"
+#include "engine_fixture.h"
+
+namespace belvane {
+namespace {
+using testing::C;
+using testing::HandNames;
+using testing::SetHand;
+
+TEST(Cards, RankAndSuitBytesNamesStrengthsAndPoints) {
+  struct Case { std::uint8_t rank; const char* part; int strength; int points; };
+  const Case cases[] = {{0x39, "09", 1, 0}, {0xC2, "2J", 2, 2}, {0xC4, "3Q", 3, 3},
+                        {0xCA, "4K", 4, 4}, {0x31, "10", 5, 10}, {0xD2, "5A", 6, 11}};
+  int total = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(CardStrength(c.rank), c.strength);
+    EXPECT_EQ(CardPoints(c.rank), c.points);
+    total += 4 * CardPoints(c.rank);
+    EXPECT_EQ(CardPictureName(TCardCode{c.rank, 0xF7}), std::string("Ch") + c.part);
+  }
+  EXPECT_EQ(total, 120);
+  EXPECT_EQ(CardPictureName(TCardCode{0xD2, 0xEF}), "Pi5A");
+  EXPECT_EQ(CardPictureName(TCardCode{0xC2, 0xE1}), "Bu2J");
+  EXPECT_EQ(CardPictureName(TCardCode{0xC4, 0xEA}), "Kr3Q");
+  EXPECT_EQ(CardStrength('#'), 99);
+  EXPECT_EQ(CardPictureName(kEmptyCard), "");
+  EXPECT_EQ(CardFromPictureName("Xx09"), kEmptyCard);
+}
+
+TEST(Cards, DeckOrderIsRankByRankInSuitOrder) {
+  const char* expected[] = {"Ch09", "Bu09", "Kr09", "Pi09", "Ch10", "Bu10", "Kr10", "Pi10",
+                            "Ch2J", "Bu2J", "Kr2J", "Pi2J", "Ch3Q", "Bu3Q", "Kr3Q", "Pi3Q",
+                            "Ch4K", "Bu4K", "Kr4K", "Pi4K", "Ch5A", "Bu5A", "Kr5A", "Pi5A"};
+  for (int i = 1; i <= 24; ++i) EXPECT_EQ(CardPictureName(CardOfDeckIndex(i)), expected[i - 1]);
+}
+
+TEST(Seats, TeamsNextSeatAndTrickPositions) {
+  EXPECT_EQ(TeamOf(1), 1);
+  EXPECT_EQ(TeamOf(3), 1);
+  EXPECT_EQ(TeamOf(2), 2);
+  EXPECT_EQ(TeamOf(4), 2);
+  EXPECT_EQ(NextSeat(4), 1);
+  EXPECT_EQ(NextSeat(2), 3);
+  EXPECT_EQ(SeatAtTrickPos(3, 3), 1);
+  EXPECT_EQ(SeatAtTrickPos(1, 4), 4);
+  EXPECT_EQ(SeatAtTrickPos(2, 4), 1);
+}
+
+TEST(Seats, AbsoluteToLocalMapKeepsEachCopyAtSeatFour) {
+  const int table[5][5] = {{}, {0, 4, 2, 1, 3}, {0, 2, 4, 3, 1}, {0, 3, 1, 4, 2}, {0, 1, 3, 2, 4}};
+  for (int own = 1; own <= 4; ++own) {
+    EXPECT_EQ(LocalSeatOfAbsolute(own, own), 4);
+    for (int a = 1; a <= 4; ++a) {
+      EXPECT_EQ(LocalSeatOfAbsolute(own, a), table[own][a]);
+      EXPECT_EQ(AbsoluteSeatOfLocal(own, LocalSeatOfAbsolute(own, a)), a);
+    }
+    // Partners (absolute 1-2, 3-4) are local 2 and 4 or 1 and 3; play order 1,3,2,4 is local 1..4.
+    const int order[4] = {1, 3, 2, 4};
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(NextSeat(LocalSeatOfAbsolute(own, order[i])), LocalSeatOfAbsolute(own, order[(i + 1) % 4]));
+  }
+  EXPECT_EQ(LocalSeatOfAbsolute(1, 5), 0);
+  EXPECT_EQ(LocalSeatOfAbsolute(9, 1), 0);
+}
+
+TEST(HandOrder, SuitOrderFollowsTrump) {
+  TTableState st;
+  st.TrumpSuit = kNoSuit;
+  SetHand(st, 4, {"Pi5A", "Ch09", "Bu10", "Kr2J", "Ch4K", "Pi09"});
+  EXPECT_EQ(HandNames(st, 4), (std::vector<std::string>{"Ch09", "Ch4K", "Kr2J", "Bu10", "Pi09", "Pi5A"}));
+  st.TrumpSuit = kSpades;
+  SortHand(st, 4);
+  EXPECT_EQ(HandNames(st, 4), (std::vector<std::string>{"Ch09", "Ch4K", "Kr2J", "Bu10", "Pi09", "Pi5A"}));
+  st.TrumpSuit = kClubs;
+  SortHand(st, 4);
+  EXPECT_EQ(HandNames(st, 4), (std::vector<std::string>{"Ch09", "Ch4K", "Pi09", "Pi5A", "Bu10", "Kr2J"}));
+  st.TrumpSuit = kDiamonds;
+  SortHand(st, 4);
+  EXPECT_EQ(HandNames(st, 4), (std::vector<std::string>{"Kr2J", "Ch09", "Ch4K", "Pi09", "Pi5A", "Bu10"}));
+  st.TrumpSuit = kHearts;
+  SortHand(st, 4);
+  EXPECT_EQ(HandNames(st, 4), (std::vector<std::string>{"Kr2J", "Bu10", "Pi09", "Pi5A", "Ch09", "Ch4K"}));
+}
+
+TEST(HandOrder, SortingCompactsAndKeepsStrengthsAndPointsParallel) {
+  TTableState st;
+  st.HandCards[2][2] = C("Pi10");
+  st.HandCards[2][5] = C("Ch5A");
+  SortHand(st, 2);
+  EXPECT_EQ(st.HandCount[2], 2);
+  EXPECT_EQ(HandNames(st, 2), (std::vector<std::string>{"Ch5A", "Pi10"}));
+  EXPECT_EQ(st.HandStrength[2][1], 6);
+  EXPECT_EQ(st.HandPoints[2][2], 10);
+  for (int k = 3; k <= 6; ++k) {
+    EXPECT_EQ(st.HandCards[2][k], kEmptyCard);
+    EXPECT_EQ(st.HandStrength[2][k], 99);
+  }
+}
+
+TEST(Shuffle, GeneratorDrawsHighBitsOfTheProduct) {
+  TShuffleRng rng(1);
+  // seed := 1 * 134775813 + 1; draw below 24 = (134775814 * 24) >> 32 = 0.
+  EXPECT_EQ(rng.Below(24), 0u);
+  EXPECT_EQ(rng.Seed(), 134775814u);
+  TShuffleRng big(0xFFFFFFFFu);
+  // 0xFFFFFFFF * 134775813 + 1 = -134775812 mod 2^32.
+  big.Below(1000);
+  EXPECT_EQ(big.Seed(), static_cast<std::uint32_t>(0u - 134775812u));
+}
+
+TEST(Shuffle, KnownSeedsGiveKnownDecks) {
+  struct Case { std::uint32_t seed; const char* deck; };
+  const Case cases[] = {
+      {1, "Ch09 Ch5A Ch10 Kr10 Ch4K Pi10 Pi09 Ch2J Kr2J Bu09 Pi2J Kr5A Kr4K Bu4K Bu10 Pi4K Pi5A Bu5A Ch3Q Kr3Q Pi3Q Bu3Q Kr09 Bu2J"},
+      {12345, "Bu2J Kr10 Bu09 Bu3Q Pi3Q Ch2J Kr2J Ch09 Kr5A Pi5A Pi10 Bu10 Kr4K Ch3Q Ch5A Pi4K Bu5A Ch10 Ch4K Bu4K Pi2J Pi09 Kr3Q Kr09"},
+      {0xDEADBEEF, "Ch2J Ch10 Kr3Q Bu3Q Kr5A Pi4K Pi2J Ch4K Ch3Q Bu09 Pi10 Bu4K Kr4K Pi09 Pi3Q Bu10 Pi5A Bu2J Kr10 Kr2J Ch09 Bu5A Ch5A Kr09"},
+  };
+  for (const Case& c : cases) {
+    TTableState st;
+    ShuffleDeck(st, c.seed);
+    std::string deck;
+    for (int p = 1; p <= 24; ++p) {
+      if (p > 1) deck += ' ';
+      deck += CardPictureName(st.Deck[p]);
+      EXPECT_EQ(st.DeckStrength[p], CardStrength(st.Deck[p].rank));
+      EXPECT_EQ(st.DeckPoints[p], CardPoints(st.Deck[p].rank));
+    }
+    EXPECT_EQ(deck, c.deck) << "seed " << c.seed;
+  }
+}
+
+}  // namespace
+}  // namespace belvane

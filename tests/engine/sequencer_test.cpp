@@ -1,0 +1,351 @@
+// The sequencer: new games, rotation, refusals, the LAN branches and whole games with
+// the table's invariants checked after every operation.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/shuffle.h"
+#include "engine_fixture.h"
+
+namespace belvane {
+namespace {
+using testing::FirstLegalChooser;
+using testing::FixedRecords;
+using testing::RecordingObserver;
+
+// Every card in exactly one place; compact hands; counts in step; masks in line.
+void ExpectInvariants(const TTableState& st) {
+  if (st.Phase == phase::kTrump && st.HandCount[1] == 3) return;  // half dealt: checked below
+  std::uint32_t seen = 0;
+  int places = 0;
+  auto place = [&](TCardCode c) {
+    const int bit = CardBit(c);
+    ASSERT_GE(bit, 0);
+    EXPECT_FALSE(seen & (1u << bit)) << "card twice: " << CardPictureName(c);
+    seen |= 1u << bit;
+    ++places;
+  };
+  for (int s = 1; s <= 4; ++s) {
+    std::uint32_t mask = 0;
+    for (int k = 1; k <= 6; ++k) {
+      const TCardCode c = st.HandCards[s][k];
+      if (k <= st.HandCount[s]) {
+        ASSERT_FALSE(c.Empty()) << "hole in hand " << s;
+        place(c);
+        mask |= 1u << CardBit(c);
+      } else {
+        EXPECT_TRUE(c.Empty());
+      }
+    }
+    EXPECT_EQ(mask, st.HandMask[s]);
+  }
+  for (int p = 1; p <= 4; ++p)
+    if (!st.TrickCards[p].Empty()) place(st.TrickCards[p]);
+  std::uint32_t played = 0;
+  for (int i = 1; i < st.PlayedNext && i <= 24; ++i) {
+    place(st.PlayedCards[i]);
+    played |= 1u << CardBit(st.PlayedCards[i]);
+  }
+  EXPECT_EQ(played, st.PlayedMask);
+  EXPECT_EQ(places, 24);
+  const int maxCount = std::max({st.HandCount[1], st.HandCount[2], st.HandCount[3], st.HandCount[4]});
+  const int minCount = std::min({st.HandCount[1], st.HandCount[2], st.HandCount[3], st.HandCount[4]});
+  EXPECT_LE(maxCount - minCount, 1);
+  if (st.TrickPos > 1) {
+    EXPECT_EQ(st.LedSuit, st.TrickCards[1].suit);
+  }
+  EXPECT_LE(st.TeamPoints[1] + st.TeamPoints[2], 220);
+}
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e.SetObserver(&obs);
+    e.SetChooser(&chooser);
+    e.SetRecordSource(&records);
+    e.SetSeedSource([this] { return seed++; });
+  }
+  // Drives the table as a player who always picks the first legal card and presses the
+  // button whenever it is enabled, until the game is summed up. Returns the deals played.
+  int PlayGame(bool checkInvariants) {
+    int deals = 0;
+    int dealPointsSeen = -1;
+    for (int guard = 0; guard < 10000 && !st.ResultReady; ++guard) {
+      if (st.Phase == phase::kPlay && st.SeatToPlay == 4 && st.TrickPos <= 4) {
+        EXPECT_TRUE(e.HandClick(chooser.ChooseSlot(st), false));
+      } else if (!e.Tick()) {
+        if (st.Phase == phase::kDealOver) {
+          ++deals;
+          if (st.HandCount[1] == 0 && st.TeamPoints[1] + st.TeamPoints[2] >= 120) dealPointsSeen = 120;
+        }
+        if (st.Phase == phase::kTrump && st.TrumpSuit == kNoSuit) {
+          EXPECT_EQ(st.DealStarter, 4);
+          EXPECT_TRUE(e.ChooseHumanTrump(kHearts));
+        } else {
+          EXPECT_TRUE(e.MainButtonClick()) << "phase " << int(st.Phase);
+        }
+      }
+      if (checkInvariants && st.Phase != phase::kTrump) ExpectInvariants(st);
+    }
+    (void)dealPointsSeen;
+    return deals;
+  }
+  TTableState st;
+  TEngine e{st};
+  RecordingObserver obs;
+  FirstLegalChooser chooser;
+  FixedRecords records;
+  std::uint32_t seed = 7;
+};
+
+TEST_F(GameFixture, CompleteGamesKeepEveryInvariant) {
+  for (int game = 0; game < 20; ++game) {
+    st.GameMode = 6;
+    ASSERT_TRUE(e.StartDeal(false, 2));
+    const int deals = PlayGame(true);
+    EXPECT_GE(deals, 4);
+    EXPECT_TRUE(st.GamePoints[1] >= 10 || st.GamePoints[2] >= 10);
+    EXPECT_EQ(st.ResultReady, true);
+    EXPECT_EQ(st.GameScore, GameScoreFor(st.GamePoints[2] - st.GamePoints[1], false));
+    EXPECT_EQ(st.ScoreAfter, st.ScoreBefore + st.GameScore);
+    EXPECT_TRUE(e.SecondButtonEnabled());
+    EXPECT_EQ(obs.summedUp, game + 1);
+  }
+  EXPECT_TRUE(obs.refusals.empty());
+}
+
+TEST_F(GameFixture, DealsPlayedToTheSixthTrickHoldAllCardPoints) {
+  st.GameMode = 6;
+  ASSERT_TRUE(e.StartDeal(false, 2));
+  int fullDeals = 0;
+  for (int guard = 0; guard < 10000 && !st.ResultReady; ++guard) {
+    if (st.Phase == phase::kPlay && st.SeatToPlay == 4 && st.TrickPos <= 4) {
+      e.HandClick(chooser.ChooseSlot(st), false);
+    } else if (!e.Tick()) {
+      if (st.Phase == phase::kDealOver && st.HandCount[1] == 0) {
+        int marriages = 0;
+        // card points = team points minus counted marriages; all 24 cards were taken
+        int cards = 0;
+        for (int i = 1; i <= 20; ++i) cards += CardPoints(st.PlayedCards[i].rank);
+        for (int p = 1; p <= 4; ++p) cards += st.TrickPoints[p];
+        EXPECT_EQ(cards, 120);
+        (void)marriages;
+        ++fullDeals;
+      }
+      if (st.Phase == phase::kTrump && st.TrumpSuit == kNoSuit) e.ChooseHumanTrump(kSpades);
+      else e.MainButtonClick();
+    }
+  }
+  EXPECT_GT(fullDeals, 0);
+}
+
+TEST_F(GameFixture, DealStarterRotatesFromTheGameNumber) {
+  struct Case { int mode; int gamesPlayed; int firstStarter; };
+  const Case cases[] = {{6, 0, 1}, {1, 3, 4}, {2, 4, 1}, {3, 1, 2}, {4, 6, 3}};
+  for (const Case& c : cases) {
+    st.GameMode = static_cast<std::uint8_t>(c.mode);
+    records.record = PlayerRecord{"Anna", 1.5, c.gamesPlayed, 700};
+    ASSERT_TRUE(e.StartDeal(false, 2));
+    EXPECT_EQ(st.DealStarter, c.firstStarter) << "mode " << c.mode << " games " << c.gamesPlayed;
+    EXPECT_EQ(st.DealNumber, 1);
+    if (c.mode != 6) {
+      EXPECT_EQ(st.GameNumber, c.gamesPlayed + 1);
+      EXPECT_EQ(st.ScoreBefore, 700);
+      EXPECT_DOUBLE_EQ(st.Rating, 1.5);
+      EXPECT_EQ(st.SeatNames[4], "Anna");
+    }
+    // Later deals advance one seat, 4 wrapping to 1.
+    int expected = c.firstStarter;
+    for (int d = 0; d < 5; ++d) {
+      if (st.TrumpSuit == kNoSuit) e.ChooseHumanTrump(kClubs);
+      st.Phase = phase::kNextDeal;
+      ASSERT_TRUE(e.StartDeal(true, 2));
+      expected = expected == 4 ? 1 : expected + 1;
+      EXPECT_EQ(st.DealStarter, expected);
+    }
+  }
+}
+
+TEST_F(GameFixture, FirstPacketGivesThreeSortedCardsFromEachBlock) {
+  st.GameMode = 6;
+  ASSERT_TRUE(e.StartDeal(false, 2));
+  const int seatOfBlock[5] = {0, 4, 2, 1, 3};
+  for (int block = 1; block <= 4; ++block) {
+    const int seat = seatOfBlock[block];
+    EXPECT_EQ(st.HandCount[seat], 3);
+    TTableState copy = st;
+    for (int k = 1; k <= 6; ++k) copy.HandCards[seat][k] = k <= 3 ? st.Deck[(block - 1) * 6 + k] : kEmptyCard;
+    copy.TrumpSuit = kNoSuit;
+    SortHand(copy, seat);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(st.HandCards[seat][k], copy.HandCards[seat][k]);
+  }
+  EXPECT_EQ(st.Phase, phase::kTrump);
+  // Seat 1 starts game 1 and chooses by the computer rule; the button waits for "OK".
+  EXPECT_NE(st.TrumpSuit, kNoSuit);
+  EXPECT_TRUE(e.MainButtonInfo().enabled);
+  ASSERT_TRUE(e.MainButtonClick());
+  EXPECT_EQ(st.Phase, phase::kToBegin);
+  EXPECT_EQ(e.MainButtonInfo().caption, Msg::ButtonToBegin);
+  for (int s = 1; s <= 4; ++s) EXPECT_EQ(st.HandCount[s], 6);
+  EXPECT_EQ(st.SeatToPlay, st.DealStarter);
+}
+
+TEST_F(GameFixture, AFailedRecordReadStartsNothing) {
+  st.GameMode = 3;
+  records.ok = false;
+  const TTableState before = st;
+  EXPECT_FALSE(e.StartDeal(false, 2));
+  EXPECT_EQ(obs.refusals.back(), Refusal::RecordUnavailable);
+  EXPECT_FALSE(st.TableActive);
+  EXPECT_EQ(st.DealNumber, before.DealNumber);
+}
+
+TEST_F(GameFixture, RefusedInputsLeaveTheStateAsItWas) {
+  st.GameMode = 6;
+  ASSERT_TRUE(e.StartDeal(false, 2));
+  ASSERT_TRUE(e.MainButtonClick());  // OK after trump
+  auto snapshot = [&] {
+    return std::make_tuple(st.Phase, st.TrickPos, st.SeatToPlay, st.HandCount, st.HandCards[4], st.TeamPoints);
+  };
+  const auto before = snapshot();
+  EXPECT_FALSE(e.HandClick(1, false));   // phase 1: not started
+  EXPECT_FALSE(e.HandClick(0, false));
+  EXPECT_FALSE(e.HandClick(9, false));
+  EXPECT_FALSE(e.RemoteCollect());
+  EXPECT_FALSE(e.RemoteDealScored());
+  EXPECT_FALSE(e.RemoteTrump(0x41));
+  EXPECT_FALSE(e.ChooseHumanTrump(kHearts));
+  EXPECT_EQ(snapshot(), before);
+  ASSERT_TRUE(e.MainButtonClick());  // To Begin
+  EXPECT_FALSE(e.MainButtonClick()); // disabled during play
+  // Play until it is the local player's turn in a trick already led, then click an illegal card.
+  for (int guard = 0; guard < 200; ++guard) {
+    if (st.SeatToPlay == 4 && st.TrickPos > 1 && st.Phase == phase::kPlay) {
+      int illegal = 0;
+      for (int k = 1; k <= st.HandCount[4]; ++k)
+        if (e.IsIllegal(k)) illegal = k;
+      if (illegal) {
+        const auto mid = snapshot();
+        obs.sounds.clear();
+        EXPECT_FALSE(e.HandClick(illegal, false));
+        EXPECT_EQ(obs.sounds, std::vector<Sound>{Sound::WWrongs});
+        EXPECT_EQ(snapshot(), mid);
+        return;
+      }
+    }
+    if (st.Phase == phase::kPlay && st.SeatToPlay == 4) e.HandClick(chooser.ChooseSlot(st), false);
+    else if (!e.Tick()) {
+      if (st.Phase == phase::kTrump && st.TrumpSuit == kNoSuit) e.ChooseHumanTrump(kHearts);
+      else e.MainButtonClick();
+    }
+  }
+  GTEST_SKIP() << "no illegal card came up with this seed";
+}
+
+TEST_F(GameFixture, TheLocalStarterIsAskedForTrump) {
+  st.GameMode = 1;
+  records.record = PlayerRecord{"Bo", 0, 3, 0};  // game 4: seat 4 starts
+  ASSERT_TRUE(e.StartDeal(false, 2));
+  EXPECT_EQ(st.DealStarter, 4);
+  EXPECT_EQ(obs.askTrump, 1);
+  EXPECT_EQ(st.TrumpSuit, kNoSuit);
+  EXPECT_FALSE(e.MainButtonClick());  // "OK" waits for the suit
+  EXPECT_FALSE(e.ChooseHumanTrump(0x41));
+  ASSERT_TRUE(e.ChooseHumanTrump(kDiamonds));
+  EXPECT_EQ(st.TrumpSuit, kDiamonds);
+  EXPECT_EQ(obs.sounds.back(), Sound::WDing_1);
+  EXPECT_FALSE(e.ChooseHumanTrump(kHearts));  // once only
+  EXPECT_TRUE(e.MainButtonClick());
+}
+
+TEST(LanStart, HostStartsTheFirstDealAndSendsTheDeck) {
+  for (int lanSeat = 1; lanSeat <= 4; ++lanSeat) {
+    TTableState st;
+    TEngine e(st);
+    RecordingObserver obs;
+    e.SetObserver(&obs);
+    st.GameMode = 6;
+    st.LanGame = true;
+    st.LanSeat = static_cast<std::uint8_t>(lanSeat);
+    st.LanExtraHumans = 2;
+    ASSERT_TRUE(e.StartDeal(false, 2));
+    EXPECT_EQ(st.DealStarter, LocalSeatOfAbsolute(lanSeat, 1)) << lanSeat;
+    const bool host = lanSeat == 1;
+    EXPECT_EQ(!obs.sent.empty() && obs.sent.front().kind == NetKind::Deck, host);
+    EXPECT_EQ(st.Phase == phase::kTrump && st.HandCount[4] == 3, host);  // clients wait for the deck
+  }
+}
+
+TEST(LanStart, BothCopiesHoldTheSameCardsAtTheSameAbsoluteSeats) {
+  TTableState host, guest;
+  TEngine he(host), ge(guest);
+  host.GameMode = guest.GameMode = 6;
+  host.LanGame = guest.LanGame = true;
+  host.LanSeat = 1;
+  guest.LanSeat = 3;
+  host.LanExtraHumans = guest.LanExtraHumans = 2;
+  he.SetSeedSource([] { return 99u; });
+  ASSERT_TRUE(he.StartDeal(false, 2));
+  ASSERT_TRUE(ge.StartDeal(false, 2));
+  ASSERT_TRUE(ge.ReceiveDeck(host, host.ShortGame));
+  for (int a = 1; a <= 4; ++a) {
+    const int hs = LocalSeatOfAbsolute(1, a), gs = LocalSeatOfAbsolute(3, a);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(host.HandCards[hs][k], guest.HandCards[gs][k]);
+  }
+  EXPECT_EQ(host.DealStarter, LocalSeatOfAbsolute(1, 1));
+  EXPECT_EQ(guest.DealStarter, LocalSeatOfAbsolute(3, 1));
+  EXPECT_EQ(host.DealNumber, guest.DealNumber);
+}
+
+TEST(LanStart, ABadDeckIsRefusedAndChangesNothing) {
+  TTableState guest;
+  TEngine ge(guest);
+  guest.LanGame = true;
+  guest.LanSeat = 2;
+  guest.GameMode = 6;
+  ASSERT_TRUE(ge.StartDeal(false, 2));
+  TTableState deck;
+  ShuffleDeck(deck, 5);
+  deck.Deck[7] = deck.Deck[8];  // a card twice
+  const auto handsBefore = guest.HandCards;
+  EXPECT_FALSE(ge.ReceiveDeck(deck, false));
+  EXPECT_EQ(guest.HandCards, handsBefore);
+  ShuffleDeck(deck, 5);
+  deck.DeckPoints[3] = 7;  // points that do not match the card
+  EXPECT_FALSE(ge.ReceiveDeck(deck, false));
+  ShuffleDeck(deck, 5);
+  EXPECT_TRUE(ge.ReceiveDeck(deck, true));
+  EXPECT_EQ(guest.GameTarget, 8);
+  EXPECT_FALSE(ge.ReceiveDeck(deck, true));  // not between deals
+}
+
+TEST(DeckMessage, BytesOfCardsStrengthsPointsAndLength) {
+  TTableState st;
+  ShuffleDeck(st, 1);
+  st.ShortGame = false;
+  std::string m = BuildDeckMessage(st);
+  ASSERT_EQ(m.size(), 122u);
+  EXPECT_EQ(m[0], 'b');
+  // Deck of seed 1 starts with the nine of hearts and the ace of hearts.
+  EXPECT_EQ(static_cast<unsigned char>(m[1]), 0x39);
+  EXPECT_EQ(static_cast<unsigned char>(m[2]), 0xF7);
+  EXPECT_EQ(static_cast<unsigned char>(m[3]), 0xD2);
+  EXPECT_EQ(m.substr(49, 3), "165");  // nine, ace, ten
+  EXPECT_EQ(m.substr(73, 6), "001110");  // nine 00, ace 11, ten 10
+  EXPECT_EQ(static_cast<unsigned char>(m[121]), 0xCB);  // game to 10
+  st.ShortGame = true;
+  EXPECT_EQ(static_cast<unsigned char>(BuildDeckMessage(st)[121]), 0xC8);
+}
+
+TEST(HandHitTest, EachCardReachesTheNextCardsEdge) {
+  TTableState st;
+  testing::SetHand(st, 4, {"Ch09", "Ch10", "Kr2J", "Pi5A"});
+  const int left[] = {0, 100, 130, 160, 190};
+  struct Case { int x; int slot; };
+  const Case cases[] = {{99, 0}, {100, 1}, {129, 1}, {130, 2}, {189, 3}, {190, 4}, {260, 4}, {261, 0}};
+  for (const Case& c : cases) EXPECT_EQ(HandSlotAt(st, 4, c.x, left, 71), c.slot) << c.x;
+  EXPECT_EQ(HandSlotAt(st, 4, 120, nullptr, 71), 0);
+}
+
+}  // namespace
+}  // namespace belvane
