@@ -1,0 +1,32 @@
+// Whole-file reading, crash-safe replacement of a file, and CR LF line handling for the
+// program's positional text files.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace belvane {
+
+// Files larger than this are not read: none of the program's own files comes near it.
+inline constexpr std::uintmax_t kMaxReadBytes = 16u * 1024u * 1024u;
+
+// The whole file, or nothing when it is missing, unreadable, not a regular file or too large.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Writes `bytes` to a new file beside `path`, flushes it to the disk and renames it over
+// `path`, so that a failure at any point leaves the previous file as it was. The new file
+// keeps the permission bits of the file it replaces. Returns false on any failure; a
+// temporary file left by the failure is removed.
+bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Splits text into lines at CR LF (a bare LF is accepted too). A line end at the very end
+// does not start another line; text after the last line end is a line of its own.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Joins lines, each followed by CR LF.
+std::string JoinLines(const std::vector<std::string>& lines);
+
+}  // namespace belvane
