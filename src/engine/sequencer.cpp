@@ -84,6 +84,10 @@ bool TEngine::MainButtonClick() {
       StartDeal(true, 3);
       return true;
     }
+    case phase::kPlay:
+      // Another copy's first card may arrive before this player pressed "To Begin".
+      if (main_.caption != Msg::ButtonToBegin) return Refuse(Refusal::WrongPhase);
+      [[fallthrough]];
     case phase::kToBegin:
       st_.Phase = phase::kPlay;
       SetMainButton(Msg::ButtonOK, true, false);

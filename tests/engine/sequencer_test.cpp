@@ -349,3 +349,40 @@ TEST(HandHitTest, EachCardReachesTheNextCardsEdge) {
 
 }  // namespace
 }  // namespace belvane
+
+namespace belvane {
+namespace {
+
+class TimerObserver : public testing::RecordingObserver {
+ public:
+  bool running = false;
+  void PlayTimer(int, bool r) override { running = r; }
+};
+
+TEST(LanPlay, AGuestsFirstCardBeforeToBeginStillLetsTheHostStartItsTimer) {
+  TTableState st;
+  TEngine e(st);
+  TimerObserver obs;
+  e.SetObserver(&obs);
+  st.GameMode = 6;
+  st.LanGame = true;
+  st.LanSeat = 1;
+  st.LanExtraHumans = 0;
+  e.SetSeedSource([] { return 3u; });
+  ASSERT_TRUE(e.StartDeal(false, 2));  // the host starts: local seat 4 chooses trump
+  ASSERT_TRUE(e.ChooseHumanTrump(kClubs));
+  ASSERT_TRUE(e.MainButtonClick());
+  ASSERT_EQ(st.Phase, phase::kToBegin);
+  // Pretend the deal is started by the guest (local seat 2) and its card arrives first.
+  st.SeatToPlay = st.TrickLeader = st.TableLeader = st.DealStarter = 2;
+  ASSERT_TRUE(e.RemoteCard(1));
+  EXPECT_EQ(st.Phase, phase::kPlay);
+  EXPECT_FALSE(obs.running);
+  EXPECT_TRUE(e.MainButtonClick());  // "To Begin" is still on the button
+  EXPECT_TRUE(obs.running);
+  EXPECT_FALSE(e.MainButtonClick());
+  EXPECT_FALSE(e.RemoteCard(1));  // seat 3 is the host's computer seat
+}
+
+}  // namespace
+}  // namespace belvane
