@@ -1,0 +1,113 @@
+// belvane-sim: plays complete all-computer games headless and prints a summary; optionally
+// writes a JSON Lines trace of every deal and game.
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "simulator.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: belvane-sim --games N --seed S [--short] [--trace FILE]\n"
+    "  N: games to play (1..100000000), S: master seed (0..4294967295)\n";
+
+template <typename T>
+bool ParseNumber(std::string_view text, T lo, T hi, T& out) {
+  T v{};
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "belvane-sim: %s\n%.*s", message.c_str(), static_cast<int>(kUsage.size()),
+               kUsage.data());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long long games = 0;
+  std::uint32_t seed = 0;
+  bool haveGames = false, haveSeed = false, shortGame = false;
+  std::string tracePath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--games") {
+      if (!hasValue || !ParseNumber<long long>(argv[++i], 1, 100000000, games))
+        return Fail("--games needs a whole number from 1 to 100000000");
+      haveGames = true;
+    } else if (arg == "--seed") {
+      if (!hasValue || !ParseNumber<std::uint32_t>(argv[++i], 0, 0xFFFFFFFFu, seed))
+        return Fail("--seed needs a whole number from 0 to 4294967295");
+      haveSeed = true;
+    } else if (arg == "--short") {
+      shortGame = true;
+    } else if (arg == "--trace") {
+      if (!hasValue || std::string_view(argv[i + 1]).empty()) return Fail("--trace needs a file name");
+      tracePath = argv[++i];
+    } else if (arg == "--help" || arg == "-h") {
+      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+      return 0;
+    } else {
+      return Fail("unknown argument \"" + std::string(arg) + "\"");
+    }
+  }
+  if (!haveGames || !haveSeed) return Fail("--games and --seed are required");
+
+  // The trace goes to a new file that replaces FILE only when it is complete.
+  const std::string tempPath = tracePath + ".tmp";
+  std::FILE* trace = nullptr;
+  if (!tracePath.empty()) {
+    trace = std::fopen(tempPath.c_str(), "wb");
+    if (!trace) {
+      std::fprintf(stderr, "belvane-sim: cannot write \"%s\": %s\n", tempPath.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+    static char buffer[1 << 20];
+    std::setvbuf(trace, buffer, _IOFBF, sizeof buffer);
+  }
+
+  belvane::sim::Simulator sim(seed, shortGame, trace);
+  const auto start = std::chrono::steady_clock::now();
+  bool ok = true;
+  for (long long g = 0; g < games && ok; ++g) ok = sim.PlayGame();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  if (trace) {
+    const bool written = std::fflush(trace) == 0 && !std::ferror(trace);
+    const bool closed = std::fclose(trace) == 0;
+    if (!written || !closed || std::rename(tempPath.c_str(), tracePath.c_str()) != 0) {
+      std::fprintf(stderr, "belvane-sim: writing the trace \"%s\" failed: %s\n",
+                   tracePath.c_str(), std::strerror(errno));
+      std::remove(tempPath.c_str());
+      return 1;
+    }
+  }
+
+  const belvane::sim::Totals& t = sim.Total();
+  std::printf("games: %lld\n", static_cast<long long>(t.games));
+  std::printf("deals: %lld\n", static_cast<long long>(t.deals));
+  std::printf("games won by team 1: %lld\n", static_cast<long long>(t.gamesWon[1]));
+  std::printf("games won by team 2: %lld\n", static_cast<long long>(t.gamesWon[2]));
+  std::printf("mean game score: %.2f\n",
+              t.games ? static_cast<double>(t.gameScoreSum) / static_cast<double>(t.games) : 0.0);
+  std::printf("deals per second: %.0f\n", seconds > 0 ? static_cast<double>(t.deals) / seconds : 0.0);
+  std::printf("rule fallbacks: %llu\n", static_cast<unsigned long long>(t.ruleFallbacks));
+  if (!ok) {
+    std::fprintf(stderr, "belvane-sim: the engine refused a step in game %lld (%llu refusals)\n",
+                 static_cast<long long>(t.games + 1), static_cast<unsigned long long>(t.refusals));
+    return 1;
+  }
+  return 0;
+}

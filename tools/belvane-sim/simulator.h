@@ -1,0 +1,81 @@
+// All-computer games driven through the engine's own sequencer operations, with an optional
+// JSON Lines trace of every deal and game.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "ai/computer_player.h"
+#include "engine/engine.h"
+
+namespace belvane::sim {
+
+struct Totals {
+  std::int64_t games = 0;
+  std::int64_t deals = 0;
+  std::int64_t gamesWon[3] = {0, 0, 0};  // by team 1 and team 2
+  std::int64_t gameScoreSum = 0;
+  std::uint64_t ruleFallbacks = 0;  // decisions where a rule named no legal card
+  std::uint64_t refusals = 0;       // engine operations refused (a driver fault)
+};
+
+// Per-deal shuffle seeds drawn from the run's master seed (splitmix64, low 32 bits).
+class DealSeeds {
+ public:
+  explicit DealSeeds(std::uint32_t master) : state_(master) {}
+  std::uint32_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+class Simulator final : private TableObserver, private RecordSource {
+ public:
+  // trace may be null; it is written, never closed, by the simulator.
+  Simulator(std::uint32_t seed, bool shortGame, std::FILE* trace);
+
+  // Plays one complete deal, starting the next game first when none is in progress and
+  // summing the game up when the deal ends it. False when the engine refused a step.
+  bool PlayDeal();
+  // Plays deals until the current (or next) game is over.
+  bool PlayGame();
+
+  const Totals& Total() const { return totals_; }
+  const TTableState& State() const { return st_; }
+
+ private:
+  // TableObserver
+  void CardPlayed(int seat, int slot, int trickPos, TCardCode card) override;
+  void Refused(Refusal why) override;
+  // RecordSource: game i of the run is game number i of a stored player.
+  bool ReadPlayerRecord(int gameMode, bool lanGame, PlayerRecord& out) override;
+
+  void TracePlayBefore();
+  void TracePlayAfter();
+  void TraceTrick();
+  void WriteDealRecord();
+  void WriteGameRecord();
+
+  TTableState st_;
+  TEngine engine_;
+  ComputerPlayer player_;
+  DealSeeds seeds_;
+  bool shortGame_;
+  std::FILE* trace_;
+  bool inGame_ = false;
+  std::int64_t gameIndex_ = 0;
+  Totals totals_;
+
+  // Trace of the deal in progress.
+  int lastSlot_ = 0;
+  std::string hand_;  // JSON array of the seat's hand before its play
+  std::string plays_, marriages_, tricks_, line_;
+};
+
+}  // namespace belvane::sim
