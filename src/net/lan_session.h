@@ -1,0 +1,220 @@
+// LAN host and guest: the state machines that join copies into one game, feed received
+// messages to the engine, pass them on and send the engine's own actions. Plain C++; the
+// sockets live behind LanTransport (a Qt one for the program, an in-process one for tests).
+//
+// Every received message is checked before it reaches the engine: it must fit the stage
+// (joining or playing), come from the copy whose turn it is to make that decision, and be
+// accepted by the engine. A message that fails any check means the sender is out of step or
+// hostile: the game is broken off for every copy with the interrupted-game message, exactly
+// as when a connection is lost, and the state is left as it was before the message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/observer.h"
+#include "net/lan_codec.h"
+
+namespace belvane::lan {
+
+using ConnId = int;
+
+// The sockets as the session sees them. Sending never blocks and never calls back into the
+// session; closing one connection does not report it closed again.
+class LanTransport {
+ public:
+  virtual ~LanTransport() = default;
+  virtual void Send(ConnId conn, std::string_view bytes) = 0;
+  // Closes one connection once what was sent on it has gone out.
+  virtual void Close(ConnId conn) = 0;
+  // Host: stop accepting connections and close every guest connection.
+  virtual void StopListening() {}
+};
+
+// What the session tells the window (wait dialog, chat line, interrupted-game message).
+class LanEvents {
+ public:
+  virtual ~LanEvents() = default;
+  // Host: accepted guests changed (1..3); "Ok" may start the game with one or three guests.
+  virtual void GuestsChanged(int /*guests*/, bool /*mayStart*/) {}
+  // Guest: the seat assignment arrived; the welcome and wait dialogs close.
+  virtual void Seated(int /*lanSeat*/) {}
+  // Guest: the host could not be reached or closed before seating us.
+  virtual void ConnectFailed() {}
+  // A chat line to show in the colour of the seat digit; `received` plays "WToMenK".
+  virtual void ChatLine(int /*seatDigit*/, const std::string& /*utf8Text*/, bool /*received*/) {}
+  // The game was broken off: show "One of player has interrupted game!" and go to the menu.
+  virtual void GameInterrupted() {}
+  // The connection to the host, or the last guest connection, closed: disable the chat.
+  virtual void ConnectionClosed() {}
+  // A message was refused (for logs and tests); `why` is plain text.
+  virtual void Refused(const std::string& /*why*/) {}
+};
+
+// The engine's observer for a LAN copy: passes every hook to `display` and turns the
+// engine's Send into wire messages.
+class LanSession;
+class LanEngineObserver final : public TableObserver {
+ public:
+  LanEngineObserver(LanSession& session, TableObserver* display) : session_(session), display_(display) {}
+  void SetDisplay(TableObserver* d) { display_ = d; }
+
+  void TableCleared() override { if (display_) display_->TableCleared(); }
+  void MenuItems(bool a, bool b, bool c) override { if (display_) display_->MenuItems(a, b, c); }
+  void HandDrawn(int seat, bool up) override { if (display_) display_->HandDrawn(seat, up); }
+  void NamePlates() override { if (display_) display_->NamePlates(); }
+  void SpeechPlate(int seat, const PlateText& t) override { if (display_) display_->SpeechPlate(seat, t); }
+  void ScoreBoard(const ScoreBoardUpdate& u) override { if (display_) display_->ScoreBoard(u); }
+  void GamePanel() override { if (display_) display_->GamePanel(); }
+  void MainButton(Msg c, bool v, bool e) override { if (display_) display_->MainButton(c, v, e); }
+  void SecondButton(bool v, bool e) override { if (display_) display_->SecondButton(v, e); }
+  void PlayTimer(int ms, bool run) override { if (display_) display_->PlayTimer(ms, run); }
+  void PlaySound(Sound s, bool wait) override { if (display_) display_->PlaySound(s, wait); }
+  void CardPlayed(int seat, int slot, int pos, TCardCode c) override {
+    if (display_) display_->CardPlayed(seat, slot, pos, c);
+  }
+  void TrickCollected(int winner) override { if (display_) display_->TrickCollected(winner); }
+  void ChatShown(bool clear) override { if (display_) display_->ChatShown(clear); }
+  void AwaitingDeck(int seat) override { if (display_) display_->AwaitingDeck(seat); }
+  void AskTrump() override { if (display_) display_->AskTrump(); }
+  void Refused(Refusal why) override { if (display_) display_->Refused(why); }
+  void GameSummedUp() override { if (display_) display_->GameSummedUp(); }
+  void Send(const NetAction& a) override;
+
+ private:
+  LanSession& session_;
+  TableObserver* display_;
+};
+
+// LanPhase values.
+inline constexpr int kLanIdle = 0;
+inline constexpr int kLanWaiting = 1;  // host: accepting guests; guest: joining
+inline constexpr int kLanSeated = 2;   // guest: seat assigned
+inline constexpr int kLanPlaying = 3;  // host: first deck sent
+
+// What both sides share: the engine, the state, the transport and the checks of a game
+// message against whose decision it is.
+class LanSession {
+ public:
+  LanSession(TEngine& engine, TTableState& st, LanTransport& transport, LanEvents& events);
+  virtual ~LanSession() = default;
+  LanSession(const LanSession&) = delete;
+  LanSession& operator=(const LanSession&) = delete;
+
+  // Install this as the engine's observer; `display` gets every hook as well.
+  TableObserver& EngineObserver() { return observer_; }
+  void SetDisplay(TableObserver* display) { observer_.SetDisplay(display); }
+
+  int LanPhase() const { return phase_; }
+  // A chat line typed here (UTF-8); empty text does nothing.
+  virtual void SendChat(std::string_view utf8Text) = 0;
+  // Bytes and closing of a connection, as the transport reports them.
+  virtual void OnBytes(ConnId conn, std::string_view bytes) = 0;
+  virtual void OnClosed(ConnId conn) = 0;
+  // The player leaves the table or the wait dialog ("Cancel", end of game): close everything.
+  virtual void Leave() = 0;
+
+  // Called by the observer for each action the engine decided on this copy.
+  virtual void SendAction(const NetAction& a) = 0;
+
+ protected:
+  // Applies a game message from absolute seat `from` (kRelayed when the host hid it); false,
+  // with the state unchanged, when the message does not fit the state or its sender.
+  bool ApplyGameMessage(const Message& m, int from);
+  // True when the game is on the table and not over: losing a copy now interrupts it.
+  bool GameRunning() const { return st_.TableActive && st_.Phase != phase::kGameOver; }
+  void InterruptLocally();
+  Message WireOf(const NetAction& a) const;
+
+  TEngine& engine_;
+  TTableState& st_;
+  LanTransport& transport_;
+  LanEvents& events_;
+  LanEngineObserver observer_;
+  int phase_ = kLanIdle;
+
+ private:
+  // The absolute seat whose copy decides the next continue, card, collect or score.
+  int DeciderOf(const Message& m) const;
+  int AbsoluteOf(int local) const { return AbsoluteSeatOfLocal(st_.LanSeat, local); }
+  bool ComputerAbsolute(int absolute) const;
+};
+
+class LanHost final : public LanSession {
+ public:
+  using LanSession::LanSession;
+
+  // Starts accepting guests (the transport listens). LanSeat 1; the host's name is the first
+  // four characters of PlayerName.
+  void StartHosting();
+  // A new connection; it becomes a guest by a sound handshake while guests are wanted.
+  void OnConnected(ConnId conn);
+  // "Ok" of the wait dialog: with one or three guests, the first deal is dealt and sent.
+  bool StartGame();
+  int Guests() const { return static_cast<int>(guests_.size()); }
+  bool MayStart() const { return phase_ == kLanWaiting && (Guests() == 1 || Guests() == 3); }
+
+  void SendChat(std::string_view utf8Text) override;
+  void OnBytes(ConnId conn, std::string_view bytes) override;
+  void OnClosed(ConnId conn) override;
+  void Leave() override;
+  void SendAction(const NetAction& a) override;
+
+ private:
+  struct Peer {
+    ConnId conn = -1;
+    int seat = 0;  // absolute seat 2..4 once accepted, 0 before the handshake
+    Decoder decoder;
+  };
+  Peer* Find(ConnId conn);
+  void Accept(Peer& p, const Handshake& h);
+  void HandleGuestMessage(Peer& p, const Message& m);
+  // Sends to every guest but the one at absolute seat `origin` (1: to every guest).
+  void Relay(const Message& m, int origin);
+  // Closes a connection that never became a guest.
+  void Drop(ConnId conn);
+  // A guest is lost (closeIt false) or out of step (closeIt true): a running game ends for
+  // everybody; while gathering, the table gathers afresh; after the last deal it just goes.
+  void LoseGuest(ConnId conn, bool closeIt);
+  SeatNames4 AbsoluteNames() const;
+
+  std::vector<Peer> pending_;  // connected, no sound handshake yet
+  std::vector<Peer> guests_;   // in order of joining: guest at absolute seat s is index s - 2
+};
+
+class LanGuest final : public LanSession {
+ public:
+  using LanSession::LanSession;
+
+  // Starts joining: the transport connects; LanSeat 2 until the assignment.
+  void StartJoining();
+  // The connection to the host is open and writable: the handshake goes out.
+  void OnConnected();
+  // The connection could not be opened.
+  void OnConnectFailed();
+  bool ConnectFailed() const { return connectFailed_; }
+
+  void SendChat(std::string_view utf8Text) override;
+  void OnBytes(ConnId conn, std::string_view bytes) override;
+  void OnClosed(ConnId conn) override;
+  void Leave() override;
+  void SendAction(const NetAction& a) override;
+
+  static constexpr ConnId kHostConn = 0;
+
+ private:
+  bool HandleHostMessage(const Message& m);
+  void SetNames(const SeatNames4& names);
+  // The host is out of step or hostile: leave, and the host ends the game for the others.
+  void BreakOff(const std::string& why);
+
+  Decoder decoder_;
+  bool open_ = false;
+  bool firstDeck_ = true;  // LanFirstDeal: no deck of this game has arrived yet
+  bool connectFailed_ = false;
+};
+
+}  // namespace belvane::lan
