@@ -1,0 +1,158 @@
+// Named lookup of the built-in resources with one picture cache keyed by (name, size).
+#include "ui/resources/assets.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+#include <QResource>
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+extern "C" const unsigned char belvane_assets_rcc[];
+
+namespace belvane {
+namespace {
+
+constexpr char kPictureRoot[] = ":/belvane/pictures/";
+constexpr char kSoundRoot[] = ":/belvane/sounds/";
+constexpr char kMusicRoot[] = ":/belvane/music/";
+
+// Pixmaps kept at most, in kilobytes: the table at its largest size needs about 20 MB.
+constexpr int kCacheKiloBytes = 48 * 1024;
+
+void RegisterResources() {
+  static std::once_flag once;
+  std::call_once(once, [] { QResource::registerResource(belvane_assets_rcc); });
+}
+
+// Name families whose size variants reuse one drawn picture.
+bool IsCardOrBack(const QString& base) {
+  static const std::array<QString, 4> kSuitPrefixes = {"Ch", "Bu", "Kr", "Pi"};
+  static const std::array<QString, 6> kRanks = {"09", "10", "2J", "3Q", "4K", "5A"};
+  if (base.size() == 6 && base.startsWith("Ob")) return true;  // "Ob01Mo" .. "Ob07Su"
+  if (base.size() != 4) return false;
+  const QString prefix = base.left(2), rank = base.mid(2);
+  return std::find(kSuitPrefixes.begin(), kSuitPrefixes.end(), prefix) != kSuitPrefixes.end() &&
+         std::find(kRanks.begin(), kRanks.end(), rank) != kRanks.end();
+}
+
+// The resource path of a picture name, or empty.
+QString PicturePath(const QString& name) {
+  RegisterResources();
+  if (name.isEmpty() || name.contains('/')) return {};
+  const QString direct = kPictureRoot + name;
+  if (QFile::exists(direct)) return direct;
+  if (name.size() > 1 && (name.endsWith('B') || name.endsWith('U'))) {
+    const QString base = name.chopped(1);
+    if (IsCardOrBack(base) && QFile::exists(kPictureRoot + base)) return kPictureRoot + base;
+  }
+  return {};
+}
+
+QString DataPath(const char* root, const QString& name) {
+  RegisterResources();
+  if (name.isEmpty() || name.contains('/')) return {};
+  const QString path = root + name;
+  return QFile::exists(path) ? path : QString();
+}
+
+QByteArray ReadAll(const QString& path) {
+  if (path.isEmpty()) return {};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+struct CacheKey {
+  QString name;
+  int frame;
+  QSize size;
+  friend bool operator==(const CacheKey&, const CacheKey&) = default;
+};
+size_t qHash(const CacheKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.name, key.frame, key.size.width(), key.size.height());
+}
+
+QCache<CacheKey, QPixmap>& Cache() {
+  static QCache<CacheKey, QPixmap> cache(kCacheKiloBytes);
+  return cache;
+}
+
+// Full images read once per name; strips are cut from them.
+QImage ReadImage(const QString& name, int* frames) {
+  const QString path = PicturePath(name);
+  if (path.isEmpty()) {
+    *frames = 0;
+    return {};
+  }
+  QImageReader reader(path);
+  *frames = qMax(1, reader.text("Frames").toInt());
+  return reader.read();
+}
+
+QPixmap Cached(const QString& name, int frame, QSize size) {
+  const CacheKey key{name, frame, size};
+  if (QPixmap* hit = Cache().object(key)) return *hit;
+  int frames = 0;
+  QImage image = ReadImage(name, &frames);
+  if (image.isNull() || frame < 0 || frame >= frames) return {};
+  if (frames > 1) {
+    const int w = image.width() / frames;
+    image = image.copy(frame * w, 0, w, image.height());
+  }
+  if (size.isValid() && !size.isEmpty() && size != image.size())
+    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  auto* pixmap = new QPixmap(QPixmap::fromImage(std::move(image)));
+  const qsizetype kb = qMax<qsizetype>(1, qsizetype(pixmap->width()) * pixmap->height() * 4 / 1024);
+  const QPixmap result = *pixmap;
+  Cache().insert(key, pixmap, kb);
+  return result;
+}
+
+QStringList List(const char* root) {
+  RegisterResources();
+  return QDir(root).entryList(QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+bool HasPicture(const QString& name) { return !PicturePath(name).isEmpty(); }
+
+QPixmap LoadPicture(const QString& name, QSize size) { return Cached(name, 0, size.isEmpty() ? QSize() : size); }
+
+QImage LoadPictureImage(const QString& name) {
+  int frames = 0;
+  return ReadImage(name, &frames);
+}
+
+int PictureFrames(const QString& name) {
+  const QString path = PicturePath(name);
+  if (path.isEmpty()) return 0;
+  return qMax(1, QImageReader(path).text("Frames").toInt());
+}
+
+QPixmap LoadFrame(const QString& name, int frame, QSize size) {
+  return Cached(name, frame, size.isEmpty() ? QSize() : size);
+}
+
+bool HasSound(const QString& name) { return !DataPath(kSoundRoot, name).isEmpty(); }
+
+QByteArray LoadSound(const QString& name) { return ReadAll(DataPath(kSoundRoot, name)); }
+
+QUrl SoundUrl(const QString& name) {
+  const QString path = DataPath(kSoundRoot, name);
+  return path.isEmpty() ? QUrl() : QUrl("qrc" + path);
+}
+
+QByteArray LoadMusic(const QString& name) { return ReadAll(DataPath(kMusicRoot, name)); }
+
+QStringList PictureNames() { return List(kPictureRoot); }
+QStringList SoundNames() { return List(kSoundRoot); }
+
+void ClearPictureCache() { Cache().clear(); }
+
+}  // namespace belvane
