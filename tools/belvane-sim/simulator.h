@@ -46,6 +46,9 @@ class Simulator final : private TableObserver, private RecordSource {
   // Plays deals until the current (or next) game is over.
   bool PlayGame();
 
+  // Another chooser for every seat (for recording decisions); null restores the rule player.
+  void UseChooser(CardChooser* c) { engine_.SetChooser(c ? c : &player_); }
+
   const Totals& Total() const { return totals_; }
   const TTableState& State() const { return st_; }
 

@@ -1,0 +1,118 @@
+// Seeded all-computer games through the engine: every decision legal, made by a rule, and
+// without touching the state; traces identical for the same seed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ai/computer_player.h"
+#include "ai/knowledge.h"
+#include "simulator.h"
+
+namespace belvane::testing {
+namespace {
+
+// Wraps the rule player and checks each decision against the play rules and the state.
+class CheckingChooser final : public CardChooser {
+ public:
+  int ChooseSlot(const TTableState& st) override {
+    ++decisions;
+    const int seat = st.SeatToPlay;
+    std::uint32_t mask = 0;
+    for (int k = 1; k <= 6; ++k)
+      if (const int b = CardBit(st.HandCards[seat][k]); b >= 0) mask |= 1u << b;
+    EXPECT_EQ(mask, st.HandMask[seat]) << "hand mask out of step with the slots";
+
+    const TTableState before = st;
+    const Choice c = DecideForSeat(st);
+    EXPECT_EQ(std::memcmp(&before.HandCards, &st.HandCards, sizeof st.HandCards), 0);
+    EXPECT_EQ(std::memcmp(&before.TrickCards, &st.TrickCards, sizeof st.TrickCards), 0);
+    EXPECT_EQ(before.PlayedMask, st.PlayedMask);
+
+    EXPECT_GE(c.slot, 1);
+    EXPECT_LE(c.slot, st.HandCount[seat]);
+    EXPECT_FALSE(IsIllegalFor(st, seat, c.slot)) << "rule " << c.rule;
+    EXPECT_NE(c.rule, kFallbackRule) << "trick position " << int(st.TrickPos);
+    return c.slot;
+  }
+  long decisions = 0;
+};
+
+struct RunCase {
+  std::uint32_t seed;
+  bool shortGame;
+};
+
+class SimulatedGames : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(SimulatedGames, EveryDecisionIsLegalAndComesFromARule) {
+  CheckingChooser checker;
+  sim::Simulator sim(GetParam().seed, GetParam().shortGame, nullptr);
+  sim.UseChooser(&checker);
+  for (int g = 0; g < 60; ++g) ASSERT_TRUE(sim.PlayGame()) << "game " << g + 1;
+  const sim::Totals& t = sim.Total();
+  EXPECT_EQ(t.games, 60);
+  EXPECT_EQ(t.refusals, 0u);
+  EXPECT_EQ(t.gamesWon[1] + t.gamesWon[2], 60);
+  EXPECT_GT(checker.decisions, 60 * 4 * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SimulatedGames,
+                         ::testing::Values(RunCase{1, false}, RunCase{2, true},
+                                           RunCase{0xFFFFFFFFu, false}, RunCase{20240607, true}));
+
+std::string TraceOf(std::uint32_t seed, int games, bool shortGame) {
+  std::FILE* f = std::tmpfile();
+  if (!f) return "no temporary file";
+  {
+    sim::Simulator sim(seed, shortGame, f);
+    for (int g = 0; g < games; ++g)
+      if (!sim.PlayGame()) return "refused";
+  }
+  std::string text(static_cast<std::size_t>(std::ftell(f)), '\0');
+  std::rewind(f);
+  const std::size_t n = std::fread(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  text.resize(n);
+  return text;
+}
+
+TEST(SimulatorTrace, SameSeedSameBytesOtherSeedOtherBytes) {
+  const std::string a = TraceOf(99, 3, false);
+  ASSERT_GT(a.size(), 1000u);
+  EXPECT_EQ(a, TraceOf(99, 3, false));
+  EXPECT_NE(a, TraceOf(100, 3, false));
+}
+
+TEST(SimulatorTrace, OneDealLinePerDealThenOneGameLine) {
+  const std::string text = TraceOf(5, 2, true);
+  int deals = 0, games = 0, dealsInGame = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "every line ends with a line feed";
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    ASSERT_EQ(line.front(), '{');
+    ASSERT_EQ(line.back(), '}');
+    if (line.rfind("{\"type\":\"deal\",", 0) == 0) {
+      ++deals;
+      ++dealsInGame;
+      EXPECT_NE(line.find("\"short\":true"), std::string::npos);
+      // 24 deck cards + at most 24 plays each with its hand of up to 6 + tricks.
+      EXPECT_NE(line.find("\"plays\":[{\"seat\":"), std::string::npos);
+    } else {
+      ASSERT_EQ(line.rfind("{\"type\":\"game\",", 0), 0u) << line;
+      ++games;
+      EXPECT_NE(line.find("\"deals\":" + std::to_string(dealsInGame) + "}"), std::string::npos)
+          << line;
+      dealsInGame = 0;
+    }
+  }
+  EXPECT_EQ(games, 2);
+  EXPECT_GE(deals, 2 * 3);
+}
+
+}  // namespace
+}  // namespace belvane::testing
