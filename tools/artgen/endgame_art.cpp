@@ -104,6 +104,7 @@ void RainCloud(QPainter& p, int frame) {
   cloud.addEllipse(QRectF(70, 18, 60, 52));
   cloud.addEllipse(QRectF(112, 32, 50, 40));
   cloud.addRoundedRect(QRectF(52, 50, 100, 28), 14, 14);
+  cloud.setFillRule(Qt::WindingFill);
   QLinearGradient g(0, 18, 0, 78);
   g.setColorAt(0, QColor(170, 175, 190));
   g.setColorAt(1, QColor(95, 100, 118));

@@ -250,7 +250,7 @@ QImage FanAnimation(const Output& out, int frames) {
   const QString aces[] = {"Ch5A", "Kr5A", "Bu5A", "Pi5A"};
   QImage cards[4];
   for (int i = 0; i < 4; ++i)
-    cards[i] = Card(out, aces[i]).scaled(66, 90, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    cards[i] = Card(out, aces[i]).scaled(58, 79, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   QImage strip = NewImage(160 * frames, 200);
   QPainter p(&strip);
   p.setRenderHint(QPainter::Antialiasing);
@@ -258,13 +258,16 @@ QImage FanAnimation(const Output& out, int frames) {
   for (int f = 0; f < frames; ++f) {
     const double t = double(f) / frames;
     const double spread = 0.5 - 0.5 * std::cos(2 * kPi * t);  // 0 -> 1 -> 0
+    p.save();
+    p.setClipRect(f * 160, 0, 160, 200);
     for (int i = 0; i < 4; ++i) {
       p.save();
-      p.translate(f * 160 + 80, 170);
-      p.rotate((i - 1.5) * 22 * spread);
-      p.drawImage(QPointF(-33, -120), cards[i]);
+      p.translate(f * 160 + 80, 178);
+      p.rotate((i - 1.5) * 18 * spread);
+      p.drawImage(QPointF(-29, -110), cards[i]);
       p.restore();
     }
+    p.restore();
   }
   p.end();
   return strip;
@@ -272,8 +275,8 @@ QImage FanAnimation(const Output& out, int frames) {
 
 // A king turns over and over, showing the back between.
 QImage FlipAnimation(const Output& out, int frames) {
-  const QImage face = Card(out, "Ch4K").scaled(100, 136, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  const QImage back = Card(out, "Ob07Su").scaled(100, 136, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage face = Card(out, "Ch4K").scaled(90, 122, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage back = Card(out, "Ob07Su").scaled(90, 122, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   QImage strip = NewImage(160 * frames, 200);
   QPainter p(&strip);
   p.setRenderHint(QPainter::Antialiasing);
@@ -283,24 +286,29 @@ QImage FlipAnimation(const Output& out, int frames) {
     const double sx = std::cos(angle);
     const double bob = std::sin(angle) * 6;
     p.save();
-    p.translate(f * 160 + 80, 100 + bob);
+    p.setClipRect(f * 160, 0, 160, 200);
+    p.translate(f * 160 + 80, 112 + bob);
     // Shadow on the floor of the niche.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 60));
-    p.drawEllipse(QPointF(0, 86 - bob), 50 * std::max(0.25, std::fabs(sx)), 6);
+    p.drawEllipse(QPointF(0, 76 - bob), 45 * std::max(0.25, std::fabs(sx)), 6);
     p.scale(std::max(0.02, std::fabs(sx)), 1.0);
-    p.drawImage(QPointF(-50, -68), sx >= 0 ? face : back);
+    p.drawImage(QPointF(-45, -61), sx >= 0 ? face : back);
     p.restore();
     // Sparkles circling the card.
+    p.save();
+    p.setClipRect(f * 160, 0, 160, 200);
+    p.setPen(Qt::NoPen);
     for (int s = 0; s < 3; ++s) {
       const double a = angle * 2 + s * 2.094;
-      const QPointF c(f * 160 + 80 + std::cos(a) * 62, 100 + std::sin(a) * 80);
+      const QPointF c(f * 160 + 80 + std::cos(a) * 60, 112 + std::sin(a) * 70);
       QRadialGradient g(c, 6);
       g.setColorAt(0, QColor(255, 255, 220, 230));
       g.setColorAt(1, QColor(255, 220, 120, 0));
       p.setBrush(g);
       p.drawEllipse(c, 6, 6);
     }
+    p.restore();
   }
   p.end();
   return strip;

@@ -96,22 +96,26 @@ void SpeechPlate(QPainter& p, const QColor& body) {
 }
 
 void HandUp(QPainter& p) {
-  // A gloved hand with the index finger up.
+  // A gold badge with a hand, index finger up: this team holds the lead.
+  QRadialGradient disc(QPointF(13, 11), 18);
+  disc.setColorAt(0, QColor(255, 236, 160));
+  disc.setColorAt(0.75, kGold);
+  disc.setColorAt(1, kGold.darker(150));
+  p.setPen(QPen(QColor(80, 50, 10), 1.2));
+  p.setBrush(disc);
+  p.drawEllipse(QRectF(1, 1, 30, 30));
   QPainterPath hand;
-  hand.addRoundedRect(QRectF(8, 12, 12, 11), 3.5, 3.5);   // palm
-  hand.addRoundedRect(QRectF(11.2, 1.5, 4.4, 14), 2.2, 2.2);  // index finger
-  hand.addRoundedRect(QRectF(3.5, 13, 7, 4), 2, 2);       // thumb
-  hand = hand.simplified();
-  QLinearGradient g(0, 0, 24, 0);
-  g.setColorAt(0, QColor(255, 250, 235));
-  g.setColorAt(1, QColor(215, 200, 170));
-  p.setPen(QPen(QColor(60, 40, 20), 1.1));
-  p.setBrush(g);
-  p.drawPath(hand);
+  hand.addRoundedRect(QRectF(11, 14, 12, 10), 3.5, 3.5);    // palm
+  hand.addRoundedRect(QRectF(14.2, 4, 4.6, 13), 2.3, 2.3);  // index finger
+  hand.addRoundedRect(QRectF(7, 15, 7, 4.2), 2, 2);         // thumb
+  hand.setFillRule(Qt::WindingFill);
+  p.setPen(QPen(QColor(60, 30, 10), 1.1));
+  p.setBrush(QColor(255, 252, 242));
+  p.drawPath(hand.simplified());
   p.setPen(QPen(QColor(150, 120, 90), 0.8));
-  for (double x : {15.6, 17.8}) p.drawLine(QPointF(x, 13.5), QPointF(x, 17));
-  p.setPen(QPen(kGold.darker(130), 1.5));
-  p.drawLine(QPointF(8.5, 23), QPointF(19.5, 23));  // cuff
+  for (double x : {18.8, 21.0}) p.drawLine(QPointF(x, 16), QPointF(x, 19.5));
+  p.setPen(QPen(QColor(150, 25, 30), 2));
+  p.drawLine(QPointF(11.5, 25), QPointF(22.5, 25));  // cuff
 }
 
 void SuitFrame(QPainter& p, const QColor& colour) {
@@ -148,7 +152,7 @@ void DrawTableArt(Output& out) {
     out.Save(plate.name, Scaled(160, 22, 1, [&](QPainter& p) { SpeechPlate(p, body); }));
     out.Save(QString(plate.name) + "B", Scaled(160, 22, 2, [&](QPainter& p) { SpeechPlate(p, body); }));
   }
-  out.Save("Hand_Up", Scaled(28, 26, 1, HandUp));
+  out.Save("Hand_Up", Scaled(32, 32, 1, HandUp));
   out.Save("GMRed", Scaled(72, 72, 1, [](QPainter& p) { SuitFrame(p, QColor(160, 24, 30)); }));
   out.Save("GMBlue", Scaled(72, 72, 1, [](QPainter& p) { SuitFrame(p, QColor(28, 52, 140)); }));
 }
