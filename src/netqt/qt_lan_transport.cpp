@@ -1,0 +1,183 @@
+// Qt sockets behind the LAN sessions: accept, read in bounded pieces, write, close gracefully.
+#include "netqt/qt_lan_transport.h"
+
+#include <QNetworkInterface>
+
+namespace belvane::lan {
+
+QString SocketErrorText(QAbstractSocket::SocketError e) {
+  switch (e) {
+    case QAbstractSocket::ConnectionRefusedError: return QStringLiteral("nobody is listening there");
+    case QAbstractSocket::RemoteHostClosedError: return QStringLiteral("the other copy closed the connection");
+    case QAbstractSocket::HostNotFoundError: return QStringLiteral("no such address");
+    case QAbstractSocket::SocketAccessError: return QStringLiteral("not allowed to use the network");
+    case QAbstractSocket::SocketTimeoutError: return QStringLiteral("the connection timed out");
+    case QAbstractSocket::NetworkError: return QStringLiteral("the network is unreachable");
+    case QAbstractSocket::AddressInUseError: return QStringLiteral("the port is already in use");
+    case QAbstractSocket::SocketAddressNotAvailableError:
+      return QStringLiteral("the address does not belong to this computer");
+    default: return QStringLiteral("network error");
+  }
+}
+
+QStringList ListLocalAddresses() {
+  QStringList out;
+  for (const QNetworkInterface& ni : QNetworkInterface::allInterfaces()) {
+    if (!(ni.flags() & QNetworkInterface::IsUp) || (ni.flags() & QNetworkInterface::IsLoopBack))
+      continue;
+    for (const QNetworkAddressEntry& e : ni.addressEntries()) {
+      if (e.ip().protocol() != QAbstractSocket::IPv4Protocol) continue;
+      out << e.ip().toString();
+      if (out.size() == 6) return out;
+    }
+  }
+  return out;
+}
+
+// ---- Host ----------------------------------------------------------------------------
+
+QtHostTransport::QtHostTransport(QObject* parent) : QObject(parent) {
+  connect(&server_, &QTcpServer::newConnection, this, &QtHostTransport::OnNewConnection);
+}
+
+QtHostTransport::~QtHostTransport() {
+  session_ = nullptr;
+  for (auto& [id, s] : sockets_) {
+    QObject::disconnect(s, nullptr, this, nullptr);
+    s->abort();
+  }
+}
+
+bool QtHostTransport::Listen(quint16 port, const QHostAddress& address) {
+  if (server_.listen(address, port)) return true;
+  error_ = SocketErrorText(server_.serverError());
+  return false;
+}
+
+void QtHostTransport::OnNewConnection() {
+  while (QTcpSocket* s = server_.nextPendingConnection()) {
+    const ConnId id = next_++;
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    sockets_[id] = s;
+    connect(s, &QTcpSocket::readyRead, this, [this, id] { OnReadyRead(id); });
+    connect(s, &QTcpSocket::disconnected, this, [this, id] { OnDisconnected(id); });
+    if (session_) session_->OnConnected(id);
+    if (sockets_.count(id) && s->bytesAvailable() > 0) OnReadyRead(id);
+  }
+}
+
+void QtHostTransport::OnReadyRead(ConnId conn) {
+  for (;;) {
+    auto it = sockets_.find(conn);
+    if (it == sockets_.end() || it->second->bytesAvailable() <= 0) return;
+    const QByteArray piece = it->second->read(static_cast<qint64>(kReadChunk));
+    if (session_) session_->OnBytes(conn, std::string_view(piece.constData(), static_cast<std::size_t>(piece.size())));
+  }
+}
+
+void QtHostTransport::OnDisconnected(ConnId conn) {
+  auto it = sockets_.find(conn);
+  if (it == sockets_.end()) return;
+  QTcpSocket* s = it->second;
+  sockets_.erase(it);
+  QObject::disconnect(s, nullptr, this, nullptr);
+  s->deleteLater();
+  if (session_) session_->OnClosed(conn);
+}
+
+void QtHostTransport::Send(ConnId conn, std::string_view bytes) {
+  auto it = sockets_.find(conn);
+  if (it == sockets_.end()) return;
+  it->second->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void QtHostTransport::Release(QTcpSocket* s) {
+  QObject::disconnect(s, nullptr, this, nullptr);
+  connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+  s->disconnectFromHost();  // what was written still goes out first
+  if (s->state() == QAbstractSocket::UnconnectedState) s->deleteLater();
+}
+
+void QtHostTransport::Close(ConnId conn) {
+  auto it = sockets_.find(conn);
+  if (it == sockets_.end()) return;
+  QTcpSocket* s = it->second;
+  sockets_.erase(it);
+  Release(s);
+}
+
+void QtHostTransport::StopListening() {
+  server_.close();
+  auto sockets = std::move(sockets_);
+  sockets_.clear();
+  for (auto& [id, s] : sockets) Release(s);
+}
+
+// ---- Guest ---------------------------------------------------------------------------
+
+QtGuestTransport::QtGuestTransport(QObject* parent) : QObject(parent) {}
+
+QtGuestTransport::~QtGuestTransport() {
+  session_ = nullptr;
+  if (socket_) {
+    QObject::disconnect(socket_, nullptr, this, nullptr);
+    socket_->abort();
+    delete socket_;
+  }
+}
+
+void QtGuestTransport::ConnectTo(const QString& address, quint16 port) {
+  Drop();
+  socket_ = new QTcpSocket;
+  connected_ = false;
+  QTcpSocket* s = socket_;
+  connect(s, &QTcpSocket::connected, this, [this, s] {
+    if (s != socket_) return;
+    connected_ = true;
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (session_) session_->OnConnected();
+  });
+  connect(s, &QTcpSocket::readyRead, this, [this, s] {
+    if (s == socket_) OnReadyRead();
+  });
+  connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
+    if (s != socket_) return;
+    error_ = SocketErrorText(e);
+    if (!connected_) {
+      if (session_) session_->OnConnectFailed();
+    }
+  });
+  connect(s, &QTcpSocket::disconnected, this, [this, s] {
+    if (s != socket_) return;
+    Drop();
+    if (session_) session_->OnClosed(LanGuest::kHostConn);
+  });
+  s->connectToHost(address, port);
+}
+
+void QtGuestTransport::OnReadyRead() {
+  while (socket_ && socket_->bytesAvailable() > 0) {
+    const QByteArray piece = socket_->read(static_cast<qint64>(kReadChunk));
+    if (session_) session_->OnBytes(LanGuest::kHostConn,
+                                    std::string_view(piece.constData(), static_cast<std::size_t>(piece.size())));
+  }
+}
+
+void QtGuestTransport::Send(ConnId, std::string_view bytes) {
+  if (socket_ && connected_) socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void QtGuestTransport::Drop() {
+  if (!socket_) return;
+  QTcpSocket* s = socket_;
+  socket_ = nullptr;
+  connected_ = false;
+  QObject::disconnect(s, nullptr, this, nullptr);
+  connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+  s->disconnectFromHost();
+  if (s->state() == QAbstractSocket::UnconnectedState) s->deleteLater();
+}
+
+void QtGuestTransport::Close(ConnId) { Drop(); }
+
+}  // namespace belvane::lan

@@ -1,0 +1,166 @@
+// belvane-lan: hosts or joins a LAN game and plays this copy's seat by the computer players,
+// so that two or four copies can fill a table as processes.
+//
+//   belvane-lan --host [--port N] [--guests 1|3] [--seed N] [--bind ADDRESS]
+//   belvane-lan --join ADDRESS [--port N] [--wait-ms N]
+//   common: [--name NAME] [--step-ms N] [--log FILE] [--times FILE] [--timeout-ms N]
+//
+// The host prints "listening <port>" once it listens. At the end one line reads
+// "finished deals=<n> points=<team of seats 1,2>:<team of seats 3,4>", "interrupted" or
+// "no game: <reason>". --log writes what this copy saw in absolute seats (the hands of every
+// deal, every card, the game points), identical on every copy of one game; --times writes
+// "<deal> <seat> <card> <steady-clock ns> <own 0|1>" per card for latency figures.
+// Exit status: 0 finished, 2 interrupted, 3 no game, 4 timed out, 64 bad arguments.
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+
+#include "engine/cp1251.h"
+#include "net/lan_codec.h"
+#include "netqt/headless_copy.h"
+
+using belvane::lan::HeadlessLanCopy;
+
+namespace {
+
+int Usage(const char* why) {
+  std::fprintf(stderr,
+               "belvane-lan: %s\n"
+               "usage: belvane-lan --host [--port N] [--guests 1|3] [--seed N] [--bind ADDRESS]\n"
+               "       belvane-lan --join ADDRESS [--port N] [--wait-ms N]\n"
+               "       common: [--name NAME] [--step-ms N] [--log FILE] [--times FILE] "
+               "[--timeout-ms N]\n",
+               why);
+  return 64;
+}
+
+bool ToInt(const QString& s, long lo, long hi, long& out) {
+  bool ok = false;
+  const long v = s.toLong(&ok);
+  if (!ok || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool WriteLines(const QString& path, const QByteArray& text) {
+  // A new file, then renamed over the old one: a failed write leaves the old file.
+  const QString tmp = path + ".tmp";
+  QFile f(tmp);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size()) return false;
+  f.close();
+  QFile::remove(path);
+  return QFile::rename(tmp, path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  bool host = false;
+  QString joinAddress;
+  QString bind = QStringLiteral("127.0.0.1");
+  long port = belvane::lan::kDefaultPort, guests = 1, seed = 0, stepMs = 0, waitMs = 10000,
+       timeoutMs = 120000;
+  QString name = QStringLiteral("Bot");
+  QString logPath, timesPath;
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    const QString v = hasValue ? args[i + 1] : QString();
+    auto needValue = [&]() { return hasValue ? (++i, true) : false; };
+    if (a == "--host") {
+      host = true;
+    } else if (a == "--join") {
+      if (!needValue()) return Usage("--join needs an address");
+      joinAddress = v;
+    } else if (a == "--port") {
+      if (!needValue() || !ToInt(v, 0, 65535, port)) return Usage("--port needs 0..65535");
+    } else if (a == "--guests") {
+      if (!needValue() || !ToInt(v, 1, 3, guests) || guests == 2) return Usage("--guests is 1 or 3");
+    } else if (a == "--seed") {
+      if (!needValue() || !ToInt(v, 0, 4294967295L, seed)) return Usage("--seed needs a number");
+    } else if (a == "--bind") {
+      if (!needValue()) return Usage("--bind needs an address");
+      bind = v;
+    } else if (a == "--name") {
+      if (!needValue()) return Usage("--name needs a name");
+      name = v;
+    } else if (a == "--step-ms") {
+      if (!needValue() || !ToInt(v, 0, 10000, stepMs)) return Usage("--step-ms needs 0..10000");
+    } else if (a == "--wait-ms") {
+      if (!needValue() || !ToInt(v, 0, 600000, waitMs)) return Usage("--wait-ms needs 0..600000");
+    } else if (a == "--timeout-ms") {
+      if (!needValue() || !ToInt(v, 1, 3600000, timeoutMs)) return Usage("--timeout-ms needs a number");
+    } else if (a == "--log") {
+      if (!needValue()) return Usage("--log needs a file");
+      logPath = v;
+    } else if (a == "--times") {
+      if (!needValue()) return Usage("--times needs a file");
+      timesPath = v;
+    } else {
+      return Usage(qPrintable("unknown argument " + a));
+    }
+  }
+  if (host == !joinAddress.isEmpty()) return Usage("give either --host or --join");
+
+  HeadlessLanCopy copy(name.toStdString());
+  copy.SetStepMs(static_cast<int>(stepMs));
+  if (host) {
+    const QHostAddress address(bind);
+    if (address.isNull()) return Usage("--bind needs an IP address");
+    copy.SetSeed(static_cast<std::uint32_t>(seed));
+    if (!copy.Host(static_cast<quint16>(port), static_cast<int>(guests), address)) {
+      std::printf("no game: %s\n", qPrintable(copy.ErrorText()));
+      return 3;
+    }
+    std::printf("listening %u\n", copy.Port());
+    std::fflush(stdout);
+  } else {
+    copy.Join(joinAddress, static_cast<quint16>(port), 100, static_cast<int>(waitMs));
+  }
+
+  int status = 4;
+  QObject::connect(&copy, &HeadlessLanCopy::Finished, &app, [&](int) {
+    // Let the last bytes and the close go out before the process ends.
+    QTimer::singleShot(100, &app, &QCoreApplication::quit);
+  });
+  QTimer::singleShot(static_cast<int>(timeoutMs), &app, &QCoreApplication::quit);
+  app.exec();
+
+  const auto& st = copy.State();
+  switch (copy.Result()) {
+    case HeadlessLanCopy::Outcome::kFinished: {
+      const bool ownTeamIsA = st.LanSeat <= 2;
+      std::printf("finished deals=%d points=%d:%d\n", st.DealNumber, st.GamePoints[ownTeamIsA ? 2 : 1],
+                  st.GamePoints[ownTeamIsA ? 1 : 2]);
+      status = 0;
+      break;
+    }
+    case HeadlessLanCopy::Outcome::kInterrupted: std::printf("interrupted\n"); status = 2; break;
+    case HeadlessLanCopy::Outcome::kNoGame:
+      std::printf("no game: %s\n", qPrintable(copy.ErrorText()));
+      status = 3;
+      break;
+    case HeadlessLanCopy::Outcome::kRunning: std::printf("timed out\n"); status = 4; break;
+  }
+  for (const std::string& r : copy.Refusals()) std::fprintf(stderr, "refused: %s\n", r.c_str());
+  if (!logPath.isEmpty()) {
+    QByteArray text;
+    for (const std::string& l : copy.Seen()) text += QByteArray::fromStdString(l) + '\n';
+    if (!WriteLines(logPath, text)) std::fprintf(stderr, "cannot write %s\n", qPrintable(logPath));
+  }
+  if (!timesPath.isEmpty()) {
+    QByteArray text;
+    for (const auto& t : copy.CardTimes())
+      text += QByteArray::number(t.deal) + ' ' + QByteArray::number(t.absoluteSeat) + ' ' +
+              QByteArray::fromStdString(t.card) + ' ' + QByteArray::number(static_cast<qlonglong>(t.ns)) +
+              ' ' + (t.own ? '1' : '0') + '\n';
+    if (!WriteLines(timesPath, text)) std::fprintf(stderr, "cannot write %s\n", qPrintable(timesPath));
+  }
+  std::fflush(stdout);
+  return status;
+}
