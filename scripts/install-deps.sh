@@ -9,6 +9,7 @@ PACKAGES=(
   gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop
   espeak-ng sox fonts-comic-neue fonts-liberation2 fonts-dejavu-core
   fluidsynth timgm6mb-soundfont
+  bc fonts-droid-fallback
   xvfb xauth imagemagick
 )
 missing=()

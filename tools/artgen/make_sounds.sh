@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the built-in sound effects as short 44.1 kHz mono WAV files with sox: card noises are
-# shaped noise bursts, chimes and fanfares are synthesised, two sounds come from the
+# shaped noise bursts, chimes and fanfares are synthesised, the chat sound comes from the
 # freedesktop sound theme.   usage: make_sounds.sh <out-dir> [freedesktop-stereo-dir]
 set -euo pipefail
 out=$1
@@ -148,8 +148,15 @@ sox -n "${fmt[@]}" "$tmp/tb1.wav" synth 0.07 square 1244 vol 0.5 lowpass 3000 fa
 sox "$tmp/tb1.wav" "$tmp/tb1.wav" "$tmp/tb.wav" pad 0 0.03
 finish "$tmp/tb.wav" STimerB -12
 
-# From the freedesktop sound theme: dialog opening and chat message.
-sox "$fd/window-attention.oga" "$tmp/open.wav" trim 0 0.45
-finish "$tmp/open.wav" WOpenFo -6
+# Dialog opening: a soft rising swish of paper ending in a light ping.
+sox -n "${fmt[@]}" "$tmp/swish.wav" synth 0.16 pinknoise vol 0.4 highpass 1500 lowpass 6000 fade h 0.12 0.16 0.04
+note "$tmp/ping1.wav" 0.35 pluck E6
+note "$tmp/ping2.wav" 0.45 pluck B6
+seq_notes "$tmp/ping.wav" 0.07 "$tmp/ping1.wav" "$tmp/ping2.wav"
+sox "$tmp/ping.wav" "$tmp/ping_d.wav" pad 0.11 0 vol 0.8
+sox -m "$tmp/swish.wav" "$tmp/ping_d.wav" "$tmp/open.wav"
+finish "$tmp/open.wav" WOpenFo -7
+
+# Chat message: from the freedesktop sound theme (GPL-2+).
 sox "$fd/message-new-instant.oga" "$tmp/chat.wav" trim 0 0.8
 finish "$tmp/chat.wav" WToMenK -5
