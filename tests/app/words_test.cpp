@@ -68,8 +68,9 @@ TEST(WordTable, NamesAreUniqueAndFoundAgain) {
   EXPECT_FALSE(FindMessage("").has_value());
 }
 
-// Callers join messages with spaces and values ("Can`t find the file" + " " + name), and the
-// club headers are columns: leading and trailing blanks must survive translation.
+// Callers join messages to values without a separator of their own ("Result: " + score), and
+// the club headers are columns: a blank at either end of the English text must survive
+// translation. (A translation may add one where its grammar joins differently.)
 TEST(WordTable, TranslationsKeepTheEnglishFraming) {
   for (int m = 0; m < kMessageCount; ++m) {
     const Msg msg = static_cast<Msg>(m);
@@ -78,8 +79,12 @@ TEST(WordTable, TranslationsKeepTheEnglishFraming) {
     for (int lang = 1; lang < kLanguageCount; ++lang) {
       const std::string text = Text(msg, lang);
       if (text.empty()) continue;
-      EXPECT_EQ(english.front() == ' ', text.front() == ' ') << MessageName(msg) << " " << lang;
-      EXPECT_EQ(english.back() == ' ', text.back() == ' ') << MessageName(msg) << " " << lang;
+      if (english.front() == ' ') {
+        EXPECT_EQ(text.front(), ' ') << MessageName(msg) << " " << lang;
+      }
+      if (english.back() == ' ') {
+        EXPECT_EQ(text.back(), ' ') << MessageName(msg) << " " << lang;
+      }
     }
   }
 }
