@@ -5,10 +5,11 @@ namespace belvane {
 
 int FirstSlotIn(const SeatView& v, std::uint32_t cards) {
   if (cards == 0) return 0;
-  if (std::has_single_bit(cards)) return SlotOfCard(v, bits::CardOf(std::countr_zero(cards)));
+  // Not std::has_single_bit: that is a popcount, a library call without a POPCNT target.
+  if ((cards & (cards - 1)) == 0) return SlotOfCard(v, bits::CardOf(std::countr_zero(cards)));
   const auto& slots = v.st.HandCards[static_cast<std::size_t>(v.seat)];
   for (int k = 1; k <= 6; ++k) {
-    const int b = CardBit(slots[static_cast<std::size_t>(k)]);
+    const int b = bits::BitOf(slots[static_cast<std::size_t>(k)]);
     if (b >= 0 && ((cards >> b) & 1u)) return k;
   }
   return 0;
@@ -16,16 +17,13 @@ int FirstSlotIn(const SeatView& v, std::uint32_t cards) {
 
 namespace {
 
-// Cards of the given strength in the side suits whose holding passes the test.
+// The six-bit fields of the side suits whose holding passes the test.
 template <typename Test>
-std::uint32_t SideCards(const SeatView& v, int strength, Test test) {
-  std::uint32_t set = 0;
-  for (int s = 0; s < 4; ++s) {
-    if (s == v.trump) continue;
-    const unsigned h = v.HandHolding(s);
-    if (bits::Has(h, strength) && test(h)) set |= bits::CardMask(s, strength);
-  }
-  return set;
+std::uint32_t SideSuitFields(const SeatView& v, Test test) {
+  std::uint32_t fields = 0;
+  for (int s = 0; s < 4; ++s)
+    if (s != v.trump && test(v.HandHolding(s))) fields |= 0x3Fu << (s * 6);
+  return fields;
 }
 
 template <typename Test>
@@ -43,17 +41,18 @@ constexpr int kNine = 1, kJack = 2, kQueen = 3, kKing = 4, kTen = 5, kAce = 6;
 }  // namespace
 
 int ChooseLowLead(const SeatView& v) {
-  const auto alone = [](unsigned h) { return bits::Count(h) == 1; };
+  const std::uint32_t alone = SideSuitFields(v, [](unsigned h) { return bits::Count(h) == 1; });
   for (int r : {kNine, kJack, kQueen, kKing})
-    if (int k = FirstSlotIn(v, SideCards(v, r, alone))) return k;
-  const auto pairWithoutTen = [](unsigned h) {
+    if (const std::uint32_t set = v.hand & alone & bits::RankPlane(r)) return FirstSlotIn(v, set);
+  const std::uint32_t pairWithoutTen = SideSuitFields(v, [](unsigned h) {
     return bits::Count(h) == 2 && !bits::Has(h, kTen);
-  };
+  });
   for (int r : {kNine, kJack})
-    if (int k = FirstSlotIn(v, SideCards(v, r, pairWithoutTen))) return k;
-  const auto any = [](unsigned) { return true; };
+    if (const std::uint32_t set = v.hand & pairWithoutTen & bits::RankPlane(r))
+      return FirstSlotIn(v, set);
+  const std::uint32_t side = SideSuitFields(v, [](unsigned) { return true; });
   for (int r : {kNine, kJack, kQueen, kKing, kTen})
-    if (int k = FirstSlotIn(v, SideCards(v, r, any))) return k;
+    if (const std::uint32_t set = v.hand & side & bits::RankPlane(r)) return FirstSlotIn(v, set);
   return 0;
 }
 
@@ -109,9 +108,9 @@ int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
 bool IsLegalSlot(const SeatView& v, int slot) {
   if (slot < 1 || slot > 6) return false;
   const TCardCode c = v.st.HandCards[static_cast<std::size_t>(v.seat)][static_cast<std::size_t>(slot)];
-  if (!IsCard(c)) return false;
+  if (bits::BitOf(c) < 0) return false;
   if (v.st.TrickPos <= 1 || v.led < 0) return true;
-  const int s = SuitIndex(c.suit);
+  const int s = bits::SuitOf(c.suit);
   if (s == v.led) return true;
   if (HasSuit(v, v.led)) return false;
   return s == v.trump || !HasSuit(v, v.trump);

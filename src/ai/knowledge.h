@@ -12,11 +12,11 @@ namespace belvane {
 // Suits here are indices 0..3 (SuitIndex: hearts, diamonds, clubs, spades).
 
 inline bool IsCardPlayed(const SeatView& v, TCardCode c) {
-  const int b = CardBit(c);
+  const int b = bits::BitOf(c);
   return b >= 0 && ((v.played >> b) & 1u);
 }
 inline bool HoldsCard(const SeatView& v, TCardCode c) {
-  const int b = CardBit(c);
+  const int b = bits::BitOf(c);
   return b >= 0 && ((v.hand >> b) & 1u);
 }
 // Slots are scanned 1..6, so a hand that was not yet compacted is read correctly too.

@@ -65,7 +65,7 @@ int VoidTrumpIn(const SeatView& v) {
 }
 int OpponentAhead(const SeatView& v) {
   const TCardCode s = v.Trick(2);
-  if (SuitIndex(s.suit) != v.led || LedStrength(v) > SecondStrength(v)) return 0;
+  if (bits::SuitOf(s.suit) != v.led || LedStrength(v) > SecondStrength(v)) return 0;
   return TopStrengthOfSuit(v, v.led) <= SecondStrength(v) ? LowestOfSuit(v, v.led) : 0;
 }
 int OnAceOrWithAce(const SeatView& v) {
@@ -110,7 +110,7 @@ constexpr Rule kThirdOnSideTrumped[] = {
 }  // namespace
 
 Choice DecideThird(const SeatView& v) {
-  const bool secondTrumped = SuitIndex(v.Trick(2).suit) == v.trump;
+  const bool secondTrumped = bits::SuitOf(v.Trick(2).suit) == v.trump;
   if (v.led == v.trump)
     return secondTrumped ? RunRules(kThirdOnTrumpFollowed, v)
                          : RunRules(kThirdOnTrumpNotFollowed, v);
