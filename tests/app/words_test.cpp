@@ -134,6 +134,57 @@ TEST(WordTable, TellingEntries) {
   }
 }
 
+// Texts that the game's documents quote in English and Russian beyond the table above; a
+// sample from every window family guards the shared data file against accidental edits.
+TEST(WordTable, QuotedEnglishAndRussianTexts) {
+  const struct {
+    Msg msg;
+    const char* english;
+    const char* russian;
+  } cases[] = {
+      {Msg::ButtonToBegin, "To Begin", "Начало Кона"},
+      {Msg::ButtonNextRound, "Next Round", "Следующий Раунд"},
+      {Msg::ButtonSumUp, "To sum up of game", "Подвести итог кона"},
+      {Msg::ExpectationOfServer, "Expectation of the server...", "Ожидание сервера..."},
+      {Msg::SayICloseGame, "I close game", "Закрываю игру"},
+      {Msg::ChooseTrumpCaption, "Choice trump", "Выбор козыря"},
+      {Msg::SelectTrump, "Select trump:", "Выберите козыря:"},
+      {Msg::CountRoundInCycle, "Number of round in a current cycle:", "Номер кона в текущем цикле:"},
+      {Msg::EndKeepsToWish, "Your result keeps to wish best", "Ваш результат оставляет желать лучшего"},
+      {Msg::EndNotInTopTen, "You have not hitted in ten best players...",
+       "Вы не попали в десятку лучших игроков..."},
+      {Msg::ErrWriteResult, "Unable to write the result of the game!",
+       "Не удалось записать результат игры!"},
+      {Msg::WelcomeAgainForCheck, "And once again for check...", "И ещё раз для проверки..."},
+      {Msg::WelcomeEnterServerPort, "Enter Port of server:", "Введите Port сервера:"},
+      {Msg::WaitFourthConnected, "The fourth player was connected...", "Подключился четвертый игрок..."},
+      {Msg::LanPressOkForMenu, "Press OK for exit to the main menu...",
+       "Нажмите OK для выхода в главное меню..."},
+      {Msg::OnlinePlayerOfTime, "Player", "У игрока"},
+      {Msg::OnlineTimeIsUp, "time is up!", "закончилось время!"},
+      {Msg::LostConnection, "Lost connection with the server!", "Пропала связь с сервером!"},
+      {Msg::OptMultiplayer, "Multiplayer", "Сетевая игра"},
+      {Msg::OptShortGame, "Game to 8 numbers", "Кон до 8 баллов"},
+      {Msg::SpeedSelect, "Select a flight speed of cards:", "Выберете скорость полёта карт:"},
+      {Msg::AccPageMyAccount, "My account", "Мой аккаунт"},
+      {Msg::StartReleaseDate, "October 18, 2022", "18 Октября, 2022"},
+      {Msg::CalMonth05, "May", "Мая"},
+      {Msg::CalZodiacCapricorn, "Capricorn", "Козерог"},
+      {Msg::CalYearRooster, "Year Of The Rooster", "Год Петуха"},
+      {Msg::CalAnniversary, "-th anniversary", "-я годовщина"},
+      {Msg::CalRegionOrthodox, "The Orthodox holiday", "Православный праздник"},
+      {Msg::Colour2, "Orang", nullptr},
+      {Msg::FileBadAttributes,
+       "\" has incorrect attributes!\nThe work of the program will be incorrect!", nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Text(c.msg, kEnglish), c.english) << MessageName(c.msg);
+    if (c.russian) {
+      EXPECT_EQ(Text(c.msg, kRussian), c.russian) << MessageName(c.msg);
+    }
+  }
+}
+
 // The default name is written into the club file, which holds Windows-1251 text.
 TEST(WordTable, DefaultNameFitsTheClubFileInEveryLanguage) {
   for (int lang = 0; lang < kLanguageCount; ++lang)
