@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kPasswordOffset = 761;
 constexpr std::size_t kPasswordChars = 5;
+constexpr std::string_view kPasswordPad = "266";  // a position after the end of the password
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -236,10 +237,14 @@ std::string FormatRecordLine(const ClubRecord& r) {
 }
 
 std::string EncodePassword(std::string_view utf8) {
-  std::string bytes = Padded(Utf8ToCp1251(utf8).substr(0, kPasswordChars), kPasswordChars);
+  const std::string bytes = Utf8ToCp1251(utf8).substr(0, kPasswordChars);
   std::string out;
-  for (const char c : bytes) {
-    const int v = (static_cast<unsigned char>(c) + kPasswordOffset) % 1000;
+  for (std::size_t i = 0; i < kPasswordChars; ++i) {
+    if (i >= bytes.size()) {
+      out += kPasswordPad;
+      continue;
+    }
+    const int v = (static_cast<unsigned char>(bytes[i]) + kPasswordOffset) % 1000;
     char buf[8];
     std::snprintf(buf, sizeof buf, "%03d", v);
     out += buf;
@@ -256,10 +261,10 @@ std::optional<std::string> DecodePassword(std::string_view field) {
       if (field[k] < '0' || field[k] > '9') return std::nullopt;
       v = v * 10 + (field[k] - '0');
     }
-    int b = v - kPasswordOffset;
-    if (b < 0) b += 1000;
-    if (b > 255) return std::nullopt;  // 017..760: no byte is written so
-    bytes += static_cast<char>(b);
+    if (field.substr(i, 3) == kPasswordPad) bytes += ' ';
+    else if (v >= kPasswordOffset) bytes += static_cast<char>(v - kPasswordOffset);
+    else if (v <= 255 + kPasswordOffset - 1000) bytes += static_cast<char>(v + 1000 - kPasswordOffset);
+    else return std::nullopt;  // no character is written so
   }
   return Cp1251ToUtf8(bytes);
 }

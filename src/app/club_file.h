@@ -76,9 +76,10 @@ std::optional<ClubRecord> ParseRecordLine(std::string_view line);
 // limits, an unreadable password field becomes the empty password.
 std::string FormatRecordLine(const ClubRecord& record);
 
-// Password field: each of 5 characters (padded with blanks) written as byte + 761 in three
-// digits. Bytes 239..255 would need four digits; they are written as byte + 761 - 1000
-// (000..016), which no byte below 239 produces, so the field keeps its 15 digits.
+// Password field: five groups of three digits. A character is written as its byte + 761;
+// bytes 239..255 would need four digits and are written as byte + 761 - 1000 (000..016),
+// which no other byte produces. Positions after the end of the password are written as
+// 266, so an empty password is five times 266; they read back as blanks.
 std::string EncodePassword(std::string_view utf8);
 // The 5 characters (UTF-8, blanks kept); nothing for a field that is not 15 such digits.
 std::optional<std::string> DecodePassword(std::string_view field);
@@ -89,6 +90,7 @@ struct TopTenEntry {
   std::string name;  // UTF-8, without the trailing blanks
   std::int32_t score = 0;
   bool empty = false;  // a placeholder line whose score column is "#"
+  friend bool operator==(const TopTenEntry&, const TopTenEntry&) = default;
 };
 std::optional<TopTenEntry> ParseTopTenLine(std::string_view line);
 std::string FormatTopTenLine(std::string_view nameUtf8, std::int32_t score);
