@@ -302,11 +302,21 @@ QImage FlipAnimation(const Output& out, int frames) {
     for (int s = 0; s < 3; ++s) {
       const double a = angle * 2 + s * 2.094;
       const QPointF c(f * 160 + 80 + std::cos(a) * 60, 112 + std::sin(a) * 70);
-      QRadialGradient g(c, 6);
-      g.setColorAt(0, QColor(255, 255, 220, 230));
-      g.setColorAt(1, QColor(255, 220, 120, 0));
-      p.setBrush(g);
-      p.drawEllipse(c, 6, 6);
+      const double r = 5 + 2.5 * std::sin(angle * 3 + s);
+      QRadialGradient glow(c, r * 1.6);
+      glow.setColorAt(0, QColor(255, 240, 170, 160));
+      glow.setColorAt(1, QColor(255, 220, 120, 0));
+      p.setBrush(glow);
+      p.drawEllipse(c, r * 1.6, r * 1.6);
+      QPainterPath star;
+      for (int i = 0; i < 8; ++i) {
+        const double b = i * kPi / 4, rr = (i % 2 == 0) ? r : r * 0.25;
+        const QPointF pt(c.x() + std::cos(b) * rr, c.y() + std::sin(b) * rr);
+        i == 0 ? star.moveTo(pt) : star.lineTo(pt);
+      }
+      star.closeSubpath();
+      p.setBrush(QColor(255, 250, 215));
+      p.drawPath(star);
     }
     p.restore();
   }
@@ -324,8 +334,8 @@ void Logo(QPainter& p) {
   p.drawEllipse(QRectF(2, 2, 60, 60));
   p.setBrush(QColor(120, 20, 30));
   p.drawEllipse(QRectF(9, 9, 46, 46));
-  const QRectF boxes[] = {QRectF(24, 12, 16, 16), QRectF(36, 24, 16, 16), QRectF(24, 36, 16, 16),
-                          QRectF(12, 24, 16, 16)};
+  const QRectF boxes[] = {QRectF(25, 12, 14, 15), QRectF(38, 25, 14, 14), QRectF(25, 37, 14, 15),
+                          QRectF(12, 24, 14, 16)};
   const Suit order[] = {Suit::Spades, Suit::Hearts, Suit::Clubs, Suit::Diamonds};
   for (int i = 0; i < 4; ++i) DrawSuit(p, order[i], boxes[i], QColor(250, 235, 190));
 }

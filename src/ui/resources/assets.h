@@ -17,7 +17,8 @@ namespace belvane {
 bool HasPicture(const QString& name);
 
 // The named picture at `size` (smoothly scaled, aspect not kept), or at its own size when
-// `size` is empty; a null pixmap for an unknown name. Results are cached per (name, size).
+// `size` is empty; a null pixmap for an unknown name. Results are cached per (name, size);
+// like every QPixmap use, call from the user-interface thread only.
 QPixmap LoadPicture(const QString& name, QSize size = {});
 
 // The unscaled picture as an image, for callers that change its pixels (caption recolouring).
