@@ -16,7 +16,6 @@
 namespace belvane {
 
 class MenuButton;
-class MenuMusic;
 
 class MenuScreen : public QWidget {
   Q_OBJECT
@@ -47,6 +46,9 @@ class MenuScreen : public QWidget {
   void historyRequested();
   void optionsRequested();
   void exitRequested();
+  // A named sound ("WOpenFo" for the buttons), emitted only when SoundOn is set; the window's
+  // sound player plays it.
+  void soundRequested(const QString& name);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -57,7 +59,7 @@ class MenuScreen : public QWidget {
 
  private:
   void ToggleMode();
-  void NextCaptionColour();
+  void CycleCaptionColour();
   void Layout();
   void ApplyStyles();
   void FillClubTable();
