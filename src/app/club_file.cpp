@@ -180,7 +180,8 @@ std::optional<ClubFault> FindContentFault(const ClubLines& lines) {
     if (!digits || static_cast<std::uint32_t>(std::stoul(std::string(field))) != want[k])
       return ClubFault{17, "checksum S" + std::to_string(k + 1) + " (columns " +
                                std::to_string(11 + 6 * k) + "-" + std::to_string(16 + 6 * k) +
-                               ") is \"" + std::string(field) + "\", expected " + SixDigits(want[k])};
+                               ") reads \"" + std::string(field) + "\", but lines 1-16 give " +
+                               SixDigits(want[k])};
   }
   if (lines[15][0] != kGameCodeChar || lines[15][1] != '}')
     return ClubFault{16, "the line does not start with the game marker \"j}\""};

@@ -149,8 +149,8 @@ HistoryCheck CheckHistoryBytes(std::string_view bytes) {
     for (int k = 0; k < 3; ++k)
       if (have.substr(5 * k, 5) != want.substr(5 * k, 5))
         return fail(i, std::string("line checksum ") + kNames[k] + " (columns " +
-                           std::to_string(100 + 5 * k) + "-" + std::to_string(104 + 5 * k) + ") is \"" +
-                           have.substr(5 * k, 5) + "\", expected " + want.substr(5 * k, 5));
+                           std::to_string(100 + 5 * k) + "-" + std::to_string(104 + 5 * k) + ") reads \"" +
+                           have.substr(5 * k, 5) + "\", but columns 1-99 give " + want.substr(5 * k, 5));
     if (l.compare(0, 3, "$j}") == 0) break;
     check.entryLines.push_back(l);
   }
@@ -167,8 +167,8 @@ HistoryCheck CheckHistoryBytes(std::string_view bytes) {
   for (int k = 0; k < 3; ++k)
     if (sumLine.substr(10 * k, 10) != want.substr(10 * k, 10))
       return fail(i + 1, std::string("file checksum ") + kNames[k] + " (characters " +
-                             std::to_string(1 + 10 * k) + "-" + std::to_string(10 + 10 * k) + ") is " +
-                             sumLine.substr(10 * k, 10) + ", expected " + want.substr(10 * k, 10));
+                             std::to_string(1 + 10 * k) + "-" + std::to_string(10 + 10 * k) + ") reads " +
+                             sumLine.substr(10 * k, 10) + ", but the lines above give " + want.substr(10 * k, 10));
   if (i + 2 != lines.size()) return fail(i + 2, "unexpected lines after the file checksum line");
   check.valid = true;
   check.entries = static_cast<int>(check.entryLines.size());

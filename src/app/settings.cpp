@@ -301,7 +301,8 @@ SettingsLoadReport ParseSettings(std::string_view bytes, Settings& s) {
   if (lines.size() < static_cast<std::size_t>(kSettingsLines)) {
     report.stoppedAtLine = report.linesFound + 1;
     report.stopReason = "the file has only " + std::to_string(lines.size()) +
-                        " lines; a file of fewer than 35 lines is ignored";
+                        (lines.size() == 1 ? " line" : " lines") +
+                        "; a file of fewer than 35 lines is ignored";
     return report;
   }
   lines.resize(kSettingsLines);
