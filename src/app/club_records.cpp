@@ -3,7 +3,7 @@
 
 namespace belvane {
 
-bool ClubRecordSource::ReadPlayerRecord(int gameMode, bool lanGame, PlayerRecord& out) {
+bool ClubFileRecordSource::ReadPlayerRecord(int gameMode, bool lanGame, PlayerRecord& out) {
   lastProblem_.reset();
   const auto record = ReadRecord(programDir_ / ClubFileName(lanGame), gameMode, &lastProblem_);
   if (!record) return false;

@@ -12,9 +12,9 @@
 namespace belvane {
 
 // Reads record `gameMode` of ProgramDir + Belvane.clb (Belvane.net in a LAN game).
-class ClubRecordSource : public RecordSource {
+class ClubFileRecordSource : public RecordSource {
  public:
-  explicit ClubRecordSource(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
+  explicit ClubFileRecordSource(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
   bool ReadPlayerRecord(int gameMode, bool lanGame, PlayerRecord& out) override;
   // Why the last read failed: the file is missing or damaged; nothing for an empty slot.
   const std::optional<FileProblem>& LastProblem() const { return lastProblem_; }

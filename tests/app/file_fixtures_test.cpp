@@ -86,7 +86,7 @@ TEST(Fixtures, ClubFiles) {
 TEST(Fixtures, EngineReadsTheRecordThroughItsInterface) {
   testing::TempDir dir;
   testing::WriteBytes(dir / "Belvane.net", testing::ReadBytes(kData / "club_valid.clb"));
-  ClubRecordSource source(dir.path());
+  ClubFileRecordSource source(dir.path());
   PlayerRecord rec;
   EXPECT_TRUE(source.ReadPlayerRecord(3, /*lanGame=*/true, rec));
   EXPECT_EQ(rec.name, "Зоя");
