@@ -2,15 +2,34 @@
 #include "ai/computer_player.h"
 
 #include "ai/knowledge.h"
+#include "engine/engine.h"
 
 namespace belvane {
 
 namespace {
 
-int SafeLegalSlot(const SeatView& v) {
-  if (v.st.TrickPos > 1 && HasSuit(v, v.led)) return LowestOfSuit(v, v.led);
-  if (v.st.TrickPos > 1 && HasSuit(v, v.trump)) return LowestOfSuit(v, v.trump);
-  return LowestCard(v);
+// Reads the slots themselves rather than the card masks, so it holds whatever the masks say:
+// the lowest card of the suit the play rules demand, lowest slot first.
+int SafeLegalSlot(const TTableState& st) {
+  const auto& hand = st.HandCards[st.SeatToPlay];
+  const std::uint8_t led = st.TrickPos > 1 ? st.LedSuit : kNoSuit;
+  bool hasLed = false, hasTrump = false;
+  for (int k = 1; k <= 6; ++k) {
+    if (!IsCard(hand[k])) continue;
+    hasLed = hasLed || (led != kNoSuit && hand[k].suit == led);
+    hasTrump = hasTrump || (led != kNoSuit && hand[k].suit == st.TrumpSuit);
+  }
+  const std::uint8_t wanted = hasLed ? led : hasTrump ? st.TrumpSuit : kNoSuit;
+  int best = 0;
+  int bestStrength = kEmptyValue;
+  for (int k = 1; k <= 6; ++k) {
+    if (!IsCard(hand[k]) || (wanted != kNoSuit && hand[k].suit != wanted)) continue;
+    if (CardStrength(hand[k].rank) < bestStrength) {
+      best = k;
+      bestStrength = CardStrength(hand[k].rank);
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -25,7 +44,8 @@ Choice DecideForSeat(const TTableState& st) {
     case 4: c = DecideFourth(v); break;
     default: return {0, "no trick position"};
   }
-  if (!IsLegalSlot(v, c.slot)) c = {SafeLegalSlot(v), kFallbackRule};
+  if (c.slot < 1 || c.slot > 6 || IsIllegalFor(st, st.SeatToPlay, c.slot))
+    c = {SafeLegalSlot(st), kFallbackRule};
   return c;
 }
 

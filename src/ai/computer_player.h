@@ -10,7 +10,7 @@ namespace belvane {
 
 // Dispatches by TrickPos (1 lead, 2 second, 3 third, 4 fourth). When a rule names no card or
 // a card the play rules forbid, a safe legal card is played instead: the lowest of the led
-// suit, else the lowest trump, else the lowest card.
+// suit, else the lowest trump, else the lowest card (lowest slot on equal ranks).
 Choice DecideForSeat(const TTableState& st);
 
 class ComputerPlayer final : public CardChooser {

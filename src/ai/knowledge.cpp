@@ -105,15 +105,4 @@ int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
   return 0;
 }
 
-bool IsLegalSlot(const SeatView& v, int slot) {
-  if (slot < 1 || slot > 6) return false;
-  const TCardCode c = v.st.HandCards[static_cast<std::size_t>(v.seat)][static_cast<std::size_t>(slot)];
-  if (bits::BitOf(c) < 0) return false;
-  if (v.st.TrickPos <= 1 || v.led < 0) return true;
-  const int s = bits::SuitOf(c.suit);
-  if (s == v.led) return true;
-  if (HasSuit(v, v.led)) return false;
-  return s == v.trump || !HasSuit(v, v.trump);
-}
-
 }  // namespace belvane

@@ -105,7 +105,4 @@ int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
                         const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
                         std::uint8_t ledSuit);
 
-// The play rules: follow suit, else trump, else anything; every card on the lead.
-bool IsLegalSlot(const SeatView& v, int slot);
-
 }  // namespace belvane

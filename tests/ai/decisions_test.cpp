@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ai/computer_player.h"
+#include "engine/engine.h"
 #include "table_builder.h"
 
 namespace belvane::testing {
@@ -255,6 +256,34 @@ INSTANTIATE_TEST_SUITE_P(
                      {.trump = "Pi", .hand = "Ch5A Ch2J Pi5A", .trick = "Ch09 Pi3Q"}, "Ch2J"},
         DecisionCase{"C: neither suit nor trump: the lowest card",
                      {.trump = "Pi", .hand = "Kr5A Bu3Q", .trick = "Ch09 Pi3Q"}, "Bu3Q"}));
+
+}  // namespace
+}  // namespace belvane::testing
+
+namespace belvane::testing {
+namespace {
+
+// A state whose card masks disagree with its slots (never made by the engine) must still
+// give a legal card, by the fallback if need be.
+TEST(ComputerPlayerGuard, MasksOutOfStepWithSlotsStillGiveALegalCard) {
+  struct Corrupt {
+    Scene scene;
+    const char* phantom;  // a card the mask claims but no slot holds
+  };
+  const Corrupt cases[] = {
+      {{.trump = "Pi", .hand = "Ch09 Kr2J", .trick = "Ch2J"}, "Ch5A"},
+      {{.trump = "Pi", .hand = "Kr2J Bu09", .trick = "Ch2J"}, "Pi10"},
+      {{.trump = "Pi", .hand = "Kr2J Bu09"}, "Ch5A"},
+      {{.trump = "Pi", .hand = "Ch09 Kr2J", .trick = "Pi5A Pi09"}, "Pi4K"},
+  };
+  for (const Corrupt& c : cases) {
+    TTableState st = MakeState(c.scene);
+    st.HandMask[st.SeatToPlay] |= 1u << CardBit(CardFromPictureName(c.phantom));
+    const Choice choice = DecideForSeat(st);
+    ASSERT_GE(choice.slot, 1) << c.phantom;
+    EXPECT_FALSE(IsIllegalFor(st, st.SeatToPlay, choice.slot)) << c.phantom << " " << choice.rule;
+  }
+}
 
 }  // namespace
 }  // namespace belvane::testing
