@@ -1,6 +1,8 @@
 // The all-computer game driver and its JSON Lines trace writer.
 #include "simulator.h"
 
+#include "ai/seat_view.h"
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -21,30 +23,23 @@ struct CardNames {
 };
 const CardNames kNames;
 
-void AppendCard(std::string& out, TCardCode c) {
-  const int b = CardBit(c);
-  if (b < 0) {
-    out += "null";
-    return;
-  }
-  out.append(kNames.quoted[static_cast<std::size_t>(b)].data(), 6);
+void AppendCard(TraceText& out, TCardCode c) {
+  const int b = bits::BitOf(c);
+  if (b < 0)
+    out.Put("null");
+  else
+    out.Put(std::string_view(kNames.quoted[static_cast<std::size_t>(b)].data(), 6));
 }
 
-void AppendInt(std::string& out, std::int64_t v) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+void AppendField(TraceText& out, std::string_view key, std::int64_t v) {
+  out.Put('"');
+  out.Put(key);
+  out.Put("\":");
+  out.Int(v);
 }
 
-void AppendField(std::string& out, std::string_view key, std::int64_t v) {
-  out += '"';
-  out += key;
-  out += "\":";
-  AppendInt(out, v);
-}
-
-void AppendSeparator(std::string& out) {
-  if (!out.empty()) out += ',';
+void AppendSeparator(TraceText& out) {
+  if (!out.Empty()) out.Put(',');
 }
 
 }  // namespace
@@ -56,11 +51,6 @@ Simulator::Simulator(std::uint32_t seed, bool shortGame, std::FILE* trace)
   engine_.SetChooser(&player_);
   engine_.SetSeat4Computer(true);
   engine_.SetSeedSource([this] { return seeds_.Next(); });
-  if (trace_) {
-    plays_.reserve(4096);
-    tricks_.reserve(1024);
-    line_.reserve(8192);
-  }
 }
 
 void Simulator::CardPlayed(int, int slot, int, TCardCode) { lastSlot_ = slot; }
@@ -86,9 +76,9 @@ bool Simulator::PlayDeal() {
     return false;
   }
   if (trace_) {
-    plays_.clear();
-    marriages_.clear();
-    tricks_.clear();
+    plays_.Clear();
+    marriages_.Clear();
+    tricks_.Clear();
   }
   // Trump is chosen with the first packet; "OK" deals the second, "To Begin" starts play.
   if (!engine_.MainButtonClick() || !engine_.MainButtonClick()) return false;
@@ -132,13 +122,8 @@ bool Simulator::PlayGame() {
 
 void Simulator::TracePlayBefore() {
   const int seat = st_.SeatToPlay;
-  hand_.clear();
-  hand_ += '[';
-  for (int k = 1; k <= st_.HandCount[seat]; ++k) {
-    if (k > 1) hand_ += ',';
-    AppendCard(hand_, st_.HandCards[seat][k]);
-  }
-  hand_ += ']';
+  handCount_ = st_.HandCount[seat];
+  for (int k = 1; k <= handCount_; ++k) hand_[static_cast<std::size_t>(k)] = st_.HandCards[seat][k];
 }
 
 void Simulator::TracePlayAfter() {
@@ -146,103 +131,106 @@ void Simulator::TracePlayAfter() {
   const int seat = SeatAtTrickPos(st_.TableLeader, pos);
   const TCardCode card = st_.TrickCards[pos];
   AppendSeparator(plays_);
-  plays_ += '{';
+  plays_.Put('{');
   AppendField(plays_, "seat", seat);
-  plays_ += ',';
+  plays_.Put(',');
   AppendField(plays_, "pos", pos);
-  plays_ += ',';
+  plays_.Put(',');
   AppendField(plays_, "slot", lastSlot_);
-  plays_ += ",\"card\":";
+  plays_.Put(",\"card\":");
   AppendCard(plays_, card);
-  plays_ += ",\"hand\":";
-  plays_ += hand_;
-  plays_ += '}';
+  plays_.Put(",\"hand\":[");
+  for (int k = 1; k <= handCount_; ++k) {
+    if (k > 1) plays_.Put(',');
+    AppendCard(plays_, hand_[static_cast<std::size_t>(k)]);
+  }
+  plays_.Put("]}");
   if (pos == 1 && st_.LastMarriage != 0) {
     AppendSeparator(marriages_);
-    marriages_ += '{';
+    marriages_.Put('{');
     AppendField(marriages_, "seat", seat);
-    marriages_ += ",\"card\":";
+    marriages_.Put(",\"card\":");
     AppendCard(marriages_, card);
-    marriages_ += ',';
+    marriages_.Put(',');
     AppendField(marriages_, "value", st_.LastMarriage == 2 ? 40 : 20);
-    marriages_ += '}';
+    marriages_.Put('}');
   }
 }
 
 void Simulator::TraceTrick() {
   AppendSeparator(tricks_);
-  tricks_ += '{';
+  tricks_.Put('{');
   AppendField(tricks_, "leader", st_.TableLeader);
-  tricks_ += ",\"cards\":[";
+  tricks_.Put(",\"cards\":[");
   int points = 0;
   for (int p = 1; p <= 4; ++p) {
-    if (p > 1) tricks_ += ',';
+    if (p > 1) tricks_.Put(',');
     AppendCard(tricks_, st_.TrickCards[p]);
     points += st_.TrickPoints[p];
   }
-  tricks_ += "],";
+  tricks_.Put("],");
   AppendField(tricks_, "winner", st_.TrickLeader);
-  tricks_ += ',';
+  tricks_.Put(',');
   AppendField(tricks_, "points", points);
-  tricks_ += '}';
+  tricks_.Put('}');
 }
 
 void Simulator::WriteDealRecord() {
-  std::string& l = line_;
-  l.clear();
-  l += "{\"type\":\"deal\",";
+  TraceText& l = line_;
+  l.Clear();
+  l.Put("{\"type\":\"deal\",");
   AppendField(l, "game", gameIndex_);
-  l += ',';
+  l.Put(',');
   AppendField(l, "deal", st_.DealNumber);
-  l += ',';
+  l.Put(',');
   AppendField(l, "seed", engine_.LastShuffleSeed());
-  l += ',';
+  l.Put(',');
   AppendField(l, "starter", st_.DealStarter);
-  l += st_.ShortGame ? ",\"short\":true" : ",\"short\":false";
-  l += ",\"deck\":[";
+  l.Put(st_.ShortGame ? std::string_view(",\"short\":true") : std::string_view(",\"short\":false"));
+  l.Put(",\"deck\":[");
   for (int p = 1; p <= 24; ++p) {
-    if (p > 1) l += ',';
+    if (p > 1) l.Put(',');
     AppendCard(l, st_.Deck[p]);
   }
-  l += "],\"trump\":\"";
-  l += SuitPrefix(st_.TrumpSuit);
-  l += "\",\"plays\":[";
-  l += plays_;
-  l += "],\"marriages\":[";
-  l += marriages_;
-  l += "],\"tricks\":[";
-  l += tricks_;
-  l += "],\"team_points\":[";
-  AppendInt(l, st_.TeamPoints[1]);
-  l += ',';
-  AppendInt(l, st_.TeamPoints[2]);
-  l += "],";
+  l.Put("],\"trump\":\"");
+  l.Put(SuitPrefix(st_.TrumpSuit));
+  l.Put("\",\"plays\":[");
+  l.Put(plays_.View());
+  l.Put("],\"marriages\":[");
+  l.Put(marriages_.View());
+  l.Put("],\"tricks\":[");
+  l.Put(tricks_.View());
+  l.Put("],\"team_points\":[");
+  l.Int(st_.TeamPoints[1]);
+  l.Put(',');
+  l.Int(st_.TeamPoints[2]);
+  l.Put("],");
   AppendField(l, "winner", 3 - st_.DealLoser);
-  l += ',';
+  l.Put(',');
   AppendField(l, "deal_game_points", st_.DealGamePoints);
-  l += ",\"game_points\":[";
-  AppendInt(l, st_.GamePoints[1]);
-  l += ',';
-  AppendInt(l, st_.GamePoints[2]);
-  l += "]}\n";
-  std::fwrite(l.data(), 1, l.size(), trace_);
+  l.Put(",\"game_points\":[");
+  l.Int(st_.GamePoints[1]);
+  l.Put(',');
+  l.Int(st_.GamePoints[2]);
+  l.Put("]}\n");
+  std::fwrite(l.View().data(), 1, l.View().size(), trace_);
 }
 
 void Simulator::WriteGameRecord() {
-  std::string& l = line_;
-  l.clear();
-  l += "{\"type\":\"game\",";
+  TraceText& l = line_;
+  l.Clear();
+  l.Put("{\"type\":\"game\",");
   AppendField(l, "game", gameIndex_);
-  l += ",\"game_points\":[";
-  AppendInt(l, st_.GamePoints[1]);
-  l += ',';
-  AppendInt(l, st_.GamePoints[2]);
-  l += "],";
+  l.Put(",\"game_points\":[");
+  l.Int(st_.GamePoints[1]);
+  l.Put(',');
+  l.Int(st_.GamePoints[2]);
+  l.Put("],");
   AppendField(l, "game_score", st_.GameScore);
-  l += ',';
+  l.Put(',');
   AppendField(l, "deals", st_.DealNumber);
-  l += "}\n";
-  std::fwrite(l.data(), 1, l.size(), trace_);
+  l.Put("}\n");
+  std::fwrite(l.View().data(), 1, l.View().size(), trace_);
 }
 
 }  // namespace belvane::sim

@@ -2,9 +2,12 @@
 // JSON Lines trace of every deal and game.
 #pragma once
 
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
-#include <string>
+#include <string_view>
 
 #include "ai/computer_player.h"
 #include "engine/engine.h"
@@ -33,6 +36,33 @@ class DealSeeds {
 
  private:
   std::uint64_t state_;
+};
+
+// Text of one trace record in a fixed buffer: no allocation and no growth on the hot path.
+// A record never comes near the capacity (a deal line is under 6 KB); writes beyond it are
+// dropped rather than overrun the buffer.
+class TraceText {
+ public:
+  void Clear() { n_ = 0; }
+  bool Empty() const { return n_ == 0; }
+  std::string_view View() const { return {buf_, n_}; }
+  void Put(char c) {
+    if (n_ < kCapacity) buf_[n_++] = c;
+  }
+  void Put(std::string_view s) {
+    if (s.size() > kCapacity - n_) return;
+    std::memcpy(buf_ + n_, s.data(), s.size());
+    n_ += s.size();
+  }
+  void Int(std::int64_t v) {
+    const auto r = std::to_chars(buf_ + n_, buf_ + kCapacity, v);
+    if (r.ec == std::errc{}) n_ = static_cast<std::size_t>(r.ptr - buf_);
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 16384;
+  char buf_[kCapacity];
+  std::size_t n_ = 0;
 };
 
 class Simulator final : private TableObserver, private RecordSource {
@@ -77,8 +107,9 @@ class Simulator final : private TableObserver, private RecordSource {
 
   // Trace of the deal in progress.
   int lastSlot_ = 0;
-  std::string hand_;  // JSON array of the seat's hand before its play
-  std::string plays_, marriages_, tricks_, line_;
+  std::array<TCardCode, 7> hand_{};  // the seat's hand just before its play, slots 1..6
+  int handCount_ = 0;
+  TraceText plays_, marriages_, tricks_, line_;
 };
 
 }  // namespace belvane::sim
