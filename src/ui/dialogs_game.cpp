@@ -1,0 +1,191 @@
+// The game's dialogs.
+#include "ui/dialogs_game.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/words.h"
+#include "ui/table_pictures.h"
+
+namespace belvane {
+
+namespace {
+QString Tr(Msg m) { return QString::fromStdString(Text(m)); }
+
+QLabel* BoldLabel(const QString& text, QWidget* parent, int pixelSize = 16) {
+  auto* l = new QLabel(text, parent);
+  QFont f = l->font();
+  f.setBold(true);
+  f.setPixelSize(pixelSize);
+  l->setFont(f);
+  return l;
+}
+
+QPixmap SuitFace(std::uint8_t suit, QSize size) {
+  QPixmap pm = TablePicture(SuitIsRed(suit) ? QStringLiteral("GMRed") : QStringLiteral("GMBlue"), size);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(size.height() * 3 / 5);
+  p.setFont(f);
+  p.setPen(SuitIsRed(suit) ? QColor(200, 20, 20) : Qt::black);
+  p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, SuitSign(suit));
+  return pm;
+}
+
+// A medal with the place number, or a drawn stand-in for the end-of-series animations.
+QPixmap EndPicture(int place) {
+  const QSize size(120, 120);
+  QPixmap pm(size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool medal = place >= 1 && place <= 10;
+  p.setPen(QPen(QColor(120, 80, 10), 3));
+  p.setBrush(medal ? QColor(230, 190, 60) : QColor(150, 150, 170));
+  p.drawEllipse(QRectF(10, 10, 100, 100));
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(44);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(90, 50, 0));
+  p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, medal ? QString::number(place) : QStringLiteral("?"));
+  return pm;
+}
+}  // namespace
+
+TFormMast::TFormMast(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Tr(Msg::ChooseTrumpCaption));
+  setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint &
+                 ~Qt::WindowContextHelpButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(BoldLabel(Tr(Msg::SelectTrump), this), 0, Qt::AlignHCenter);
+  auto* row = new QHBoxLayout;
+  const std::array<std::uint8_t, 4> suits{kHearts, kDiamonds, kClubs, kSpades};
+  for (std::size_t i = 0; i < suits.size(); ++i) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QStringLiteral("suitButton%1").arg(i));
+    b->setFixedSize(64, 64);
+    b->setIconSize(QSize(56, 56));
+    b->setIcon(QIcon(SuitFace(suits[i], QSize(56, 56))));
+    b->setAutoDefault(false);
+    const std::uint8_t suit = suits[i];
+    connect(b, &QPushButton::clicked, this, [this, suit] {
+      suit_ = suit;
+      accept();
+    });
+    buttons_[i] = b;
+    row->addWidget(b);
+  }
+  layout->addLayout(row);
+}
+
+void TFormMast::reject() {
+  if (suit_ != kNoSuit) QDialog::reject();  // Escape and the close command wait for a suit
+}
+
+void TFormMast::closeEvent(QCloseEvent* event) {
+  if (suit_ == kNoSuit) event->ignore();
+  else QDialog::closeEvent(event);
+}
+
+TFormCount::TFormCount(const QString& playerName, const TCount& c, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Tr(Msg::Player) + QStringLiteral(":  ") + playerName);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(BoldLabel(Tr(Msg::CountHeading), this, 18), 0, Qt::AlignHCenter);
+  auto* grid = new QGridLayout;
+  const std::array<std::pair<Msg, const std::string*>, 7> rows{{
+      {Msg::CountGeneralNumber, &c.Count_KonAll},
+      {Msg::CountRoundInCycle, &c.Count_KonCur},
+      {Msg::CountInitialScore, &c.Count_ScoBeg},
+      {Msg::CountCurrentScore, &c.Count_ScoCur},
+      {Msg::CountGeneralScore, &c.Count_ScoAll},
+      {Msg::CountInitialRating, &c.Count_ReiBeg},
+      {Msg::CountCurrentRating, &c.Count_ReiCur},
+  }};
+  int r = 0;
+  for (const auto& [label, value] : rows) {
+    const QString v = QString::fromStdString(*value).trimmed();
+    values_ << v;
+    grid->addWidget(new QLabel(Tr(label), this), r, 0);
+    QLabel* valueLabel = BoldLabel(v, this, 14);
+    valueLabel->setObjectName(QStringLiteral("countValue%1").arg(r));
+    grid->addWidget(valueLabel, r, 1, Qt::AlignRight);
+    ++r;
+  }
+  layout->addLayout(grid);
+  ok_ = new QPushButton(Tr(Msg::ButtonOk), this);
+  ok_->setObjectName(QStringLiteral("countOk"));
+  ok_->setDefault(true);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(ok_, 0, Qt::AlignHCenter);
+}
+
+QString TFormEndGame::SoundFor(int place, SeriesKind kind) {
+  const bool inTopTen = kind == SeriesKind::OnlineAccount ? (place >= 1 && place <= 10) : place >= 1;
+  if (place == 1) return QStringLiteral("WFiBest");
+  return inTopTen ? QStringLiteral("WFiGood") : QStringLiteral("WFiBads");
+}
+
+TFormEndGame::TFormEndGame(int place, int score, SeriesKind kind, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Tr(Msg::EndGameCaption));
+  const bool inTopTen = place >= 1 && place <= 10;
+  const QString result = Tr(Msg::EndResult) + QString::number(score);
+  if (place == 1) {
+    const Msg master = kind == SeriesKind::LocalClub       ? Msg::EndMaster
+                       : kind == SeriesKind::OnlineAccount ? Msg::EndVicePresident
+                                                           : Msg::EndBachelor;
+    lines_ << Tr(Msg::EndBest) << result << Tr(master);
+  } else if (inTopTen) {
+    lines_ << Tr(Msg::EndGood) << result << Tr(Msg::EndInTopTen);
+  } else {
+    const QString r = kind == SeriesKind::OnlineAccount
+                          ? result + QStringLiteral(" ; ") + Tr(Msg::EndPlace) + QString::number(place)
+                          : result;
+    lines_ << Tr(Msg::EndRegrets) << Tr(Msg::EndKeepsToWish) << r << Tr(Msg::EndNotInTopTen);
+  }
+  auto* layout = new QVBoxLayout(this);
+  auto* picture = new QLabel(this);
+  picture->setPixmap(EndPicture(place));
+  layout->addWidget(picture, 0, Qt::AlignHCenter);
+  for (int i = 0; i < lines_.size(); ++i)
+    layout->addWidget(i == 0 ? BoldLabel(lines_[i], this, 18) : new QLabel(lines_[i], this), 0, Qt::AlignHCenter);
+  ok_ = new QPushButton(Tr(Msg::ButtonOk), this);
+  ok_->setObjectName(QStringLiteral("endGameOk"));
+  ok_->setDefault(true);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(ok_, 0, Qt::AlignHCenter);
+}
+
+TFormSpeed::TFormSpeed(int speed, std::function<void(int)> changed, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(Tr(Msg::SpeedCaption).toUpper());
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(BoldLabel(Tr(Msg::SpeedSelect), this, 14));
+  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_->setRange(1, 6);
+  slider_->setPageStep(1);
+  slider_->setTickPosition(QSlider::TicksBelow);
+  slider_->setTickInterval(1);
+  slider_->setValue(std::clamp(speed, 1, 6));
+  layout->addWidget(slider_);
+  auto* labels = new QHBoxLayout;
+  for (int i = 1; i <= 6; ++i) {
+    labels->addWidget(new QLabel(QString::number(i), this));
+    if (i < 6) labels->addStretch();
+  }
+  layout->addLayout(labels);
+  connect(slider_, &QSlider::valueChanged, this, [changed = std::move(changed)](int v) {
+    if (changed) changed(v);
+  });
+  auto* ok = new QPushButton(Tr(Msg::ButtonOk), this);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+}
+
+}  // namespace belvane

@@ -1,0 +1,84 @@
+// The game's own dialogs: the suit dialog, the count dialog, the end-of-series dialog and the
+// flight-speed dialog. They are opened window-modal without blocking (QDialog::open) so the
+// table keeps painting; the caller reacts to finished().
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QDialog>
+#include <QString>
+
+#include "engine/cards.h"
+#include "engine/game_score.h"
+
+class QPushButton;
+class QSlider;
+
+namespace belvane {
+
+// "Choice trump": four suit buttons; it cannot be closed before a suit was clicked.
+class TFormMast : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormMast(QWidget* parent = nullptr);
+  std::uint8_t ChosenSuit() const { return suit_; }
+  // Left to right: hearts, diamonds, clubs, spades.
+  QPushButton* SuitButton(int index) const { return buttons_[static_cast<std::size_t>(index)]; }
+
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::array<QPushButton*, 4> buttons_{};
+  std::uint8_t suit_ = kNoSuit;
+};
+
+// "Information about game": the seven lines of a TCount.
+class TFormCount : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFormCount(const QString& playerName, const TCount& count, QWidget* parent = nullptr);
+  QPushButton* OkButton() const { return ok_; }
+  // The seven values as shown, top to bottom.
+  QStringList Values() const { return values_; }
+
+ private:
+  QPushButton* ok_ = nullptr;
+  QStringList values_;
+};
+
+// "The completion of game" at the end of a series of 30 games.
+enum class SeriesKind { LocalClub, LanClub, OnlineAccount };
+class TFormEndGame : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFormEndGame(int place, int score, SeriesKind kind, QWidget* parent = nullptr);
+  QPushButton* OkButton() const { return ok_; }
+  // The sound that goes with the place ("WFiBest", "WFiGood", "WFiBads").
+  static QString SoundFor(int place, SeriesKind kind);
+  QStringList Lines() const { return lines_; }
+
+ private:
+  QPushButton* ok_ = nullptr;
+  QStringList lines_;
+};
+
+// "Speed": a slider 1..6 that changes the flight speed at once.
+class TFormSpeed : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFormSpeed(int speed, std::function<void(int)> changed, QWidget* parent = nullptr);
+  QSlider* Slider() const { return slider_; }
+
+ private:
+  QSlider* slider_ = nullptr;
+};
+
+}  // namespace belvane

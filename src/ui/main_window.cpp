@@ -1,0 +1,409 @@
+// The main window: start-up order, the switch between start screen, menu and table, the
+// table's inputs, the recording of a finished game and the close request.
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStackedWidget>
+
+#include "app/words.h"
+#include "engine/game_score.h"
+#include "ui/dialogs_game.h"
+#include "ui/engine_adapter.h"
+#include "ui/help_viewer.h"
+#include "ui/history_window.h"
+#include "ui/menu_screen.h"
+#include "ui/music_player.h"
+#include "ui/presentation_queue.h"
+#include "ui/start_screen.h"
+#include "ui/table_sounds.h"
+#include "ui/table_widget.h"
+#include "ui/topten_window.h"
+#include "ui/welcome_dialog.h"
+
+namespace belvane {
+
+namespace {
+constexpr int kDealTickMs = 200;
+
+QString Tr(Msg m) { return QString::fromStdString(Text(m)); }
+}  // namespace
+
+MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
+    : QMainWindow(parent),
+      programDir_(std::move(programDir)),
+      engine_(st_),
+      records_(programDir_) {
+  setWindowTitle(QStringLiteral("Belvane"));
+  stack_ = new QStackedWidget(this);
+  setCentralWidget(stack_);
+  auto* blank = new QWidget(stack_);
+  blank->setAutoFillBackground(true);
+  blank->setPalette(QPalette(Qt::black));
+  stack_->addWidget(blank);
+
+  table_ = new TableWidget(settings_, stack_);
+  stack_->addWidget(table_);
+  queue_ = new PresentationQueue(this);
+  sounds_ = new TableSounds(this);
+  adapter_ = new EngineAdapter(st_, settings_, *table_, *queue_, *sounds_, this);
+  engine_.SetObserver(adapter_);
+  engine_.SetChooser(&computer_);
+  engine_.SetRecordSource(&records_);
+
+  table_->SetPlayableTest([this](int index) {
+    return !InputBlocked() && st_.TableActive && st_.Phase == phase::kPlay && st_.SeatToPlay == 4 &&
+           st_.TrickPos <= 4 && (st_.TrickPos == 1 || !engine_.IsIllegal(index));
+  });
+  connect(table_, &TableWidget::mainButtonClicked, this, &MainWindow::MainButtonClicked);
+  connect(table_, &TableWidget::secondButtonClicked, this, &MainWindow::SecondButtonClicked);
+  connect(table_, &TableWidget::handCardClicked, this, &MainWindow::HandCardClicked);
+  connect(table_, &TableWidget::cardNameRequested, this, &MainWindow::CardNameRequested);
+  connect(table_, &TableWidget::tableMenuRequested, this, [this](QPoint at) { popup_->popup(at); });
+  connect(adapter_, &EngineAdapter::playTimerChanged, this, [this](int period, bool running) {
+    playTimer_.setInterval(period);
+    if (running) playTimer_.start();
+    else playTimer_.stop();
+  });
+  connect(adapter_, &EngineAdapter::menuItemsChanged, this, [this](bool count, bool exit, bool) {
+    actGeneralCount_->setEnabled(count);
+    actExitToMenu_->setEnabled(exit);
+  });
+  connect(adapter_, &EngineAdapter::trumpWanted, this, &MainWindow::AskTrump);
+  connect(adapter_, &EngineAdapter::countWanted, this,
+          [this](const TCount& c) { ShowCount(c, true); });
+
+  playTimer_.setInterval(kDealTickMs);
+  connect(&playTimer_, &QTimer::timeout, this, &MainWindow::PlayTimerTick);
+  BuildPopup();
+
+  resize(settings_.ClientWidth, settings_.ClientHeight);
+  move(0, 0);
+}
+
+MainWindow::~MainWindow() { engine_.SetObserver(nullptr); }
+
+void MainWindow::SetChooser(CardChooser* chooser) { engine_.SetChooser(chooser ? chooser : &computer_); }
+
+void MainWindow::BuildPopup() {
+  popup_ = new QMenu(this);
+  actGeneralCount_ = popup_->addAction(QString(), this, &MainWindow::ShowGeneralCount);
+  actExitToMenu_ = popup_->addAction(QString(), this, &MainWindow::LeaveGame);
+  actChangeName_ = popup_->addAction(QString());
+  actSpeed_ = popup_->addAction(QString(), this, &MainWindow::ShowSpeedDialog);
+  popup_->addSeparator();
+  actHelp_ = popup_->addAction(QString(), this, [this] { OpenHelp(this); });
+  // Windows that come with later work: shown, not yet available.
+  for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupRadio, Msg::PopupChat})
+    popup_->addAction(Tr(m))->setEnabled(false);
+  actGeneralCount_->setEnabled(false);
+  actExitToMenu_->setEnabled(false);
+  actChangeName_->setEnabled(false);
+}
+
+bool MainWindow::event(QEvent* e) {
+  if (firstPaint_ && e->type() == QEvent::Paint) {
+    firstPaint_ = false;
+    QTimer::singleShot(0, this, [this] { Initialize(); });
+  }
+  return QMainWindow::event(e);
+}
+
+bool MainWindow::Initialize() {
+  if (initialized_) return !checksFailed_;
+  initialized_ = true;
+  firstPaint_ = false;
+  LoadSettings(programDir_, settings_);
+  SetLanguage(settings_.Language);
+  const std::filesystem::path clb = ClubFilePath(programDir_, false);
+  CheckClubLayout(clb, club_, settings_);
+  SetLanguage(settings_.Language);
+  for (bool lan : {false, true}) {
+    const ClubCheckResult r = CheckClubFile(ClubFilePath(programDir_, lan), club_);
+    if (r.problem) TellProblem(*r.problem);
+    if (!r.ok) {
+      checksFailed_ = true;
+      QTimer::singleShot(0, this, &QWidget::close);
+      return false;
+    }
+  }
+  // Labels of the main window in the current language.
+  actGeneralCount_->setText(Tr(Msg::PopupGeneralScore));
+  actExitToMenu_->setText(Tr(Msg::PopupExitToMenu));
+  actChangeName_->setText(Tr(Msg::PopupChangeName));
+  actSpeed_->setText(Tr(Msg::PopupSpeed));
+  actHelp_->setText(Tr(Msg::PopupHelp));
+  table_->Relayout();
+
+  start_ = new StartScreen(settings_.Language, stack_);
+  stack_->addWidget(start_);
+  connect(start_, &StartScreen::finished, this, &MainWindow::LeaveStartScreen);
+  stack_->setCurrentWidget(start_);
+  start_->setFocus();
+  if (settings_.MusicOn) MenuMusic::Instance().Start();
+  return true;
+}
+
+void MainWindow::LeaveStartScreen() {
+  if (start_) {
+    start_->setActive(false);
+    stack_->removeWidget(start_);
+    start_->deleteLater();
+    start_ = nullptr;
+  }
+  ApplySize();
+  ShowMenu();
+}
+
+void MainWindow::ApplySize() {
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 760, 500);
+  ApplyWindowSize(settings_, screen.width(), screen.height());
+  if (settings_.WindowSize == 2) {
+    setMinimumSize(760, 500);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(screen);
+  } else {
+    setFixedSize(settings_.ClientWidth, settings_.ClientHeight);
+  }
+  table_->Relayout();
+}
+
+void MainWindow::ShowMenu() {
+  if (!menu_) {
+    menu_ = new MenuScreen(settings_, stack_);
+    stack_->addWidget(menu_);
+    connect(menu_, &MenuScreen::playerChosen, this, &MainWindow::PlayerChosen);
+    connect(menu_, &MenuScreen::exitRequested, this, &QWidget::close);
+    connect(menu_, &MenuScreen::topTenRequested, this,
+            [this] { ShowTopTenWindow(this, settings_.LanGame); });
+    connect(menu_, &MenuScreen::historyRequested, this, [this] { ShowHistoryWindow(this); });
+  }
+  playTimer_.stop();
+  actGeneralCount_->setEnabled(false);
+  actExitToMenu_->setEnabled(false);
+  actChangeName_->setEnabled(false);
+  stack_->setCurrentWidget(menu_);
+  menu_->reloadClub();
+  menu_->setMenuActive(true);
+}
+
+bool MainWindow::InGame() const { return stack_->currentWidget() == table_ && st_.TableActive; }
+bool MainWindow::OnMenu() const { return menu_ && stack_->currentWidget() == menu_; }
+
+bool MainWindow::InputBlocked() const { return queue_->Busy() || dialog_ || table_->Flying(); }
+
+void MainWindow::PlayerChosen(int gameMode) {
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  QString name;
+  QString password;
+  if (gameMode >= 1 && gameMode <= 5) {
+    std::optional<FileProblem> problem;
+    const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, false), gameMode, &problem);
+    if (!r || r->empty) return;  // an empty club slot does nothing
+    name = QString::fromStdString(r->name);
+    password = QString::fromStdString(DecodePassword(r->passwordField).value_or(std::string()));
+  } else {
+    name = QString::fromStdString(settings_.PlayerName);
+  }
+  if (!ShowWelcomeDialog(this, gameMode, name, password)) return;
+  StartGame(gameMode, name, password);
+}
+
+bool MainWindow::StartGame(int gameMode, const QString& name, const QString& password) {
+  if (gameMode < 1 || gameMode > 6) return false;
+  if (gameMode <= 5) {
+    std::optional<FileProblem> problem;
+    const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, false), gameMode, &problem);
+    if (!r || r->empty) {
+      if (problem) TellProblem(*problem);
+      return false;
+    }
+    passwordField_ = r->passwordField;
+  } else {
+    const QString trimmed = name.trimmed().left(20);
+    st_.PlayerName = (trimmed.isEmpty() ? QStringLiteral("Mr.X") : trimmed).toStdString();
+    settings_.PlayerName = st_.PlayerName;
+    passwordField_ = EncodePassword(password.left(5).toStdString());
+  }
+  st_.GameMode = static_cast<std::uint8_t>(gameMode);
+  st_.LanGame = false;
+  st_.OnlineGame = false;
+  st_.ShortGame = settings_.ShortGame;
+  if (menu_) menu_->setMenuActive(false);
+  MenuMusic::Instance().Stop();
+  queue_->Clear();
+  table_->ResetView();
+  stack_->setCurrentWidget(table_);
+  table_->Relayout();
+  if (!engine_.StartDeal(false, 2)) {
+    Tell(Tr(Msg::FileDiskWriteError));
+    ShowMenu();
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::PlayTimerTick() {
+  if (InputBlocked() || stack_->currentWidget() != table_) return;
+  engine_.Tick();
+}
+
+void MainWindow::MainButtonClicked() {
+  if (InputBlocked()) return;
+  engine_.MainButtonClick();
+}
+
+void MainWindow::SecondButtonClicked() {
+  if (InputBlocked() || !st_.ResultReady) return;  // "Exit to menu" before the end does nothing
+  RecordResult();
+}
+
+void MainWindow::HandCardClicked(int index) {
+  if (InputBlocked() || !st_.TableActive) return;
+  engine_.HandClick(index, false);
+}
+
+void MainWindow::CardNameRequested(int seat, int index, bool onTable) {
+  if (!st_.TableActive || seat < 1 || seat > 4) return;
+  const TableView& v = table_->View();
+  TCardCode card = kEmptyCard;
+  if (onTable) {
+    card = v.trick[static_cast<std::size_t>(seat)];
+  } else {
+    // Other hands only once they lie open after the deal.
+    if (seat != 4 && st_.Phase != phase::kGameOver && st_.Phase != phase::kNextDeal) return;
+    const auto& cards = v.hands[static_cast<std::size_t>(seat)].cards;
+    if (index >= 1 && index <= static_cast<int>(cards.size())) card = cards[static_cast<std::size_t>(index - 1)];
+  }
+  if (!IsCard(card)) return;
+  const std::string_view code = VoiceCode(CurrentLanguage());
+  const QString voice = QString::fromStdString(CardPictureName(card)) + QStringLiteral("Voice") +
+                        QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+  adapter_->PlayNow(voice, true);
+}
+
+void MainWindow::OpenDialog(QDialog* d, std::function<void(QDialog*)> finished) {
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  dialog_ = d;
+  connect(d, &QDialog::finished, this, [this, d, finished = std::move(finished)] {
+    if (dialog_ == d) dialog_ = nullptr;
+    if (finished) finished(d);
+  });
+  d->open();
+}
+
+void MainWindow::AskTrump() {
+  auto* d = new TFormMast(this);
+  OpenDialog(d, [this](QDialog* dlg) {
+    const std::uint8_t suit = static_cast<TFormMast*>(dlg)->ChosenSuit();
+    if (suit != kNoSuit) engine_.ChooseHumanTrump(suit);
+    queue_->Resume();
+  });
+}
+
+void MainWindow::ShowCount(const TCount& count, bool resumeQueue) {
+  auto* d = new TFormCount(QString::fromStdString(st_.PlayerName), count, this);
+  OpenDialog(d, [this, resumeQueue](QDialog*) {
+    if (resumeQueue) queue_->Resume();
+  });
+}
+
+void MainWindow::ShowGeneralCount() {
+  if (!st_.TableActive || dialog_) return;
+  TCount c;
+  FillCount(st_, c);
+  ShowCount(c, false);
+}
+
+void MainWindow::ShowSpeedDialog() {
+  if (dialog_) return;
+  auto* d = new TFormSpeed(settings_.GameSpeed, [this](int v) { settings_.GameSpeed = static_cast<std::uint8_t>(v); }, this);
+  OpenDialog(d, nullptr);
+}
+
+void MainWindow::RecordResult() {
+  if (!st_.ResultReady) return;
+  table_->View().waiting = true;
+  table_->ViewChanged();
+  const RecordOutcome out = RecordLocalResult(programDir_, st_, passwordField_, club_, NowStamp());
+  table_->View().waiting = false;
+  table_->ViewChanged();
+  if (out.historyProblem) TellProblem(*out.historyProblem);
+  if (out.clubProblem) TellProblem(*out.clubProblem);
+  st_.ResultReady = false;
+  st_.TableActive = false;
+  if (!out.seriesEnd) {
+    if (st_.GameScore > 0) adapter_->PlayNow(QStringLiteral("WKoGood"));
+    if (st_.GameScore < 0) adapter_->PlayNow(QStringLiteral("WKoBads"));
+    ReturnToMenu();
+    return;
+  }
+  adapter_->PlayNow(TFormEndGame::SoundFor(out.place, SeriesKind::LocalClub));
+  auto* d = new TFormEndGame(out.place, st_.ScoreAfter, SeriesKind::LocalClub, this);
+  OpenDialog(d, [this](QDialog*) { ReturnToMenu(); });
+}
+
+void MainWindow::ReturnToMenu() {
+  st_.TableActive = false;
+  st_.ResultReady = false;
+  queue_->Clear();
+  playTimer_.stop();
+  table_->ResetView();
+  ShowMenu();
+}
+
+void MainWindow::LeaveGame() {
+  if (!InGame() || dialog_) return;
+  if (!Ask(Tr(Msg::AskLeaveToMenu) + QLatin1Char('\n') + Tr(Msg::AllDataLost))) return;
+  if (auto problem = ForfeitRecord(programDir_, st_, club_)) TellProblem(*problem);
+  ReturnToMenu();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (checksFailed_) {
+    event->accept();
+    return;
+  }
+  const bool game = InGame();
+  if (game) {
+    adapter_->PlayNow(QStringLiteral("WOpenFo"));
+    if (!Ask(Tr(Msg::AskLeaveGame) + QLatin1Char(' ') + Tr(Msg::AllDataLost))) {
+      event->ignore();
+      return;
+    }
+  }
+  MenuMusic::Instance().Stop();
+  if (initialized_)
+    if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
+  if (game) {
+    if (auto problem = ForfeitRecord(programDir_, st_, club_)) TellProblem(*problem);
+    st_.TableActive = false;
+  }
+  playTimer_.stop();
+  queue_->Clear();
+  event->accept();
+}
+
+bool MainWindow::Ask(const QString& text) {
+  if (ask_) return ask_(text);
+  return QMessageBox::question(this, QStringLiteral("Belvane"), text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MainWindow::Tell(const QString& text) {
+  if (tell_) {
+    tell_(text);
+    return;
+  }
+  QMessageBox::warning(this, QStringLiteral("Belvane"), text);
+}
+
+void MainWindow::TellProblem(const FileProblem& p) {
+  Tell(QString::fromStdString(FileProblemText(p, [](Msg m) { return Text(m); })));
+}
+
+}  // namespace belvane

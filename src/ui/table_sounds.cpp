@@ -1,0 +1,78 @@
+// Sound playback for the table. The multimedia back end is only touched when the first
+// sound plays, so start-up never waits for it.
+#include "ui/table_sounds.h"
+
+#include <QFile>
+#include <QSoundEffect>
+
+namespace belvane {
+
+namespace {
+// Length of a RIFF/WAVE file in milliseconds, or 0 when it is not one.
+int WaveLengthMs(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray head = f.read(4096);
+  if (head.size() < 44 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return 0;
+  auto u32 = [&](int at) {
+    return static_cast<quint32>(static_cast<unsigned char>(head[at])) |
+           static_cast<quint32>(static_cast<unsigned char>(head[at + 1])) << 8 |
+           static_cast<quint32>(static_cast<unsigned char>(head[at + 2])) << 16 |
+           static_cast<quint32>(static_cast<unsigned char>(head[at + 3])) << 24;
+  };
+  quint32 byteRate = 0;
+  int at = 12;
+  while (at + 8 <= head.size()) {
+    const QByteArray id = head.mid(at, 4);
+    const quint32 len = u32(at + 4);
+    if (id == "fmt " && at + 20 <= head.size()) byteRate = u32(at + 16);
+    if (id == "data") {
+      if (byteRate == 0) return 0;
+      const quint64 dataLen = std::min<quint64>(len, static_cast<quint64>(f.size()) - (at + 8));
+      return static_cast<int>(dataLen * 1000 / byteRate);
+    }
+    at += 8 + static_cast<int>(len + (len & 1));
+  }
+  return 0;
+}
+}  // namespace
+
+TableSounds::TableSounds(QObject* parent) : QObject(parent) {}
+
+int TableSounds::NominalMs(const QString& name) {
+  if (name == QLatin1String("WTasoKo")) return 700;
+  if (name == QLatin1String("WDing_1")) return 600;
+  if (name == QLatin1String("WHodsDo")) return 250;
+  if (name == QLatin1String("WSays20") || name == QLatin1String("WSays40")) return 900;
+  if (name == QLatin1String("WWrongs")) return 300;
+  return 500;
+}
+
+QUrl TableSounds::Locate(const QString& name) const {
+  for (const QString& path : {QStringLiteral(":/sounds/") + name + QStringLiteral(".wav"),
+                              QStringLiteral(":/") + name + QStringLiteral(".wav")})
+    if (QFile::exists(path)) return QUrl(QStringLiteral("qrc") + path);
+  return {};
+}
+
+int TableSounds::Play(const QString& name, bool optional) {
+  auto it = effects_.find(name);
+  if (it == effects_.end()) {
+    const QUrl url = Locate(name);
+    QSoundEffect* effect = nullptr;
+    int length = 0;
+    if (url.isValid()) {
+      effect = new QSoundEffect(this);
+      effect->setSource(url);
+      length = WaveLengthMs(QLatin1Char(':') + url.path());
+    }
+    lengths_.insert(name, length);
+    it = effects_.insert(name, effect);
+  }
+  if (*it == nullptr) return optional ? 0 : NominalMs(name);
+  (*it)->play();
+  const int length = lengths_.value(name);
+  return length > 0 ? length : NominalMs(name);
+}
+
+}  // namespace belvane

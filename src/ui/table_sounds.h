@@ -1,0 +1,35 @@
+// The table's sounds: named wave resources played without blocking. The presentation waits
+// for a sound's length where the game must wait for it to end; with no sound device the
+// sound is silent and only its length counts.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class QSoundEffect;
+
+namespace belvane {
+
+class TableSounds : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TableSounds(QObject* parent = nullptr);
+
+  // Starts the sound and returns its length in milliseconds (a nominal length when the
+  // sound's data is not available). `optional` sounds (spoken card names) are silent and
+  // return 0 when absent.
+  int Play(const QString& name, bool optional = false);
+
+  static int NominalMs(const QString& name);
+
+ private:
+  QUrl Locate(const QString& name) const;
+
+  QHash<QString, QSoundEffect*> effects_;
+  QHash<QString, int> lengths_;
+};
+
+}  // namespace belvane
