@@ -16,38 +16,65 @@ TTableState::TTableState() {
   ClearTrick(*this);
 }
 
-std::array<std::uint8_t, 4> HandSuitOrder(std::uint8_t trumpSuit) {
-  switch (trumpSuit) {
-    case kClubs: return {kHearts, kSpades, kDiamonds, kClubs};
-    case kDiamonds: return {kClubs, kHearts, kSpades, kDiamonds};
-    case kHearts: return {kClubs, kDiamonds, kSpades, kHearts};
-    default: return {kHearts, kClubs, kDiamonds, kSpades};  // no trump yet, or spades
+namespace {
+// Per-byte lookups so that a card's bit costs two loads.
+struct ByteTables {
+  std::array<std::int8_t, 256> rankOffset{};  // strength - 1, or -1
+  std::array<std::int8_t, 256> suitBase{};    // suit index * 6, or -1
+  constexpr ByteTables() {
+    for (int b = 0; b < 256; ++b) {
+      const auto u = static_cast<std::uint8_t>(b);
+      rankOffset[static_cast<std::size_t>(b)] =
+          static_cast<std::int8_t>(IsRankByte(u) ? CardStrength(u) - 1 : -1);
+      suitBase[static_cast<std::size_t>(b)] =
+          static_cast<std::int8_t>(IsSuitByte(u) ? SuitIndex(u) * 6 : -1);
+    }
   }
+};
+constexpr ByteTables kBytes;
+
+// Suit indices in hand order, by trump suit index (4 = no trump yet).
+constexpr std::array<std::array<std::uint8_t, 4>, 5> MakeOrderTable() {
+  std::array<std::array<std::uint8_t, 4>, 5> t{};
+  for (int trump = 0; trump <= 4; ++trump) {
+    const auto order = HandSuitOrder(trump < 4 ? kSuits[static_cast<std::size_t>(trump)] : kNoSuit);
+    for (std::size_t i = 0; i < 4; ++i)
+      t[static_cast<std::size_t>(trump)][i] = static_cast<std::uint8_t>(SuitIndex(order[i]));
+  }
+  return t;
 }
+constexpr auto kOrderBySuitIndex = MakeOrderTable();
+}  // namespace
 
 void SortHand(TTableState& st, int seat) {
-  // Each card has one bit; walking suits in hand order and strengths upwards gives the order.
   std::uint32_t mask = 0;
+  auto& cards = st.HandCards[seat];
   for (int k = 1; k <= 6; ++k) {
-    const int bit = CardBit(st.HandCards[seat][k]);
-    if (bit >= 0) mask |= 1u << bit;
+    const int r = kBytes.rankOffset[cards[k].rank];
+    const int s = kBytes.suitBase[cards[k].suit];
+    if (r >= 0 && s >= 0) mask |= 1u << (s + r);
   }
+  const int trumpIndex = SuitIndex(st.TrumpSuit);
+  const auto& order = kOrderBySuitIndex[static_cast<std::size_t>(trumpIndex < 0 ? 4 : trumpIndex)];
+  auto& strength = st.HandStrength[seat];
+  auto& points = st.HandPoints[seat];
   int n = 0;
-  for (std::uint8_t suit : HandSuitOrder(st.TrumpSuit)) {
-    const int base = SuitIndex(suit) * 6;
-    for (int r = 1; r <= 6; ++r) {
-      if (!(mask & (1u << (base + r - 1)))) continue;
+  for (std::uint8_t suitIndex : order) {
+    std::uint32_t field = (mask >> (suitIndex * 6)) & 0x3Fu;
+    while (field) {
+      const int r = __builtin_ctz(field);
+      field &= field - 1;
       ++n;
-      const TCardCode c = MakeCard(r, suit);
-      st.HandCards[seat][n] = c;
-      st.HandStrength[seat][n] = static_cast<std::uint8_t>(r);
-      st.HandPoints[seat][n] = CardPoints(c.rank);
+      const std::uint8_t rank = kRankByStrength[static_cast<std::size_t>(r + 1)];
+      cards[n] = TCardCode{rank, kSuits[suitIndex]};
+      strength[n] = static_cast<std::uint8_t>(r + 1);
+      points[n] = CardPoints(rank);
     }
   }
   for (int k = n + 1; k <= 6; ++k) {
-    st.HandCards[seat][k] = kEmptyCard;
-    st.HandStrength[seat][k] = kEmptyValue;
-    st.HandPoints[seat][k] = kEmptyValue;
+    cards[k] = kEmptyCard;
+    strength[k] = kEmptyValue;
+    points[k] = kEmptyValue;
   }
   st.HandCount[seat] = static_cast<std::uint8_t>(n);
   st.HandMask[seat] = mask;

@@ -103,8 +103,16 @@ struct TTableState {
   TTableState();
 };
 
-// Left-to-right suit order of a hand for a trump byte ("#" before trump is chosen).
-std::array<std::uint8_t, 4> HandSuitOrder(std::uint8_t trumpSuit);
+// Left-to-right suit order of a hand for a trump byte ("#" before trump is chosen): the
+// trump suit last, colours alternating.
+constexpr std::array<std::uint8_t, 4> HandSuitOrder(std::uint8_t trumpSuit) {
+  switch (trumpSuit) {
+    case kClubs: return {kHearts, kSpades, kDiamonds, kClubs};
+    case kDiamonds: return {kClubs, kHearts, kSpades, kDiamonds};
+    case kHearts: return {kClubs, kDiamonds, kSpades, kHearts};
+    default: return {kHearts, kClubs, kDiamonds, kSpades};  // no trump yet, or spades
+  }
+}
 
 // Rebuilds a hand in place: cards grouped by suit in hand order and by rising strength,
 // written to slots 1..n with strengths and points, slots n+1..6 emptied, HandCount = n.
