@@ -19,7 +19,8 @@
 namespace belvane {
 namespace {
 
-constexpr int kColumnWidths[7] = {45, 65, 210, 45, 55, 55, 80};
+// Slightly wider than the classic 45, 65, 210, 45, 55, 55, 80 so that dates fit the font.
+constexpr int kColumnWidths[7] = {45, 80, 210, 50, 60, 60, 80};
 
 // The file and row shown last, for the rest of the run.
 int g_lastFile = 0;  // history file number, 0 = none yet

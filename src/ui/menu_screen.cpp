@@ -21,8 +21,10 @@
 namespace belvane {
 namespace {
 
-constexpr int kFlameTickMs = 20;
-constexpr int kGifFrameMs = 70;
+// One timer drives the flames and the animated pictures so that a tick costs one repaint. The
+// flames change every 40 ms (rather than every 20 ms) to keep the idle menu cheap.
+constexpr int kTickMs = 40;
+constexpr int kTicksPerGifFrame = 2;
 constexpr int kGifFrames = 33;
 constexpr QSize kFlameSize{20, 30};
 constexpr QSize kCandleSize{100, 200};
@@ -144,21 +146,8 @@ MenuScreen::MenuScreen(Settings& settings, QWidget* parent)
   });
   connect(exit_, &QAbstractButton::clicked, this, &MenuScreen::exitRequested);
 
-  flameTimer_.setInterval(kFlameTickMs);
-  connect(&flameTimer_, &QTimer::timeout, this, &MenuScreen::Tick);
-  gifTimer_.setInterval(kGifFrameMs);
-  connect(&gifTimer_, &QTimer::timeout, this, [this] {
-    const int g = gifRunning_;
-    if (gifFrames_[g].empty()) return;
-    if (++gifFrame_[g] >= static_cast<int>(gifFrames_[g].size())) {
-      // The two pictures take turns: the finished one rests on its first frame.
-      gifFrame_[g] = 0;
-      gifRunning_ = 1 - g;
-      gifFrame_[gifRunning_] = 0;
-      update(gifRects_[1 - g]);
-    }
-    update(gifRects_[g]);
-  });
+  timer_.setInterval(kTickMs);
+  connect(&timer_, &QTimer::timeout, this, &MenuScreen::Tick);
 
   std::vector<QImage> flames = MenuFrames("GFlame", 6);
   for (int k = 0; k < 6; ++k) {
@@ -185,16 +174,10 @@ void MenuScreen::setMenuActive(bool active) {
 }
 
 void MenuScreen::UpdateTimers() {
-  const bool run = active_ && isVisible();
-  if (run) {
-    flameTimer_.start();
+  if (active_ && isVisible()) {
+    timer_.start();
   } else {
-    flameTimer_.stop();
-  }
-  if (run && settings_.GifAnimation && !gifFrames_[0].empty()) {
-    gifTimer_.start();
-  } else {
-    gifTimer_.stop();
+    timer_.stop();
   }
 }
 
@@ -376,6 +359,19 @@ void MenuScreen::Tick() {
   flameStep_ = (flameStep_ + 1) % 6;
   QRegion dirty;
   for (const QRect& r : flameRects_) dirty += r;
+  if (settings_.GifAnimation && ++gifTick_ % kTicksPerGifFrame == 0) {
+    const int g = gifRunning_;
+    if (!gifFrames_[g].empty()) {
+      if (++gifFrame_[g] >= static_cast<int>(gifFrames_[g].size())) {
+        // The two pictures take turns: the finished one rests on its first frame.
+        gifFrame_[g] = 0;
+        gifRunning_ = 1 - g;
+        gifFrame_[gifRunning_] = 0;
+        dirty += gifRects_[1 - g];
+      }
+      dirty += gifRects_[g];
+    }
+  }
   update(dirty);
 }
 

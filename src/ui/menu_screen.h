@@ -99,9 +99,9 @@ class MenuScreen : public QWidget {
   std::array<int, 2> gifFrame_{0, 0};
   int gifRunning_ = 0;   // which animated picture runs
 
-  QTimer flameTimer_;
-  QTimer gifTimer_;
+  QTimer timer_;
   int flameStep_ = 0;
+  int gifTick_ = 0;
 };
 
 }  // namespace belvane

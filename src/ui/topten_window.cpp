@@ -17,7 +17,7 @@ namespace belvane {
 namespace {
 
 constexpr int kWidth = 450;
-constexpr int kHeight = 520;
+constexpr int kHeight = 560;
 
 }  // namespace
 
