@@ -40,7 +40,8 @@ class LanEvents {
   virtual ~LanEvents() = default;
   // Host: accepted guests changed (1..3); "Ok" may start the game with one or three guests.
   virtual void GuestsChanged(int /*guests*/, bool /*mayStart*/) {}
-  // Guest: the seat assignment arrived; the welcome and wait dialogs close.
+  // Guest: the seat assignment arrived; the welcome and wait dialogs close. The session then
+  // starts the game itself (StartDeal(false, 2)), which waits for the host's first deck.
   virtual void Seated(int /*lanSeat*/) {}
   // Guest: the host could not be reached or closed before seating us.
   virtual void ConnectFailed() {}
@@ -152,7 +153,8 @@ class LanHost final : public LanSession {
   void StartHosting();
   // A new connection; it becomes a guest by a sound handshake while guests are wanted.
   void OnConnected(ConnId conn);
-  // "Ok" of the wait dialog: with one or three guests, the first deal is dealt and sent.
+  // "Ok" of the wait dialog: with one or three guests, StartDeal(false, 2) deals the first
+  // deal and its deck goes to every guest. False (still gathering) otherwise.
   bool StartGame();
   int Guests() const { return static_cast<int>(guests_.size()); }
   bool MayStart() const { return phase_ == kLanWaiting && (Guests() == 1 || Guests() == 3); }
