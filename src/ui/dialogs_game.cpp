@@ -8,9 +8,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
+#include <memory>
 #include <QVBoxLayout>
 
 #include "app/words.h"
+#include "ui/resources/assets.h"
 #include "ui/table_pictures.h"
 
 namespace belvane {
@@ -39,24 +42,13 @@ QPixmap SuitFace(std::uint8_t suit, QSize size) {
   return pm;
 }
 
-// A medal with the place number, or a drawn stand-in for the end-of-series animations.
-QPixmap EndPicture(int place) {
-  const QSize size(120, 120);
-  QPixmap pm(size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const bool medal = place >= 1 && place <= 10;
-  p.setPen(QPen(QColor(120, 80, 10), 3));
-  p.setBrush(medal ? QColor(230, 190, 60) : QColor(150, 150, 170));
-  p.drawEllipse(QRectF(10, 10, 100, 100));
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(44);
-  f.setBold(true);
-  p.setFont(f);
-  p.setPen(QColor(90, 50, 0));
-  p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, medal ? QString::number(place) : QStringLiteral("?"));
-  return pm;
+// The medal with its place picture for places 1 to 10.
+QPixmap MedalPicture(int place) {
+  QPixmap medal = TablePicture(QStringLiteral("GMedal"), QSize(100, 140));
+  QPainter p(&medal);
+  const QString name = QStringLiteral("GPlace%1").arg(place, 2, 10, QLatin1Char('0'));
+  p.drawPixmap(50 - 24, 100 - 24, TablePicture(name, QSize(48, 48)));
+  return medal;
 }
 }  // namespace
 
@@ -151,9 +143,35 @@ TFormEndGame::TFormEndGame(int place, int score, SeriesKind kind, QWidget* paren
     lines_ << Tr(Msg::EndRegrets) << Tr(Msg::EndKeepsToWish) << r << Tr(Msg::EndNotInTopTen);
   }
   auto* layout = new QVBoxLayout(this);
-  auto* picture = new QLabel(this);
-  picture->setPixmap(EndPicture(place));
-  layout->addWidget(picture, 0, Qt::AlignHCenter);
+  auto* pictures = new QHBoxLayout;
+  auto* animation = new QLabel(this);
+  const QString strip = place == 1 ? QStringLiteral("GEndBest") : inTopTen ? QStringLiteral("GEndGood") : QStringLiteral("GEndBads");
+  const int frames = PictureFrames(strip);
+  if (frames > 0) {
+    animation->setPixmap(LoadFrame(strip, 0));
+    // The best and good animations play once; the regrets loop.
+    auto* timer = new QTimer(this);
+    auto frame = std::make_shared<int>(0);
+    const bool loop = strip == QLatin1String("GEndBads");
+    connect(timer, &QTimer::timeout, animation, [=] {
+      if (++*frame >= frames) {
+        if (!loop) {
+          timer->stop();
+          return;
+        }
+        *frame = 0;
+      }
+      animation->setPixmap(LoadFrame(strip, *frame));
+    });
+    timer->start(100);
+  }
+  pictures->addWidget(animation);
+  if (inTopTen) {
+    auto* medal = new QLabel(this);
+    medal->setPixmap(MedalPicture(place));
+    pictures->addWidget(medal);
+  }
+  layout->addLayout(pictures);
   for (int i = 0; i < lines_.size(); ++i)
     layout->addWidget(i == 0 ? BoldLabel(lines_[i], this, 18) : new QLabel(lines_[i], this), 0, Qt::AlignHCenter);
   ok_ = new QPushButton(Tr(Msg::ButtonOk), this);

@@ -65,7 +65,7 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   connect(table_, &TableWidget::cardNameRequested, this, &MainWindow::CardNameRequested);
   connect(table_, &TableWidget::tableMenuRequested, this, [this](QPoint at) { popup_->popup(at); });
   connect(adapter_, &EngineAdapter::playTimerChanged, this, [this](int period, bool running) {
-    playTimer_.setInterval(period);
+    playTimer_.setInterval(tickOverrideMs_ > 0 ? tickOverrideMs_ : period);
     if (running) playTimer_.start();
     else playTimer_.stop();
   });

@@ -66,6 +66,8 @@ class MainWindow : public QMainWindow {
   bool InGame() const;
   bool OnMenu() const;
   QTimer& PlayTimer() { return playTimer_; }
+  // Overrides the play timer's period during a deal (tests; 0 restores the rule's period).
+  void SetDealTickMs(int ms) { tickOverrideMs_ = ms; }
 
  public slots:
   void ShowMenu();
@@ -125,7 +127,7 @@ class MainWindow : public QMainWindow {
   bool firstPaint_ = true;
   bool initialized_ = false;
   bool checksFailed_ = false;
-  bool closing_ = false;
+  int tickOverrideMs_ = 0;
   std::function<bool(const QString&)> ask_;
   std::function<void(const QString&)> tell_;
 };

@@ -1,7 +1,13 @@
-// The table's picture seam. Pictures are drawn here as stand-ins until a picture of the
-// name is available from the resources; either way they are cached at the size drawn.
+// The table's picture seam: the built-in pictures by name, with drawn stand-ins for names the
+// resources lack; either way cached at the size drawn.
 #include "ui/table_pictures.h"
 
+#include "app/card_sizes.h"
+#include "ui/resources/assets.h"
+
+#include <functional>
+
+#include <QDate>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -115,12 +121,14 @@ bool SuitIsRed(std::uint8_t suit) { return suit == kHearts || suit == kDiamonds;
 
 QPixmap TablePicture(const QString& name, QSize size) {
   if (size.isEmpty()) return {};
+  if (HasPicture(name)) return LoadPicture(name, size);
   return Cached(name, size, [&] { return DrawStandIn(name, size); });
 }
 
 QPixmap CardFace(TCardCode card, QSize size) {
   if (size.isEmpty() || !IsCard(card)) return {};
   const QString name = QString::fromStdString(CardPictureName(card));
+  if (HasPicture(name)) return LoadPicture(name, size);
   return Cached(name, size, [&] {
     QPixmap pm(size);
     pm.fill(Qt::transparent);
@@ -156,6 +164,9 @@ QPixmap CardFace(TCardCode card, QSize size) {
 
 QPixmap CardBack(QSize size) {
   if (size.isEmpty()) return {};
+  // The built-in backs change with the day of the week, Monday first.
+  const QString name = QString::fromStdString(BackPictureName(0, QDate::currentDate().dayOfWeek(), false, true));
+  if (HasPicture(name)) return LoadPicture(name, size);
   return Cached(QStringLiteral("Back"), size, [&] {
     QPixmap pm(size);
     pm.fill(Qt::transparent);

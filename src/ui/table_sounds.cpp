@@ -2,17 +2,16 @@
 // sound plays, so start-up never waits for it.
 #include "ui/table_sounds.h"
 
-#include <QFile>
 #include <QSoundEffect>
+
+#include "ui/resources/assets.h"
 
 namespace belvane {
 
 namespace {
 // Length of a RIFF/WAVE file in milliseconds, or 0 when it is not one.
-int WaveLengthMs(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray head = f.read(4096);
+int WaveLengthMs(const QByteArray& wave) {
+  const QByteArray head = wave.left(4096);
   if (head.size() < 44 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return 0;
   auto u32 = [&](int at) {
     return static_cast<quint32>(static_cast<unsigned char>(head[at])) |
@@ -28,7 +27,7 @@ int WaveLengthMs(const QString& path) {
     if (id == "fmt " && at + 20 <= head.size()) byteRate = u32(at + 16);
     if (id == "data") {
       if (byteRate == 0) return 0;
-      const quint64 dataLen = std::min<quint64>(len, static_cast<quint64>(f.size()) - (at + 8));
+      const quint64 dataLen = std::min<quint64>(len, static_cast<quint64>(wave.size()) - (at + 8));
       return static_cast<int>(dataLen * 1000 / byteRate);
     }
     at += 8 + static_cast<int>(len + (len & 1));
@@ -48,12 +47,7 @@ int TableSounds::NominalMs(const QString& name) {
   return 500;
 }
 
-QUrl TableSounds::Locate(const QString& name) const {
-  for (const QString& path : {QStringLiteral(":/sounds/") + name + QStringLiteral(".wav"),
-                              QStringLiteral(":/") + name + QStringLiteral(".wav")})
-    if (QFile::exists(path)) return QUrl(QStringLiteral("qrc") + path);
-  return {};
-}
+QUrl TableSounds::Locate(const QString& name) const { return HasSound(name) ? SoundUrl(name) : QUrl(); }
 
 int TableSounds::Play(const QString& name, bool optional) {
   auto it = effects_.find(name);
@@ -64,7 +58,7 @@ int TableSounds::Play(const QString& name, bool optional) {
     if (url.isValid()) {
       effect = new QSoundEffect(this);
       effect->setSource(url);
-      length = WaveLengthMs(QLatin1Char(':') + url.path());
+      length = WaveLengthMs(LoadSound(name));
     }
     lengths_.insert(name, length);
     it = effects_.insert(name, effect);

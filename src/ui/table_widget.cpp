@@ -266,10 +266,11 @@ void TableWidget::PaintBoard(QPainter& p, int team) {
   const QRect r = layout_.board[static_cast<std::size_t>(team)];
   const QString picture = layout_.scale.sizeOne ? QStringLiteral("TabloSm") : QStringLiteral("TabloBg");
   p.drawPixmap(r.topLeft(), TablePicture(picture, r.size()));
-  const double s = layout_.scale.s;
-  auto at = [&](double x, double y, double w, double h) {
-    return QRect(r.left() + static_cast<int>(std::lround(x * s)), r.top() + static_cast<int>(std::lround(y * s)),
-                 static_cast<int>(std::lround(w * s)), static_cast<int>(std::lround(h * s)));
+  // Places inside the 155 x 95 board picture.
+  const double f = r.width() / 155.0;
+  auto at = [&](int x1, int y1, int x2, int y2) {
+    return QRect(r.left() + static_cast<int>(std::lround(x1 * f)), r.top() + static_cast<int>(std::lround(y1 * f)),
+                 static_cast<int>(std::lround((x2 - x1) * f)), static_cast<int>(std::lround((y2 - y1) * f)));
   };
   if (b.cardPoints) {
     QString text = QString::number(*b.cardPoints);
@@ -279,24 +280,32 @@ void TableWidget::PaintBoard(QPainter& p, int team) {
       colour = QColor(210, 0, 0);
       if (*b.cardPoints > 0) text.prepend(QLatin1Char('+'));
     }
-    p.setFont(RoleFont(FontRole::Decor, 30, true));
+    const QRect place = at(9, 9, 97, 61);
+    QFont font = RoleFont(FontRole::Decor, 30, true);
+    while (QFontMetrics(font).horizontalAdvance(text) > place.width() && font.pixelSize() > 8)
+      font.setPixelSize(font.pixelSize() - 1);
+    p.setFont(font);
     p.setPen(colour);
-    p.drawText(at(8, 20, 95, 55), Qt::AlignCenter, text);
+    p.drawText(place, Qt::AlignCenter, text);
   }
   if (b.gamePoints) {
     p.setFont(RoleFont(FontRole::Decor, 20, true));
     p.setPen(QColor(0, 0, 230));
-    p.drawText(at(105, 14, 44, 34), Qt::AlignCenter, QString::number(*b.gamePoints));
+    p.drawText(at(103, 9, 146, 45), Qt::AlignCenter, QString::number(*b.gamePoints));
   }
   if (b.justWon) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(std::max(6, static_cast<int>(std::lround(14 * s))));
-    f.setBold(true);
-    p.setFont(f);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(6, static_cast<int>(std::lround(14 * layout_.scale.s))));
+    font.setBold(true);
+    p.setFont(font);
     p.setPen(QColor(0, 0, 128));
-    p.drawText(at(105, 52, 44, 30), Qt::AlignCenter, QLatin1Char('+') + QString::number(*b.justWon));
+    p.drawText(at(103, 50, 146, 86), Qt::AlignCenter, QString::number(*b.justWon));
   }
-  if (b.highlight) p.drawPixmap(at(10, 6, 16, 14).topLeft(), TablePicture(QStringLiteral("Hand_Up"), at(10, 6, 16, 14).size()));
+  if (b.highlight) {
+    const QRect place = at(9, 66, 97, 86);
+    const int side = place.height();
+    p.drawPixmap(place.center().x() - side / 2, place.top(), TablePicture(QStringLiteral("Hand_Up"), QSize(side, side)));
+  }
 }
 
 void TableWidget::PaintPanel(QPainter& p) {
