@@ -10,7 +10,7 @@ PACKAGES=(
   espeak-ng sox fonts-comic-neue fonts-liberation2 fonts-dejavu-core
   fluidsynth timgm6mb-soundfont
   bc fonts-droid-fallback
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool x11-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Starts the game under Xvfb in a scratch program folder and saves screenshots of the start
+# screen, the main menu and a table in play, at window sizes 1 and 4.
+#   scripts/screenshots.sh [BUILD_DIR] [OUTPUT_DIR]
+# Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh installs them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+out=${2:-screenshots}
+program=$build/bin/belvane
+[ -x "$program" ] || { echo "No $program: build the game first." >&2; exit 1; }
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d)
+trap 'kill "${game:-0}" "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# The shipped club files, as a fresh installation has them.
+cp "$build"/bin/Belvane.clb "$build"/bin/Belvane.net "$work"/
+
+window=""
+start_game() {
+  "$program" --program-dir "$work" >"$work/log.txt" 2>&1 &
+  game=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Belvane$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "The game window did not appear." >&2; cat "$work/log.txt" >&2; exit 1; }
+  sleep 1.5
+}
+
+shot() {  # file
+  import -window "$window" "$out/$1"
+  echo "$out/$1"
+}
+
+click() {  # x y in window pixels
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+
+# A focused dialog (welcome, notice) takes the Enter key.
+enter() { xdotool key --clearmodifiers Return; }
+
+stop_game() {
+  kill "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+}
+
+# One run per window size: start screen, main menu, then a game up to the player's first turn.
+# Positions are the design places (760 x 500) of "New Player" and the table's main button.
+run() {  # size scale
+  local size=$1 scale=$2
+  start_game
+  shot "start_size$size.png"
+  xdotool key --window "$window" space
+  sleep 1.5
+  window=$(xdotool search --onlyvisible --name '^Belvane$' | head -1)
+  shot "menu_size$size.png"
+  local h; h=$(printf '%.0f' "$(echo "30 * $scale" | bc -l)")
+  click "$(printf '%.0f' "$(echo "380 * $scale" | bc -l)")" \
+        "$(printf '%.0f' "$(echo "265 * $scale + 5 * $h + 10 * $scale + $h / 2" | bc -l)")"
+  sleep 1
+  enter            # welcome dialog: "Mr.X" with an empty password
+  sleep 3
+  local bx by
+  bx=$(printf '%.0f' "$(echo "655 * $scale" | bc -l)")
+  by=$(printf '%.0f' "$(echo "310 * $scale + 15 * $scale" | bc -l)")
+  for _ in 1 2 3; do   # "OK" after the trump, "To Begin", and once more when the suit dialog came
+    click "$bx" "$by"
+    sleep 2.5
+  done
+  sleep 4
+  shot "table_size$size.png"
+  stop_game
+}
+
+run 1 1
+# Window size 4: the settings file written by a first run, with line 9 (WindowSize) set to 4.
+start_game
+xdotool key --window "$window" space
+sleep 1
+window=$(xdotool search --onlyvisible --name '^Belvane$' | head -1)
+click 380 480    # "Exit": closing from the menu saves the settings
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+stop_game
+if [ -f "$work/Belvane.ini" ]; then
+  sed -i '9s/^[0-9]*/4/' "$work/Belvane.ini"
+  run 4 1.7
+else
+  echo "No settings file was written; size 4 skipped." >&2
+fi
