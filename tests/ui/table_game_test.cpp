@@ -1,0 +1,356 @@
+// Whole games through the window, offscreen: the clicks a player makes (suit dialog, table
+// buttons, hand cards, count dialog, "Exit to menu"), the files a finished game writes, a
+// refused illegal card, and the questions before a game is abandoned.
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/club_file.h"
+#include "app/file_io.h"
+#include "app/history_file.h"
+#include "app/settings.h"
+#include "app/words.h"
+#include "engine/game_score.h"
+#include "ui/dialogs_game.h"
+#include "ui/main_window.h"
+#include "ui/presentation_queue.h"
+#include "ui/program_dir.h"
+#include "ui/table_widget.h"
+
+namespace belvane {
+namespace {
+
+class QtApplication : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char arg0[] = "ui_table_game_test";
+    static char* argv[] = {arg0, nullptr};
+    new QApplication(argc, argv);
+  }
+};
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtApplication);
+
+ClubRecord Rec(std::string name, double rating, int games, int score) {
+  ClubRecord r;
+  r.name = std::move(name);
+  r.rating = rating;
+  r.gamesPlayed = games;
+  r.score = score;
+  r.passwordField = EncodePassword("");
+  return r;
+}
+
+void WriteClub(const std::filesystem::path& path, const std::vector<ClubRecord>& records) {
+  ClubLines lines;
+  for (const ClubRecord& r : records) lines.push_back(FormatRecordLine(r));
+  while (lines.size() < 5) lines.push_back(EmptyRecordLine());
+  const char* names[10] = {"Vera", "Oleg", "Ivan", "Lena", "Petr", "Nina", "Yuri", "Olga", "Igor", "Zoya"};
+  for (int k = 0; k < 10; ++k) lines.push_back(FormatTopTenLine(names[k], 3000 - 300 * k));
+  lines.push_back("j}" + std::string(26, '#'));
+  lines.push_back("0#####abc#" + std::string(18, '0'));
+  StoreClubSums(lines);
+  ASSERT_TRUE(ReplaceFile(path, JoinLines(lines)));
+}
+
+std::optional<ClubRecord> FindMember(const std::filesystem::path& club, const std::string& name) {
+  for (int slot = 1; slot <= 5; ++slot)
+    if (auto r = ReadRecord(club, slot); r && !r->empty && r->name == name) return r;
+  return std::nullopt;
+}
+
+struct Snapshot {
+  std::array<std::array<TCardCode, kHandSlots + 1>, 5> hands;
+  std::array<TCardCode, 5> trick;
+  int phase, trickPos, seatToPlay, dealNumber;
+  std::array<std::int32_t, 3> gamePoints;
+  bool operator==(const Snapshot&) const = default;
+};
+Snapshot Snap(const TTableState& st) {
+  return {st.HandCards, st.TrickCards, st.Phase, st.TrickPos, st.SeatToPlay, st.DealNumber, st.GamePoints};
+}
+
+class TableGame : public ::testing::Test {
+ protected:
+  void SetUp() override { MakeWindow(Rec("Tester", 0.5, 4, 0), 1); }
+
+  void MakeWindow(const ClubRecord& player, int windowSize, bool sound = false) {
+    ASSERT_TRUE(tmp_.isValid());
+    dir_ = std::filesystem::path(tmp_.path().toStdString());
+    WriteClub(dir_ / "Belvane.clb", {Rec("Anna", 2.0, 40, 100), player, Rec("Boris", -1.0, 10, 0)});
+    WriteClub(dir_ / "Belvane.net", {Rec("Lan", 0.0, 1, 0)});
+    Settings s;
+    s.MusicOn = false;
+    s.SoundOn = sound;
+    s.GameSpeed = 6;
+    s.WindowSize = static_cast<std::uint8_t>(windowSize);
+    ASSERT_TRUE(ReplaceFile(dir_ / "Belvane.ini", FormatSettings(s)));
+    SetProgramDir(tmp_.path() + QLatin1Char('/'));
+    w_ = std::make_unique<MainWindow>(dir_);
+    w_->SetQuestionHandler([this](const QString& q) {
+      questions_ << q;
+      return answer_;
+    });
+    w_->SetMessageHandler([this](const QString& m) { messages_ << m; });
+    ASSERT_TRUE(w_->Initialize());
+    w_->LeaveStartScreen();
+    w_->Queue().SetInstant(true);
+    w_->SetDealTickMs(1);
+    w_->show();
+    ASSERT_TRUE(w_->OnMenu());
+  }
+
+  void ClickCard(int index) {
+    const std::vector<int> lefts = w_->Table()->HandCardLefts(4);
+    ASSERT_GE(index, 1);
+    ASSERT_LE(index, static_cast<int>(lefts.size()));
+    const QPoint at(lefts[static_cast<std::size_t>(index - 1)] + 3, w_->Table()->Layout().hand[4].top() + 10);
+    QTest::mouseClick(w_->Table(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+
+  // One player's action, or a short wait for the table; false when nothing was to be done.
+  void Step() {
+    QCoreApplication::processEvents();
+    if (QDialog* d = w_->GameDialog()) {
+      if (auto* mast = qobject_cast<TFormMast*>(d)) {
+        ++trumpDialogs_;
+        QTest::mouseClick(mast->SuitButton(trumpDialogs_ % 4), Qt::LeftButton);
+      } else if (auto* count = qobject_cast<TFormCount*>(d)) {
+        countValues_ = count->Values();
+        QTest::mouseClick(count->OkButton(), Qt::LeftButton);
+      } else if (auto* end = qobject_cast<TFormEndGame*>(d)) {
+        endLines_ = end->Lines();
+        QTest::mouseClick(end->OkButton(), Qt::LeftButton);
+      }
+      return;
+    }
+    if (w_->Queue().Busy()) return;
+    const TTableState& st = w_->State();
+    QPushButton* main = w_->Table()->MainButton();
+    if (main->isVisible() && main->isEnabled()) {
+      QTest::mouseClick(main, Qt::LeftButton);
+      return;
+    }
+    if (st.TableActive && st.Phase == phase::kPlay && st.SeatToPlay == 4 && st.TrickPos <= 4) {
+      int legal = 0;
+      int illegal = 0;
+      for (int k = 1; k <= st.HandCount[4]; ++k) {
+        if (IsIllegalFor(st, 4, k)) illegal = illegal ? illegal : k;
+        else legal = legal ? legal : k;
+      }
+      if (illegal && st.TrickPos > 1) {
+        const Snapshot before = Snap(st);
+        ClickCard(illegal);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Snap(st), before) << "an illegal card changed the table";
+        ++illegalClicks_;
+      }
+      ClickCard(legal);
+      return;
+    }
+    QTest::qWait(1);  // the play timer moves the computer seats
+  }
+
+  bool DriveUntil(const std::function<bool()>& done, int limit = 200000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+
+  bool GameOverShown() {
+    return !w_->GameDialog() && !w_->Queue().Busy() && w_->State().ResultReady &&
+           w_->Table()->SecondButton()->isVisible() && w_->Table()->SecondButton()->isEnabled();
+  }
+
+  QTemporaryDir tmp_;
+  std::filesystem::path dir_;
+  std::unique_ptr<MainWindow> w_;
+  bool answer_ = false;
+  QStringList questions_;
+  QStringList messages_;
+  QStringList countValues_;
+  QStringList endLines_;
+  int trumpDialogs_ = 0;
+  int illegalClicks_ = 0;
+};
+
+TEST_F(TableGame, CompleteGameByClicksWritesTheClubRecordAndHistory) {
+  ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
+  int deals = 0;
+  int lastDeal = 0;
+  ASSERT_TRUE(DriveUntil([&] {
+    if (w_->State().DealNumber != lastDeal) {
+      lastDeal = w_->State().DealNumber;
+      ++deals;
+    }
+    return GameOverShown();
+  })) << "phase " << int(w_->State().Phase);
+  const TTableState& st = w_->State();
+  EXPECT_GE(std::max(st.GamePoints[1], st.GamePoints[2]), 10);
+  EXPECT_EQ(deals, st.DealNumber);
+  EXPECT_GT(trumpDialogs_, 0) << "the local player never chose trump";
+  EXPECT_GT(illegalClicks_, 0) << "no illegal card was tried";
+  const std::int32_t score = GameScoreFor(st.GamePoints[2] - st.GamePoints[1], false);
+  EXPECT_EQ(st.GameScore, score);
+  ASSERT_EQ(countValues_.size(), 7);
+  EXPECT_EQ(countValues_[0], "5");
+  EXPECT_EQ(countValues_[1], "5");
+  EXPECT_EQ(countValues_[2], "0");
+  EXPECT_EQ(countValues_[3], QString::number(score));
+  EXPECT_EQ(countValues_[4], QString::number(score));
+  const double rating = NewRating(5, score, 0.5);
+  EXPECT_EQ(countValues_[6], QString::fromStdString(RatingText(rating)).trimmed());
+  // The board shows the game score in red on the local side.
+  EXPECT_EQ(w_->Table()->View().boards[2].tone, ViewBoard::Tone::GameScore);
+  EXPECT_EQ(w_->Table()->View().boards[2].cardPoints, score);
+
+  QTest::mouseClick(w_->Table()->SecondButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w_->OnMenu());
+  EXPECT_FALSE(w_->State().TableActive);
+  const auto member = FindMember(dir_ / "Belvane.clb", "Tester");
+  ASSERT_TRUE(member);
+  EXPECT_EQ(member->gamesPlayed, 5);
+  EXPECT_EQ(member->score, score);
+  EXPECT_NEAR(member->rating, rating, 1e-6);
+  const auto history = ReadWholeFile(HistoryFilePath(dir_, 1));
+  ASSERT_TRUE(history);
+  const HistoryCheck check = CheckHistoryBytes(*history);
+  ASSERT_TRUE(check.valid) << check.fault;
+  ASSERT_EQ(check.entries, 1);
+  EXPECT_NE(check.entryLines[0].find("Tester"), std::string::npos);
+  EXPECT_NE(check.entryLines[0].find(std::to_string(score)), std::string::npos);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join("; ").toStdString();
+  EXPECT_TRUE(questions_.isEmpty());
+}
+
+TEST_F(TableGame, ThirtiethGameEndsTheSeriesWithTheEndOfGameDialog) {
+  w_.reset();
+  MakeWindow(Rec("Tester", 0.5, 29, 2900), 1);
+  ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
+  ASSERT_TRUE(DriveUntil([&] { return GameOverShown(); }));
+  const std::int32_t after = w_->State().ScoreAfter;
+  QTest::mouseClick(w_->Table()->SecondButton(), Qt::LeftButton);
+  ASSERT_TRUE(DriveUntil([&] { return w_->OnMenu(); }, 1000));
+  ASSERT_FALSE(endLines_.isEmpty());
+  EXPECT_TRUE(endLines_.join(' ').contains(QString::number(after)));
+  // The series score entered the top ten (3000, 2700, ... 300) at its place, and restarted.
+  const auto lines = ReadClubLines(dir_ / "Belvane.clb");
+  ASSERT_TRUE(lines);
+  const std::vector<TopTenEntry> top = TopTen(*lines);
+  int place = 0;
+  for (int k = 0; k < 10 && place == 0; ++k)
+    if (top[static_cast<std::size_t>(k)].score <= after) place = k + 1;
+  if (place > 0) {
+    EXPECT_EQ(top[static_cast<std::size_t>(place - 1)].name, "Tester");
+  }
+  const auto member = FindMember(dir_ / "Belvane.clb", "Tester");
+  ASSERT_TRUE(member);
+  EXPECT_EQ(member->gamesPlayed, 30);
+  EXPECT_EQ(member->score, 0);
+}
+
+TEST_F(TableGame, ClosingDuringAGameAsksAndNoKeepsEverything) {
+  const auto clubBefore = ReadWholeFile(dir_ / "Belvane.clb");
+  ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
+  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == phase::kPlay && w_->State().DealNumber == 2; }));
+  const Snapshot before = Snap(w_->State());
+  answer_ = false;
+  w_->close();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(questions_.size(), 1);
+  EXPECT_TRUE(questions_[0].startsWith(QString::fromStdString(Text(Msg::AskLeaveGame))));
+  EXPECT_TRUE(w_->isVisible());
+  EXPECT_TRUE(w_->InGame());
+  EXPECT_EQ(Snap(w_->State()), before);
+  EXPECT_EQ(ReadWholeFile(dir_ / "Belvane.clb"), clubBefore);
+  // "Exit to menu" on the table does nothing before the game has ended.
+  QTest::mouseClick(w_->Table()->SecondButton(), Qt::LeftButton);
+  EXPECT_TRUE(w_->InGame());
+  // The game goes on after the refusal.
+  ASSERT_TRUE(DriveUntil([&] { return w_->State().DealNumber == 3; }));
+
+  answer_ = true;
+  w_->close();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w_->isVisible());
+  EXPECT_FALSE(FindMember(dir_ / "Belvane.clb", "Tester")) << "an abandoned game keeps its record";
+  EXPECT_TRUE(FindMember(dir_ / "Belvane.clb", "Boris"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "Belvane.ini"));
+}
+
+TEST_F(TableGame, LeavingForTheMenuAsksAndForfeitsOnlyOnYes) {
+  ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
+  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == phase::kPlay; }));
+  answer_ = false;
+  w_->LeaveGame();
+  EXPECT_TRUE(w_->InGame());
+  EXPECT_TRUE(FindMember(dir_ / "Belvane.clb", "Tester"));
+  answer_ = true;
+  w_->LeaveGame();
+  EXPECT_TRUE(w_->OnMenu());
+  EXPECT_FALSE(FindMember(dir_ / "Belvane.clb", "Tester"));
+  ASSERT_EQ(questions_.size(), 2);
+  EXPECT_TRUE(questions_[0].contains(QString::fromStdString(Text(Msg::AllDataLost))));
+  // Closing from the menu asks nothing.
+  w_->close();
+  EXPECT_EQ(questions_.size(), 2);
+}
+
+TEST_F(TableGame, NewPlayerJoinsTheClubAfterAGameWithSoundOnAndLargeTable) {
+  w_.reset();
+  MakeWindow(Rec("Tester", 0.5, 4, 0), 4, true);
+  EXPECT_EQ(w_->Table()->Layout().card, QSize(121, 163));
+  ASSERT_TRUE(w_->StartGame(6, "  Newcomer ", "pw"));
+  ASSERT_TRUE(DriveUntil([&] { return GameOverShown(); }));
+  QTest::mouseClick(w_->Table()->SecondButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w_->OnMenu());
+  const auto member = FindMember(dir_ / "Belvane.clb", "Newcomer");
+  ASSERT_TRUE(member);
+  EXPECT_EQ(member->gamesPlayed, 1);
+  EXPECT_TRUE(PasswordMatches("pw", member->passwordField));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join("; ").toStdString();
+}
+
+TEST(SuitDialog, RefusesToCloseBeforeASuitIsChosen) {
+  TFormMast d;
+  d.show();
+  d.close();
+  EXPECT_TRUE(d.isVisible());
+  d.reject();
+  EXPECT_TRUE(d.isVisible());
+  QTest::mouseClick(d.SuitButton(2), Qt::LeftButton);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.ChosenSuit(), kClubs);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST(EndGameDialog, TextsAndSoundsByPlace) {
+  struct Case {
+    int place;
+    Msg first;
+    const char* sound;
+  };
+  for (const Case& c : {Case{1, Msg::EndBest, "WFiBest"}, Case{4, Msg::EndGood, "WFiGood"},
+                        Case{0, Msg::EndRegrets, "WFiBads"}}) {
+    TFormEndGame d(c.place, 1234, SeriesKind::LocalClub);
+    ASSERT_FALSE(d.Lines().isEmpty());
+    EXPECT_EQ(d.Lines()[0], QString::fromStdString(Text(c.first))) << c.place;
+    EXPECT_TRUE(d.Lines().join(' ').contains("1234")) << c.place;
+    EXPECT_EQ(TFormEndGame::SoundFor(c.place, SeriesKind::LocalClub), c.sound) << c.place;
+  }
+}
+
+}  // namespace
+}  // namespace belvane
