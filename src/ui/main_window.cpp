@@ -106,11 +106,14 @@ void MainWindow::BuildPopup() {
 }
 
 bool MainWindow::event(QEvent* e) {
-  if (firstPaint_ && e->type() == QEvent::Paint) {
+  // The window's first repaint (children paint through the top level's update request).
+  const bool paint = e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest;
+  const bool result = QMainWindow::event(e);
+  if (firstPaint_ && paint) {
     firstPaint_ = false;
     QTimer::singleShot(0, this, [this] { Initialize(); });
   }
-  return QMainWindow::event(e);
+  return result;
 }
 
 bool MainWindow::Initialize() {
