@@ -4,15 +4,15 @@
 #include <QProcess>
 
 #include "app/card_sizes.h"
-#include "app/words.h"
 #include "pack.h"
 
 namespace packgen {
 namespace {
 
-// Ranks in picture order: nine, ten, jack, queen, king, ace; suits hearts, diamonds, clubs,
+// The languages in the order of the Language setting. Ranks in picture order: nine, ten, jack, queen, king, ace; suits hearts, diamonds, clubs,
 // spades. "%r" and "%s" place the rank and suit in the phrase.
 struct Language {
+  const char* code;   // "Ch09" + "Voice" + code
   const char* voice;  // espeak-ng voice
   const char* phrase;
   const char* ranks[6];
@@ -20,16 +20,16 @@ struct Language {
 };
 
 const Language kLanguages[] = {
-    {"en", "%r of %s", {"nine", "ten", "jack", "queen", "king", "ace"}, {"hearts", "diamonds", "clubs", "spades"}},
-    {"ru", "%r %s", {"девятка", "десятка", "валет", "дама", "король", "туз"}, {"червей", "бубен", "треф", "пик"}},
-    {"de", "%s %r", {"Neun", "Zehn", "Bube", "Dame", "König", "Ass"}, {"Herz", "Karo", "Kreuz", "Pik"}},
-    {"fr", "%r de %s", {"neuf", "dix", "valet", "dame", "roi", "as"}, {"cœur", "carreau", "trèfle", "pique"}},
-    {"es", "%r de %s", {"nueve", "diez", "jota", "reina", "rey", "as"}, {"corazones", "diamantes", "tréboles", "picas"}},
-    {"cmn", "%s%r", {"九", "十", "杰克", "皇后", "国王", "爱司"}, {"红桃", "方块", "梅花", "黑桃"}},
-    {"it", "%r di %s", {"nove", "dieci", "fante", "donna", "re", "asso"}, {"cuori", "quadri", "fiori", "picche"}},
-    {"cs", "%s %r", {"devítka", "desítka", "spodek", "dáma", "král", "eso"}, {"srdcov", "károv", "křížov", "pikov"}},
-    {"ja", "%sの%r", {"ナイン", "テン", "ジャック", "クイーン", "キング", "エース"}, {"ハート", "ダイヤ", "クラブ", "スペード"}},
-    {"ko", "%s %r", {"나인", "텐", "잭", "퀸", "킹", "에이스"}, {"하트", "다이아몬드", "클로버", "스페이드"}},
+    {"Eng", "en", "%r of %s", {"nine", "ten", "jack", "queen", "king", "ace"}, {"hearts", "diamonds", "clubs", "spades"}},
+    {"Rus", "ru", "%r %s", {"девятка", "десятка", "валет", "дама", "король", "туз"}, {"червей", "бубен", "треф", "пик"}},
+    {"Deu", "de", "%s %r", {"Neun", "Zehn", "Bube", "Dame", "König", "Ass"}, {"Herz", "Karo", "Kreuz", "Pik"}},
+    {"Fra", "fr", "%r de %s", {"neuf", "dix", "valet", "dame", "roi", "as"}, {"cœur", "carreau", "trèfle", "pique"}},
+    {"Spa", "es", "%r de %s", {"nueve", "diez", "jota", "reina", "rey", "as"}, {"corazones", "diamantes", "tréboles", "picas"}},
+    {"Chi", "cmn", "%s%r", {"九", "十", "杰克", "皇后", "国王", "爱司"}, {"红桃", "方块", "梅花", "黑桃"}},
+    {"Ita", "it", "%r di %s", {"nove", "dieci", "fante", "donna", "re", "asso"}, {"cuori", "quadri", "fiori", "picche"}},
+    {"Cze", "cs", "%s %r", {"devítka", "desítka", "spodek", "dáma", "král", "eso"}, {"srdcov", "károv", "křížov", "pikov"}},
+    {"Jap", "ja", "%sの%r", {"ナイン", "テン", "ジャック", "クイーン", "キング", "エース"}, {"ハート", "ダイヤ", "クラブ", "スペード"}},
+    {"Kor", "ko", "%s %r", {"나인", "텐", "잭", "퀸", "킹", "에이스"}, {"하트", "다이아몬드", "클로버", "스페이드"}},
 };
 
 // Czech suit adjectives take the rank's gender: devítka, desítka, dáma feminine; spodek,
@@ -58,7 +58,7 @@ bool MakeVoices(PackageFiles& out, const QString& espeak) {
           const std::string code = std::string(belvane::kSuitPicturePrefixes[suit]) +
                                    std::string(belvane::kRankPictureParts[rank]);
           const QString name =
-              QString::fromStdString(belvane::CardVoiceName(code, belvane::VoiceCode(language)));
+              QString::fromStdString(belvane::CardVoiceName(code, kLanguages[language].code));
           const QString file = name + ".wav";
           QProcess speak;
           speak.start(espeak, {"-v", kLanguages[language].voice, "-s", "150", "-w", out.Dir() + "/" + file,
