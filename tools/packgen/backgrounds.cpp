@@ -54,7 +54,7 @@ double Texture(int set, const ValueNoise& n, double x, double y) {
     case 2: return 0.85 + 0.3 * n.Octaves(x / 40, y / 40, 4);                       // cloudy baize
     case 3: return 0.9 + 0.12 * (std::sin(x * 0.8) * std::sin(y * 0.8)) + 0.1 * n.At(x / 2, y / 2);  // weave
     case 4: return 0.9 + 0.14 * std::sin((x + y) * 0.5) + 0.08 * n.At(x / 3, y / 3);  // twill
-    case 5: return 0.8 + 0.35 * std::fabs(std::sin(x / 90 + 6 * n.Octaves(x / 160, y / 160, 5)));  // marble
+    case 5: return 0.88 + 0.2 * std::fabs(std::sin(x / 90 + 6 * n.Octaves(x / 160, y / 160, 5)));  // marble
     case 6: return 0.85 + 0.3 * std::pow(n.Octaves(x / 14, y / 14, 3), 1.5);            // leather
     case 7: return (int(x) % 12 < 3 && int(y) % 12 < 3 ? 1.12 : 0.94) + 0.06 * n.At(x / 4, y / 4);  // dots
     case 8: return 0.88 + 0.22 * n.Octaves(x / 200, y / 1.5, 3);                      // brushed
