@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <cstdio>
 
 #include "app/card_sizes.h"
@@ -29,6 +30,8 @@ void ListCardSets(int first, int last) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");  // drawing needs fonts but no screen
   QGuiApplication app(argc, argv);
+  // The decks reference a few symbols they do not define; blank results are caught per card.
+  QLoggingCategory::setFilterRules("qt.svg.warning=false");
   const QStringList args = app.arguments();
   if (args.size() != 5) return Usage();
   const QString package = args[1], dir = args[2], share = args[3], espeak = args[4];
