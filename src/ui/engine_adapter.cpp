@@ -54,6 +54,11 @@ int EngineAdapter::PlayNow(const QString& name, bool optional) {
   return sounds_.Play(name, optional);
 }
 
+int EngineAdapter::PlayWaveNow(const QString& key, const QByteArray& wave) {
+  if (!settings_.SoundOn) return 0;
+  return sounds_.PlayWave(key, wave);
+}
+
 void EngineAdapter::TableCleared() {
   queue_.Push([this] {
     TableView& v = table_.View();

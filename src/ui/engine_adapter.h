@@ -44,6 +44,7 @@ class EngineAdapter : public QObject, public TableObserver {
 
   // Plays a sound now, outside the order of the game (a refused click, a card's name).
   int PlayNow(const QString& name, bool optional = false);
+  int PlayWaveNow(const QString& key, const QByteArray& wave);
 
  signals:
   // Emitted by the steps, in the order of the game.

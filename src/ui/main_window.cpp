@@ -18,6 +18,8 @@
 #include "ui/history_window.h"
 #include "ui/menu_screen.h"
 #include "ui/music_player.h"
+#include "ui/notice_dialog.h"
+#include "ui/packages.h"
 #include "ui/presentation_queue.h"
 #include "ui/start_screen.h"
 #include "ui/table_sounds.h"
@@ -59,6 +61,12 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
     return !InputBlocked() && st_.TableActive && st_.Phase == phase::kPlay && st_.SeatToPlay == 4 &&
            st_.TrickPos <= 4 && (st_.TrickPos == 1 || !engine_.IsIllegal(index));
   });
+  table_->SetPanelTip([this] {
+    if (!st_.TableActive) return QString();
+    return Tr(Msg::CountGeneralNumber) + QLatin1Char(' ') + QString::number(st_.GameNumber) + QLatin1Char('\n') +
+           Tr(Msg::CountRoundInCycle) + QLatin1Char(' ') + QString::number(SeriesGame(st_.GameNumber)) +
+           QStringLiteral(" / 30");
+  });
   connect(table_, &TableWidget::mainButtonClicked, this, &MainWindow::MainButtonClicked);
   connect(table_, &TableWidget::secondButtonClicked, this, &MainWindow::SecondButtonClicked);
   connect(table_, &TableWidget::handCardClicked, this, &MainWindow::HandCardClicked);
@@ -69,9 +77,10 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
     if (running) playTimer_.start();
     else playTimer_.stop();
   });
-  connect(adapter_, &EngineAdapter::menuItemsChanged, this, [this](bool count, bool exit, bool) {
+  connect(adapter_, &EngineAdapter::menuItemsChanged, this, [this](bool count, bool exit, bool name) {
     actGeneralCount_->setEnabled(count);
     actExitToMenu_->setEnabled(exit);
+    actChangeName_->setEnabled(name);
   });
   connect(adapter_, &EngineAdapter::trumpWanted, this, &MainWindow::AskTrump);
   connect(adapter_, &EngineAdapter::countWanted, this,
@@ -93,7 +102,7 @@ void MainWindow::BuildPopup() {
   popup_ = new QMenu(this);
   actGeneralCount_ = popup_->addAction(QString(), this, &MainWindow::ShowGeneralCount);
   actExitToMenu_ = popup_->addAction(QString(), this, &MainWindow::LeaveGame);
-  actChangeName_ = popup_->addAction(QString());
+  actChangeName_ = popup_->addAction(QString(), this, &MainWindow::ChangeName);
   actSpeed_ = popup_->addAction(QString(), this, &MainWindow::ShowSpeedDialog);
   popup_->addSeparator();
   actHelp_ = popup_->addAction(QString(), this, [this] { OpenHelp(this); });
@@ -243,7 +252,7 @@ bool MainWindow::StartGame(int gameMode, const QString& name, const QString& pas
   stack_->setCurrentWidget(table_);
   table_->Relayout();
   if (!engine_.StartDeal(false, 2)) {
-    Tell(Tr(Msg::FileDiskWriteError));
+    if (records_.LastProblem()) TellProblem(*records_.LastProblem());
     ShowMenu();
     return false;
   }
@@ -283,10 +292,11 @@ void MainWindow::CardNameRequested(int seat, int index, bool onTable) {
     if (index >= 1 && index <= static_cast<int>(cards.size())) card = cards[static_cast<std::size_t>(index - 1)];
   }
   if (!IsCard(card)) return;
-  const std::string_view code = VoiceCode(CurrentLanguage());
-  const QString voice = QString::fromStdString(CardPictureName(card)) + QStringLiteral("Voice") +
-                        QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
-  adapter_->PlayNow(voice, true);
+  // The voices live in the voice package; without it nothing is spoken.
+  const QString code = QString::fromStdString(CardPictureName(card));
+  const QString key = code + QStringLiteral("Voice") + QString::number(CurrentLanguage());
+  const QString dir = QString::fromStdString(programDir_.string());
+  adapter_->PlayWaveNow(key, LoadCardVoice(code, CurrentLanguage(), dir.endsWith('/') ? dir : dir + '/'));
 }
 
 void MainWindow::OpenDialog(QDialog* d, std::function<void(QDialog*)> finished) {
@@ -326,6 +336,51 @@ void MainWindow::ShowSpeedDialog() {
   if (dialog_) return;
   auto* d = new TFormSpeed(settings_.GameSpeed, [this](int v) { settings_.GameSpeed = static_cast<std::uint8_t>(v); }, this);
   OpenDialog(d, nullptr);
+}
+
+void MainWindow::ChangeName() {
+  if (!st_.TableActive || dialog_ || InputBlocked()) return;
+  QString name = QString::fromStdString(st_.PlayerName);
+  QString password = QString::fromStdString(DecodePassword(passwordField_).value_or(std::string()));
+  if (!ShowChangeNameDialog(this, name, password)) return;
+  const std::string newName = name.trimmed().left(20).toStdString();
+  const std::string newField = EncodePassword(password.left(5).toStdString());
+  if (newName.empty()) return;
+  if (st_.GameMode >= 1 && st_.GameMode <= 5) {
+    const std::filesystem::path club = ClubFilePath(programDir_, st_.LanGame);
+    std::optional<FileProblem> problem;
+    std::optional<ClubRecord> record = ReadRecord(club, st_.GameMode, &problem);
+    if (!record || record->empty) {
+      if (problem) TellProblem(*problem);
+      return;
+    }
+    record->name = newName;
+    record->passwordField = newField;
+    const InsertOutcome written = ReplaceRecord(club, st_.GameMode, *record, false, club_);
+    if (written.problem) {
+      TellProblem(*written.problem);
+      return;
+    }
+    // An equal rating is placed above its equal, so the record may have moved: the game's
+    // result must later replace this record, not the one now in its old slot.
+    for (int slot = 1; slot <= 5; ++slot) {
+      const std::optional<ClubRecord> r = ReadRecord(club, slot);
+      if (r && !r->empty && r->name == newName && r->passwordField == newField &&
+          r->gamesPlayed == record->gamesPlayed) {
+        st_.GameMode = static_cast<std::uint8_t>(slot);
+        break;
+      }
+    }
+  }
+  st_.PlayerName = newName;
+  st_.SeatNames[4] = newName;
+  passwordField_ = newField;
+  settings_.PlayerName = newName;
+  if (table_->View().plates[4].colour == QLatin1Char('y')) {
+    table_->View().plates[4].text = QString::fromStdString(newName);
+    table_->ViewChanged();
+  }
+  ShowNotice(this, ChangedNameText(QString::fromStdString(newName)));
 }
 
 void MainWindow::RecordResult() {

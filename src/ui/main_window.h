@@ -74,6 +74,7 @@ class MainWindow : public QMainWindow {
   void LeaveGame();      // the popup's "Exit to menu": asks, then forfeits the game
   void ShowGeneralCount();
   void ShowSpeedDialog();
+  void ChangeName();  // the popup's "To change a name" during a game
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -2,7 +2,11 @@
 // sound plays, so start-up never waits for it.
 #include "ui/table_sounds.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSoundEffect>
+#include <QStandardPaths>
 
 #include "ui/resources/assets.h"
 
@@ -37,6 +41,37 @@ int WaveLengthMs(const QByteArray& wave) {
 }  // namespace
 
 TableSounds::TableSounds(QObject* parent) : QObject(parent) {}
+
+int TableSounds::PlayWave(const QString& key, const QByteArray& wave) {
+  auto it = effects_.find(key);
+  if (it == effects_.end()) {
+    QSoundEffect* effect = nullptr;
+    const int length = WaveLengthMs(wave);
+    if (length > 0) {
+      // The player reads files, so the bytes go to the run's own temporary folder once.
+      if (waveDir_.isEmpty()) {
+        waveDir_ = QDir::tempPath() + QStringLiteral("/belvane-voices-") + QString::number(QCoreApplication::applicationPid());
+        QDir().mkpath(waveDir_);
+      }
+      const QString path = waveDir_ + QLatin1Char('/') + key + QStringLiteral(".wav");
+      QFile f(path);
+      if (f.open(QIODevice::WriteOnly) && f.write(wave) == wave.size()) {
+        f.close();
+        effect = new QSoundEffect(this);
+        effect->setSource(QUrl::fromLocalFile(path));
+      }
+    }
+    lengths_.insert(key, length);
+    it = effects_.insert(key, effect);
+  }
+  if (*it == nullptr) return 0;
+  (*it)->play();
+  return lengths_.value(key);
+}
+
+TableSounds::~TableSounds() {
+  if (!waveDir_.isEmpty()) QDir(waveDir_).removeRecursively();
+}
 
 int TableSounds::NominalMs(const QString& name) {
   if (name == QLatin1String("WTasoKo")) return 700;

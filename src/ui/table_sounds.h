@@ -17,11 +17,16 @@ class TableSounds : public QObject {
 
  public:
   explicit TableSounds(QObject* parent = nullptr);
+  ~TableSounds() override;
 
   // Starts the sound and returns its length in milliseconds (a nominal length when the
   // sound's data is not available). `optional` sounds (spoken card names) are silent and
   // return 0 when absent.
   int Play(const QString& name, bool optional = false);
+
+  // Plays wave data that does not live in the resources (a card's spoken name from the voice
+  // package), kept under `key` for later plays; empty data is silence. Returns its length.
+  int PlayWave(const QString& key, const QByteArray& wave);
 
   static int NominalMs(const QString& name);
 
@@ -30,6 +35,7 @@ class TableSounds : public QObject {
 
   QHash<QString, QSoundEffect*> effects_;
   QHash<QString, int> lengths_;
+  QString waveDir_;
 };
 
 }  // namespace belvane

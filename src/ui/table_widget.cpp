@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 
 #include "app/words.h"
@@ -169,6 +171,7 @@ QRect TableWidget::FlightBounds() const {
 }
 
 void TableWidget::FlightFrame() {
+  ++flightFrames_;
   const QRect now = FlightBounds();
   update(now.united(lastFlightBounds_));
   lastFlightBounds_ = now;
@@ -343,6 +346,17 @@ void TableWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TableWidget::leaveEvent(QEvent*) { setCursor(Qt::ArrowCursor); }
+
+bool TableWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = view_.shown && panelTip_ && layout_.panel.contains(help->pos()) ? panelTip_() : QString();
+    if (tip.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), tip, this, layout_.panel);
+    return true;
+  }
+  return QWidget::event(event);
+}
 
 void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();

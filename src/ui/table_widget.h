@@ -92,6 +92,10 @@ class TableWidget : public QWidget {
 
   // Decides the hand cursor over card `index` of the local hand (may it be played now?).
   void SetPlayableTest(std::function<bool(int index)> f) { playable_ = std::move(f); }
+  // The balloon over the game panel.
+  void SetPanelTip(std::function<QString()> f) { panelTip_ = std::move(f); }
+  // Frames drawn by card flights since the widget was made (for frame-rate figures).
+  int FlightFrames() const { return flightFrames_; }
 
  signals:
   void mainButtonClicked();
@@ -109,6 +113,7 @@ class TableWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void RebuildStill();
@@ -136,6 +141,8 @@ class TableWidget : public QWidget {
   QRect lastFlightBounds_;
   std::function<void()> flightDone_;
   std::function<bool(int)> playable_;
+  std::function<QString()> panelTip_;
+  int flightFrames_ = 0;
 };
 
 }  // namespace belvane

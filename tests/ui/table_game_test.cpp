@@ -2,11 +2,13 @@
 // buttons, hand cards, count dialog, "Exit to menu"), the files a finished game writes, a
 // refused illegal card, and the questions before a game is abandoned.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -132,7 +134,10 @@ class TableGame : public ::testing::Test {
       }
       return;
     }
-    if (w_->Queue().Busy()) return;
+    if (w_->Queue().Busy()) {
+      if (!w_->Queue().Instant()) QTest::qWait(1);
+      return;
+    }
     const TTableState& st = w_->State();
     QPushButton* main = w_->Table()->MainButton();
     if (main->isVisible() && main->isEnabled()) {
@@ -159,8 +164,10 @@ class TableGame : public ::testing::Test {
     QTest::qWait(1);  // the play timer moves the computer seats
   }
 
-  bool DriveUntil(const std::function<bool()>& done, int limit = 200000) {
-    for (int i = 0; i < limit; ++i) {
+  bool DriveUntil(const std::function<bool()>& done, int limitMs = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < limitMs) {
       if (done()) return true;
       Step();
     }
@@ -241,7 +248,7 @@ TEST_F(TableGame, ThirtiethGameEndsTheSeriesWithTheEndOfGameDialog) {
   ASSERT_TRUE(DriveUntil([&] { return GameOverShown(); }));
   const std::int32_t after = w_->State().ScoreAfter;
   QTest::mouseClick(w_->Table()->SecondButton(), Qt::LeftButton);
-  ASSERT_TRUE(DriveUntil([&] { return w_->OnMenu(); }, 1000));
+  ASSERT_TRUE(DriveUntil([&] { return w_->OnMenu(); }, 5000));
   ASSERT_FALSE(endLines_.isEmpty());
   EXPECT_TRUE(endLines_.join(' ').contains(QString::number(after)));
   // The series score entered the top ten (3000, 2700, ... 300) at its place, and restarted.
@@ -321,6 +328,33 @@ TEST_F(TableGame, NewPlayerJoinsTheClubAfterAGameWithSoundOnAndLargeTable) {
   EXPECT_EQ(member->gamesPlayed, 1);
   EXPECT_TRUE(PasswordMatches("pw", member->passwordField));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join("; ").toStdString();
+}
+
+TEST_F(TableGame, AnimatedDealFliesCardsWhileTheWindowKeepsRunning) {
+  w_->Queue().SetInstant(false);
+  w_->AppSettings().GameSpeed = 4;
+  ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
+  QElapsedTimer flying;
+  qint64 flyingMs = 0;
+  bool wasFlying = false;
+  int tricksSeen = 0;
+  int lastTrickPos = 1;
+  const int framesBefore = w_->Table()->FlightFrames();
+  ASSERT_TRUE(DriveUntil([&] {
+    const bool now = w_->Table()->Flying();
+    if (now && !wasFlying) flying.start();
+    if (!now && wasFlying) flyingMs += flying.elapsed();
+    wasFlying = now;
+    if (w_->State().TrickPos < lastTrickPos) ++tricksSeen;
+    lastTrickPos = w_->State().TrickPos;
+    return w_->State().DealNumber == 2 && !w_->Queue().Busy();
+  }));
+  const int frames = w_->Table()->FlightFrames() - framesBefore;
+  EXPECT_GT(tricksSeen, 0);
+  EXPECT_GT(frames, 0) << "no card flew";
+  EXPECT_GT(flyingMs, 0);
+  if (flyingMs > 0) RecordProperty("flight_frames_per_second", static_cast<int>(frames * 1000 / flyingMs));
+  std::printf("flight frames: %d in %lld ms\n", frames, static_cast<long long>(flyingMs));
 }
 
 TEST(SuitDialog, RefusesToCloseBeforeASuitIsChosen) {
