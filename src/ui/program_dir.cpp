@@ -61,26 +61,30 @@ QString InstalledDataDir() {
   return HoldsClubFiles(dir) ? dir + '/' : QString();
 }
 
-QString ResolveProgramDir(const QStringList& args) {
+QString ResolveProgramDirFrom(const QStringList& args, const QString& exeDir,
+                              const QString& installedDataDir, const QString& dataHome) {
   QString dir = OptionValue(args);
   if (!dir.isEmpty()) {
-    QDir().mkpath(dir);
-    dir = WithSlash(dir);
-  } else if (HoldsClubFiles(QCoreApplication::applicationDirPath())) {
-    dir = WithSlash(QCoreApplication::applicationDirPath());
-  } else {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
-    const QString user = QDir(base).filePath("belvane");
-    if (!QDir().mkpath(user)) {
-      g_programDir.clear();
-      return {};
+    if (!QDir().mkpath(dir)) dir.clear();
+    else dir = WithSlash(dir);
+  } else if (!exeDir.isEmpty() && HoldsClubFiles(exeDir)) {
+    dir = WithSlash(exeDir);
+  } else if (!dataHome.isEmpty()) {
+    const QString user = QDir(dataHome).filePath("belvane");
+    if (QDir().mkpath(user)) {
+      Seed(user, installedDataDir);
+      dir = WithSlash(user);
     }
-    Seed(user, InstalledDataDir());
-    dir = WithSlash(user);
   }
   g_programDir = dir;
   return dir;
+}
+
+QString ResolveProgramDir(const QStringList& args) {
+  QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (home.isEmpty()) home = QDir::homePath() + "/.local/share";
+  return ResolveProgramDirFrom(args, QCoreApplication::applicationDirPath(), InstalledDataDir(),
+                               home);
 }
 
 QString ProgramDir() { return g_programDir; }

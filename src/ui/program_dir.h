@@ -17,6 +17,11 @@ inline constexpr char kProgramDirOption[] = "--program-dir";
 // The result ends in "/". An empty result means no usable folder could be made.
 QString ResolveProgramDir(const QStringList& args);
 
+// The same choice with the executable's folder, the installed data folder and the per-user
+// data home given (for tests).
+QString ResolveProgramDirFrom(const QStringList& args, const QString& exeDir,
+                              const QString& installedDataDir, const QString& dataHome);
+
 // The folder chosen by ResolveProgramDir (or set by SetProgramDir), ending in "/".
 QString ProgramDir();
 void SetProgramDir(const QString& dir);

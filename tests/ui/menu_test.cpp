@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -321,6 +322,43 @@ TEST(ProgramDir, ExplicitOptionWins) {
     EXPECT_EQ(ProgramDir(), chosen);
     EXPECT_TRUE(QDir(wanted).exists());
   }
+  SetProgramDir({});
+}
+
+TEST(ProgramDir, BuildTreeElseUserFolderSeededFromTheInstallation) {
+  QTemporaryDir root;
+  const QString exe = root.path() + "/bin", data = root.path() + "/share/belvane",
+                home = root.path() + "/home";
+  QDir().mkpath(exe);
+  QDir().mkpath(data);
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  auto read = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  write(data + "/Belvane.clb", "installed clb");
+  write(data + "/Belvane.net", "installed net");
+
+  // No club files beside the executable: the per-user folder, seeded on first use.
+  const QString user = home + "/belvane/";
+  EXPECT_EQ(ResolveProgramDirFrom({"belvane"}, exe, data, home), user);
+  EXPECT_EQ(read(user + "Belvane.clb"), "installed clb");
+  EXPECT_EQ(read(user + "Belvane.net"), "installed net");
+
+  // Later starts keep the player's own files.
+  write(user + "Belvane.clb", "played clb");
+  EXPECT_EQ(ResolveProgramDirFrom({"belvane"}, exe, data, home), user);
+  EXPECT_EQ(read(user + "Belvane.clb"), "played clb");
+  EXPECT_FALSE(QFile::exists(user + "Belvane.clb.part"));
+
+  // A build tree holds its club files beside the executable and uses that folder.
+  write(exe + "/Belvane.clb", "build clb");
+  write(exe + "/Belvane.net", "build net");
+  EXPECT_EQ(ResolveProgramDirFrom({"belvane"}, exe, data, home), QDir(exe).absolutePath() + "/");
   SetProgramDir({});
 }
 
