@@ -33,12 +33,9 @@ QLabel* BoldLabel(const QString& text, QWidget* parent, int pixelSize = 16) {
 QPixmap SuitFace(std::uint8_t suit, QSize size) {
   QPixmap pm = TablePicture(SuitIsRed(suit) ? QStringLiteral("GMRed") : QStringLiteral("GMBlue"), size);
   QPainter p(&pm);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(size.height() * 3 / 5);
-  p.setFont(f);
-  p.setPen(SuitIsRed(suit) ? QColor(200, 20, 20) : Qt::black);
-  p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, SuitSign(suit));
+  // The sign goes into the frame's ivory centre, (10, 10)-(62, 62) of 72.
+  const int side = size.width() * 40 / 72;
+  p.drawPixmap((size.width() - side) / 2, (size.height() - side) / 2, SuitSignPicture(suit, QSize(side, side)));
   return pm;
 }
 

@@ -117,6 +117,24 @@ QString SuitSign(std::uint8_t suit) {
   }
 }
 
+QPixmap SuitSignPicture(std::uint8_t suit, QSize size) {
+  const int index = SuitIndex(suit);
+  if (index < 0 || size.isEmpty()) return {};
+  const QString name = QString::fromStdString(SuitSignPictureName(index, 0, size.width() > 20));
+  if (HasPicture(name)) return LoadPicture(name, size);
+  return Cached(QStringLiteral("Sign") + QString::number(index), size, [&] {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(size.height());
+    p.setFont(f);
+    p.setPen(SuitIsRed(suit) ? QColor(210, 0, 0) : Qt::black);
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, SuitSign(suit));
+    return pm;
+  });
+}
+
 bool SuitIsRed(std::uint8_t suit) { return suit == kHearts || suit == kDiamonds; }
 
 QPixmap TablePicture(const QString& name, QSize size) {

@@ -16,6 +16,9 @@ QPixmap TablePicture(const QString& name, QSize size);
 QPixmap CardFace(TCardCode card, QSize size);
 QPixmap CardBack(QSize size);
 
+// The suit's sign picture ("Cher", "Bubi", "Kres", "Piki"; the big ones above 20 pixels).
+QPixmap SuitSignPicture(std::uint8_t suit, QSize size);
+
 // The suit's sign as text ("♥", "♦", "♣", "♠") and its colour.
 QString SuitSign(std::uint8_t suit);
 bool SuitIsRed(std::uint8_t suit);

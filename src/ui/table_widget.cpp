@@ -54,6 +54,15 @@ TableWidget::TableWidget(const Settings& settings, QWidget* parent)
   second_->setObjectName(QStringLiteral("tableSecondButton"));
   main_->setFocusPolicy(Qt::NoFocus);
   second_->setFocusPolicy(Qt::NoFocus);
+  const QString style = QStringLiteral(
+      "QPushButton { color: white; border: 2px solid #d8b860; border-radius: 6px;"
+      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #c0302a, stop:1 #7a1410); }"
+      "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #d84038, stop:1 #8c1c16); }"
+      "QPushButton:pressed { background: #6a100c; }"
+      "QPushButton:disabled { color: #b0a8a0; border-color: #8a7a50;"
+      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #706860, stop:1 #4a4440); }");
+  main_->setStyleSheet(style);
+  second_->setStyleSheet(style);
   connect(main_, &QPushButton::clicked, this, &TableWidget::mainButtonClicked);
   connect(second_, &QPushButton::clicked, this, &TableWidget::secondButtonClicked);
   frameTimer_.setTimerType(Qt::PreciseTimer);
@@ -215,7 +224,7 @@ void TableWidget::RebuildStill() {
   if (settings_.BackgroundSet == 0)
     p.fillRect(rect(), BackgroundColourOf(settings_.BackgroundColour));
   else
-    p.drawPixmap(0, 0, TablePicture(QStringLiteral("FonG"), size()));
+    p.drawPixmap(0, 0, TablePicture(layout_.scale.sizeOne ? QStringLiteral("FonG") : QStringLiteral("FonGB"), size()));
   if (view_.waiting) {
     const QRect box(width() / 2 - 120, height() / 2 - 25, 240, 50);
     p.setPen(QPen(QColor(60, 60, 60), 2));
@@ -331,11 +340,10 @@ void TableWidget::PaintPanel(QPainter& p) {
   if (view_.trump != kNoSuit) {
     p.setPen(QColor(0, 140, 0));
     p.drawText(line(60, 36), Qt::AlignCenter, Tr(Msg::TrumpColon));
-    QFont sign(QStringLiteral("DejaVu Sans"));
-    sign.setPixelSize(std::max(8, static_cast<int>(std::lround(40 * s))));
-    p.setFont(sign);
-    p.setPen(SuitIsRed(view_.trump) ? QColor(210, 0, 0) : Qt::black);
-    p.drawText(line(100, 44), Qt::AlignCenter, SuitSign(view_.trump));
+    const int side = static_cast<int>(std::lround(40 * s));
+    const QRect place = line(95, 40);
+    const QPixmap sign = SuitSignPicture(view_.trump, QSize(side, side));
+    p.drawPixmap(place.center().x() - side / 2 + 1, place.center().y() - side / 2 + 1, sign);
   }
 }
 

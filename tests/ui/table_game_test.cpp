@@ -357,6 +357,28 @@ TEST_F(TableGame, AnimatedDealFliesCardsWhileTheWindowKeepsRunning) {
   std::printf("flight frames: %d in %lld ms\n", frames, static_cast<long long>(flyingMs));
 }
 
+TEST(StartUp, ADamagedClubFileEndsTheProgramWithoutSavingSettings) {
+  QTemporaryDir tmp;
+  const std::filesystem::path dir(tmp.path().toStdString());
+  WriteClub(dir / "Belvane.clb", {Rec("Anna", 2.0, 40, 100)});
+  WriteClub(dir / "Belvane.net", {Rec("Lan", 0.0, 1, 0)});
+  auto bytes = ReadWholeFile(dir / "Belvane.net");
+  ASSERT_TRUE(bytes);
+  (*bytes)[2] = 'X';  // one changed character fails the sums
+  ASSERT_TRUE(ReplaceFile(dir / "Belvane.net", *bytes));
+  SetProgramDir(tmp.path() + QLatin1Char('/'));
+  MainWindow w(dir);
+  QStringList told;
+  w.SetMessageHandler([&](const QString& m) { told << m; });
+  w.show();
+  EXPECT_FALSE(w.Initialize());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w.isVisible());
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains("Belvane.net"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Belvane.ini"));
+}
+
 TEST(SuitDialog, RefusesToCloseBeforeASuitIsChosen) {
   TFormMast d;
   d.show();
