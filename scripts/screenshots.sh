@@ -37,6 +37,8 @@ start_game() {
 }
 
 shot() {  # file
+  xdotool mousemove 1919 1199   # no button under the pointer
+  sleep 0.3
   import -window "$window" "$out/$1"
   echo "$out/$1"
 }
@@ -82,7 +84,8 @@ run() {  # size scale
 }
 
 run 1 1
-# Window size 4: the settings file written by a first run, with line 9 (WindowSize) set to 4.
+# Window size 4: the settings file written by a first run, with WindowSize (the ninth character
+# of the general flags on line 2) set to 4.
 start_game
 xdotool key --window "$window" space
 sleep 1
@@ -91,7 +94,7 @@ click 380 480    # "Exit": closing from the menu saves the settings
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 stop_game
 if [ -f "$work/Belvane.ini" ]; then
-  sed -i '9s/^[0-9]*/4/' "$work/Belvane.ini"
+  sed -i '2s/^\(........\)./\14/' "$work/Belvane.ini"
   run 4 1.7
 else
   echo "No settings file was written; size 4 skipped." >&2
