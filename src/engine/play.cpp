@@ -11,6 +11,7 @@ bool IsIllegalFor(const TTableState& st, int seat, int slot) {
   const std::uint8_t trump = st.TrumpSuit;
   if (st.TrickPos <= 1 || led == kNoSuit) return false;
   if (card.suit == led) return false;
+  // Read from the slots, not the masks: this check guards input from other copies.
   bool hasLed = false;
   bool hasTrump = false;
   for (int k = 1; k <= 6; ++k) {
@@ -41,11 +42,8 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
 
   CheckMarriage(seat, slot);
 
-  st_.HandCards[seat][slot] = kEmptyCard;
-  st_.HandStrength[seat][slot] = kEmptyValue;
-  st_.HandPoints[seat][slot] = kEmptyValue;
-  --st_.HandCount[seat];
-  DrawHand(seat);
+  CloseUpHand(st_, seat, slot);
+  obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
   obs_->CardPlayed(seat, slot, pos, card);
 
   const bool reached66 = st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66;

@@ -1,6 +1,9 @@
 // Table-state construction and the hand order.
 #include "engine/table_state.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace belvane {
 
 TTableState::TTableState() {
@@ -81,16 +84,30 @@ void SortHand(TTableState& st, int seat) {
 }
 
 void ClearHandsAndPlayed(TTableState& st, int count) {
+  const auto n = static_cast<std::size_t>(count);
   for (int s = 1; s <= 4; ++s) {
-    for (int k = 1; k <= count; ++k) {
-      st.HandCards[s][k] = kEmptyCard;
-      st.HandStrength[s][k] = kEmptyValue;
-      st.HandPoints[s][k] = kEmptyValue;
-    }
+    std::fill_n(st.HandCards[s].begin() + 1, n, kEmptyCard);
+    std::fill_n(st.HandStrength[s].begin() + 1, n, kEmptyValue);
+    std::fill_n(st.HandPoints[s].begin() + 1, n, kEmptyValue);
     st.HandMask[s] = 0;
   }
-  for (int k = 1; k <= count; ++k) st.PlayedCards[k] = kEmptyCard;
+  std::fill_n(st.PlayedCards.begin() + 1, n, kEmptyCard);
   st.PlayedMask = 0;
+}
+
+void CloseUpHand(TTableState& st, int seat, int slot) {
+  if (seat < 1 || seat > 4 || slot < 1 || slot > 6) return;
+  auto& cards = st.HandCards[seat];
+  const int bit = CardBit(cards[slot]);
+  if (bit >= 0) st.HandMask[seat] &= ~(1u << bit);
+  const auto tail = static_cast<std::size_t>(6 - slot);
+  std::memmove(&cards[slot], &cards[slot + 1], tail * sizeof(TCardCode));
+  std::memmove(&st.HandStrength[seat][slot], &st.HandStrength[seat][slot + 1], tail);
+  std::memmove(&st.HandPoints[seat][slot], &st.HandPoints[seat][slot + 1], tail);
+  cards[6] = kEmptyCard;
+  st.HandStrength[seat][6] = kEmptyValue;
+  st.HandPoints[seat][6] = kEmptyValue;
+  if (st.HandCount[seat] > 0) --st.HandCount[seat];
 }
 
 void ClearTrick(TTableState& st) {

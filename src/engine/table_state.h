@@ -118,6 +118,10 @@ constexpr std::array<std::uint8_t, 4> HandSuitOrder(std::uint8_t trumpSuit) {
 // written to slots 1..n with strengths and points, slots n+1..6 emptied, HandCount = n.
 void SortHand(TTableState& st, int seat);
 
+// Takes the card out of `slot` of a sorted hand and closes the gap: the same result as
+// emptying the slot and sorting, without the sort.
+void CloseUpHand(TTableState& st, int seat, int slot);
+
 // Empties hand slots 1..count of every seat and PlayedCards 1..count.
 void ClearHandsAndPlayed(TTableState& st, int count);
 
