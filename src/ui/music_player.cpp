@@ -3,14 +3,17 @@
 // nothing.
 #include "ui/music_player.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include "ui/menu_pictures.h"
+#include "ui/menu_words.h"
 
 namespace belvane {
 namespace {
@@ -50,6 +53,11 @@ void MenuMusic::Start() {
   broken_ = false;
   if (!PrepareFile()) {
     broken_ = true;
+    if (!fileProblemShown_) {
+      fileProblemShown_ = true;
+      QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Belvane"),
+                            Word(Msg::FileCantCreateMusic));
+    }
     return;
   }
   Launch();

@@ -18,6 +18,8 @@ class MenuMusic : public QObject {
   // The one player of the run (the start screen and the main menu share it).
   static MenuMusic& Instance();
 
+  // A tune file that cannot be written is reported once ("Can`t create music file!"); the
+  // program then runs without music.
   void Start();
   void Stop();
   bool Playing() const { return wanted_; }
@@ -35,6 +37,7 @@ class MenuMusic : public QObject {
   QProcess* process_ = nullptr;
   bool wanted_ = false;
   bool broken_ = false;   // fluidsynth failed at once: no device or program; stay silent
+  bool fileProblemShown_ = false;  // "Can`t create music file!" is shown once a run
   QElapsedTimer runTime_;
 };
 
