@@ -1,0 +1,386 @@
+// Designs, buttons, flags and cursors of the option windows.
+#include "ui/options_look.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEnterEvent>
+#include <QHash>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTabBar>
+#include <cmath>
+
+#include "app/words.h"
+#include "ui/packages.h"
+#include "ui/resources/assets.h"
+
+namespace belvane {
+namespace {
+
+void Bands(QPainter& p, const QRectF& r, std::initializer_list<QColor> colours, bool vertical) {
+  const int n = static_cast<int>(colours.size());
+  int i = 0;
+  for (const QColor& c : colours) {
+    const QRectF band = vertical ? QRectF(r.x() + r.width() * i / n, r.y(), r.width() / n, r.height())
+                                 : QRectF(r.x(), r.y() + r.height() * i / n, r.width(), r.height() / n);
+    p.fillRect(band.adjusted(0, 0, 0.5, 0.5), c);
+    ++i;
+  }
+}
+
+QPolygonF Star(QPointF centre, double outer, double turn = 0) {
+  QPolygonF star;
+  for (int k = 0; k < 10; ++k) {
+    const double radius = k % 2 ? outer * 0.382 : outer;
+    const double a = (-90 + turn + k * 36) * M_PI / 180;
+    star << centre + QPointF(std::cos(a), std::sin(a)) * radius;
+  }
+  return star;
+}
+
+void DrawFlag(QPainter& p, int language, const QRectF& r) {
+  const double w = r.width(), h = r.height();
+  switch (language) {
+    case kRussian: Bands(p, r, {Qt::white, QColor(0, 57, 166), QColor(213, 43, 30)}, false); break;
+    case kGerman: Bands(p, r, {Qt::black, QColor(221, 0, 0), QColor(255, 206, 0)}, false); break;
+    case kFrench: Bands(p, r, {QColor(0, 35, 149), Qt::white, QColor(237, 41, 57)}, true); break;
+    case kItalian: Bands(p, r, {QColor(0, 146, 70), Qt::white, QColor(206, 43, 55)}, true); break;
+    case kSpanish:
+      Bands(p, r, {QColor(170, 21, 27), QColor(241, 191, 0), QColor(241, 191, 0), QColor(170, 21, 27)}, false);
+      break;
+    case kCzech: {
+      Bands(p, r, {Qt::white, QColor(215, 20, 26)}, false);
+      p.setBrush(QColor(17, 69, 126));
+      p.drawPolygon(QPolygonF{r.topLeft(), QPointF(r.x() + w / 2, r.center().y()), r.bottomLeft()});
+      break;
+    }
+    case kChinese: {
+      p.fillRect(r, QColor(238, 28, 37));
+      p.setBrush(QColor(255, 255, 0));
+      const double u = h / 20;
+      p.drawPolygon(Star(r.topLeft() + QPointF(5 * u, 5 * u), 3 * u));
+      for (const QPointF c : {QPointF(10, 2), QPointF(12, 4), QPointF(12, 7), QPointF(10, 9)})
+        p.drawPolygon(Star(r.topLeft() + c * u, u, 20));
+      break;
+    }
+    case kJapanese:
+      p.fillRect(r, Qt::white);
+      p.setBrush(QColor(188, 0, 45));
+      p.drawEllipse(r.center(), h * 0.3, h * 0.3);
+      break;
+    case kKorean: {
+      p.fillRect(r, Qt::white);
+      const double rad = h * 0.25;
+      const QPointF c = r.center();
+      p.setBrush(QColor(205, 46, 58));
+      p.drawPie(QRectF(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad), 0, 180 * 16);
+      p.setBrush(QColor(0, 71, 160));
+      p.drawPie(QRectF(c.x() - rad, c.y() - rad, 2 * rad, 2 * rad), 180 * 16, 180 * 16);
+      p.drawEllipse(c + QPointF(rad / 2, 0), rad / 2, rad / 2);
+      p.setBrush(QColor(205, 46, 58));
+      p.drawEllipse(c - QPointF(rad / 2, 0), rad / 2, rad / 2);
+      p.setPen(QPen(Qt::black, std::max(1.0, h / 22)));
+      for (const QPointF corner : {QPointF(-1, -1), QPointF(1, -1), QPointF(-1, 1), QPointF(1, 1)}) {
+        const QPointF m = c + QPointF(corner.x() * w * 0.33, corner.y() * h * 0.3);
+        for (int k = -1; k <= 1; ++k) {
+          const QPointF off(-corner.y() * k * h * 0.06, corner.x() * k * h * 0.06);
+          const QPointF along(corner.x() * h * 0.07, -corner.y() * h * 0.07);
+          p.drawLine(m + off - along, m + off + along);
+        }
+      }
+      p.setPen(Qt::NoPen);
+      break;
+    }
+    default: {  // English: the crosses of the union flag
+      p.fillRect(r, QColor(1, 33, 105));
+      p.setClipRect(r);
+      p.setPen(QPen(Qt::white, h * 0.2));
+      p.drawLine(r.topLeft(), r.bottomRight());
+      p.drawLine(r.bottomLeft(), r.topRight());
+      p.setPen(QPen(QColor(200, 16, 46), h * 0.07));
+      p.drawLine(r.topLeft(), r.bottomRight());
+      p.drawLine(r.bottomLeft(), r.topRight());
+      p.setPen(Qt::NoPen);
+      p.fillRect(QRectF(r.x(), r.center().y() - h * 0.17, w, h * 0.34), Qt::white);
+      p.fillRect(QRectF(r.center().x() - h * 0.17, r.y(), h * 0.34, h), Qt::white);
+      p.fillRect(QRectF(r.x(), r.center().y() - h * 0.1, w, h * 0.2), QColor(200, 16, 46));
+      p.fillRect(QRectF(r.center().x() - h * 0.1, r.y(), h * 0.2, h), QColor(200, 16, 46));
+      p.setClipping(false);
+      break;
+    }
+  }
+}
+
+// Own cursors: red shapes with a dark rim, hot spots as the system's.
+QPixmap CursorPixmap(CursorUse use) {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(60, 0, 0), 1.2));
+  QLinearGradient red(0, 0, 20, 24);
+  red.setColorAt(0, QColor(255, 90, 80));
+  red.setColorAt(1, QColor(170, 0, 0));
+  p.setBrush(red);
+  switch (use) {
+    case CursorUse::Arrow:
+      p.drawPolygon(QPolygonF{{1, 1}, {1, 21}, {6, 16}, {10, 25}, {13, 24}, {9, 15}, {16, 15}});
+      break;
+    case CursorUse::Hand: {
+      QPainterPath hand;
+      hand.addRoundedRect(QRectF(8, 1, 5, 15), 2.5, 2.5);
+      hand.addRoundedRect(QRectF(5, 12, 17, 14), 4, 4);
+      hand.addRoundedRect(QRectF(2, 13, 5, 9), 2.5, 2.5);
+      p.drawPath(hand.simplified());
+      p.setPen(QPen(QColor(90, 0, 0), 1));
+      for (int x : {12, 16}) p.drawLine(QPointF(x + 1, 13), QPointF(x + 1, 18));
+      break;
+    }
+    case CursorUse::Wait:
+      p.drawPolygon(QPolygonF{{4, 2}, {20, 2}, {13, 12}, {20, 22}, {4, 22}, {11, 12}});
+      p.setBrush(QColor(255, 230, 120));
+      p.drawPolygon(QPolygonF{{8, 20}, {16, 20}, {12, 15}});
+      break;
+    case CursorUse::Edit:
+      p.setPen(QPen(QColor(200, 0, 0), 2));
+      p.drawLine(QPointF(8, 2), QPointF(8, 22));
+      p.drawLine(QPointF(4, 2), QPointF(12, 2));
+      p.drawLine(QPointF(4, 22), QPointF(12, 22));
+      break;
+  }
+  return pixmap;
+}
+
+}  // namespace
+
+DialogSkin SkinFor(const Settings& s) {
+  if (s.PictureDialogs) return DialogSkin::Purple;
+  switch (s.DialogStyle) {
+    case 1: return DialogSkin::Concise;
+    case 3: return DialogSkin::Ribbons;
+    default: return DialogSkin::Aristocratic;
+  }
+}
+
+QString SkinStyleSheet(DialogSkin skin) {
+  const bool purple = skin == DialogSkin::Purple;
+  const QString text = purple ? "#fff1c8" : "#1c1c1c";
+  const QString pane = purple ? "rgba(40, 10, 55, 120)" : "rgba(255, 255, 255, 70)";
+  const QString frame = purple ? "#e6be5a" : skin == DialogSkin::Ribbons ? "#a01818" : "#7a7a7a";
+  const QString tab = purple ? "rgba(90, 30, 110, 200)" : "#c9c9c9";
+  const QString tabOn = purple ? "rgba(150, 70, 170, 230)" : skin == DialogSkin::Ribbons ? "#f3e3e3" : "#efefef";
+  return QString(
+             "QLabel, QCheckBox, QRadioButton { color: %1; background: transparent; }"
+             "QCheckBox:disabled, QRadioButton:disabled, QLabel:disabled { color: %6; }"
+             "QGroupBox { color: %1; border: 1px solid %3; border-radius: 5px; margin-top: 10px;"
+             " padding-top: 6px; font-weight: bold; }"
+             "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
+             "QTabWidget::pane { border: 1px solid %3; border-radius: 4px; background: %2; top: -1px; }"
+             "QTabBar::tab { color: %1; background: %4; border: 1px solid %3; border-bottom: none;"
+             " border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 3px 7px; margin-right: 1px; }"
+             "QTabBar::tab:selected { background: %5; font-weight: bold; }"
+             "QListWidget, QComboBox, QSpinBox { background: #fffdf4; color: #1a1a1a;"
+             " border: 1px solid %3; border-radius: 3px; selection-background-color: %7;"
+             " selection-color: white; }"
+             "QListWidget:disabled, QComboBox:disabled, QSpinBox:disabled { background: #dcdcdc; color: #7a7a7a; }"
+             "QComboBox QAbstractItemView { background: #fffdf4; color: #1a1a1a; }")
+      .arg(text, pane, frame, tab, tabOn, purple ? "#b59bbd" : "#8a8a8a",
+           purple ? "#7a2a8c" : skin == DialogSkin::Ribbons ? "#a01818" : "#3c5a8c");
+}
+
+void PaintDialogFace(QPainter& p, const QRect& rect, DialogSkin skin, const QString& caption,
+                     const QImage& background, const QImage& title) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QRectF heading(rect.x(), rect.y(), rect.width(), kHeadingHeight);
+  if (skin == DialogSkin::Purple) {
+    p.drawImage(rect, background);
+    if (!title.isNull()) {
+      const QSizeF size = QSizeF(title.size()).scaled(heading.size() - QSizeF(20, 6), Qt::KeepAspectRatio);
+      p.drawImage(QRectF(heading.center() - QPointF(size.width() / 2, size.height() / 2), size), title);
+    }
+    p.restore();
+    return;
+  }
+  QLinearGradient face(rect.topLeft(), rect.bottomLeft());
+  face.setColorAt(0, skin == DialogSkin::Concise ? QColor(226, 226, 226) : QColor(214, 214, 210));
+  face.setColorAt(1, skin == DialogSkin::Concise ? QColor(206, 206, 206) : QColor(172, 172, 168));
+  p.fillRect(rect, face);
+  QFont font = p.font();
+  font.setBold(true);
+  font.setPixelSize(skin == DialogSkin::Concise ? 17 : 20);
+  if (skin == DialogSkin::Aristocratic) font.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+  p.setFont(font);
+  const QString shown = skin == DialogSkin::Aristocratic ? caption.toUpper() : caption;
+  switch (skin) {
+    case DialogSkin::Concise:
+      p.setPen(QPen(QColor(120, 120, 120), 1));
+      p.drawLine(heading.bottomLeft() + QPointF(10, -4), heading.bottomRight() + QPointF(-10, -4));
+      p.setPen(QColor(40, 40, 40));
+      p.drawText(heading.adjusted(14, 0, -14, -4), Qt::AlignLeft | Qt::AlignVCenter, shown);
+      break;
+    case DialogSkin::Aristocratic: {
+      QLinearGradient band(heading.topLeft(), heading.bottomLeft());
+      band.setColorAt(0, QColor(88, 88, 92));
+      band.setColorAt(1, QColor(44, 44, 48));
+      p.fillRect(heading, band);
+      p.setPen(QPen(QColor(212, 175, 80), 2));
+      p.drawLine(heading.bottomLeft() + QPointF(0, -1), heading.bottomRight() + QPointF(0, -1));
+      p.drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+      p.setPen(QColor(240, 215, 140));
+      p.drawText(heading, Qt::AlignCenter, shown);
+      break;
+    }
+    case DialogSkin::Ribbons: {
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(170, 20, 24));
+      const double x = rect.right();
+      p.drawPolygon(QPolygonF{QPointF(rect.x(), rect.y() + 34), QPointF(rect.x() + 34, rect.y()),
+                              QPointF(rect.x() + 56, rect.y()), QPointF(rect.x(), rect.y() + 56)});
+      p.drawPolygon(QPolygonF{QPointF(x, rect.y() + 34), QPointF(x - 34, rect.y()),
+                              QPointF(x - 56, rect.y()), QPointF(x, rect.y() + 56)});
+      p.fillRect(QRectF(rect.x() + 90, heading.bottom() - 7, rect.width() - 180, 3), QColor(170, 20, 24));
+      p.setPen(QColor(120, 10, 14));
+      p.drawText(heading.adjusted(0, 0, 0, -6), Qt::AlignCenter, shown);
+      break;
+    }
+    case DialogSkin::Purple: break;
+  }
+  p.restore();
+}
+
+QImage WindowGraphic(const QString& name, const QString& programDir) {
+  const PackageReader package(Package::CGraph1, programDir);
+  return package.Picture(name);
+}
+
+OptionsButton::OptionsButton(QWidget* parent) : QPushButton(parent) {
+  setMinimumHeight(28);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void OptionsButton::setNewStyle(bool newStyle) {
+  newStyle_ = newStyle;
+  update();
+}
+
+void OptionsButton::enterEvent(QEnterEvent* event) {
+  hover_ = true;
+  update();
+  QPushButton::enterEvent(event);
+}
+
+void OptionsButton::leaveEvent(QEvent* event) {
+  hover_ = false;
+  update();
+  QPushButton::leaveEvent(event);
+}
+
+void OptionsButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const bool down = isDown();
+  const bool on = isEnabled();
+  QColor body = newStyle_ ? QColor(30, 70, 150) : QColor(150, 24, 24);
+  if (!on) body = QColor(128, 118, 118);
+  if (newStyle_) {
+    QLinearGradient fill(r.topLeft(), r.bottomLeft());
+    fill.setColorAt(0, down ? body.darker(130) : body.lighter(125));
+    fill.setColorAt(1, down ? body : body.darker(125));
+    p.setBrush(fill);
+    p.setPen(QPen(on ? QColor(140, 200, 255) : QColor(170, 170, 170), 1));
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+  } else {
+    QLinearGradient fill(r.topLeft(), r.bottomLeft());
+    fill.setColorAt(0, down ? body.darker(140) : body.lighter(150));
+    fill.setColorAt(0.5, down ? body.darker(115) : body);
+    fill.setColorAt(1, down ? body.lighter(110) : body.darker(160));
+    p.setBrush(fill);
+    p.setPen(QPen(on ? QColor(224, 184, 96) : QColor(160, 150, 150), 1.2));
+    p.drawRoundedRect(r, 4, 4);
+    p.setPen(QPen(QColor(0, 0, 0, 90), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
+  }
+  if (hasFocus()) {
+    p.setPen(QPen(QColor(255, 255, 255, 120), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 3, 3);
+  }
+  QFont f = font();
+  f.setBold(true);
+  p.setFont(f);
+  const QColor text = !on ? QColor(205, 200, 200) : hover_ ? QColor(255, 255, 0)
+                      : newStyle_ ? QColor(0, 255, 255) : Qt::white;
+  p.setPen(text);
+  p.drawText(r.translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter, this->text());
+}
+
+void ApplyButtonStyle(QWidget* root, bool newButtons) {
+  if (auto* self = qobject_cast<OptionsButton*>(root)) self->setNewStyle(newButtons);
+  for (OptionsButton* b : root->findChildren<OptionsButton*>()) b->setNewStyle(newButtons);
+}
+
+QPixmap FlagPixmap(int language, QSize size) {
+  const QString name = QString::fromStdString(FlagPictureName(language));
+  if (HasPicture(name)) return LoadPicture(name, size);
+  static QHash<QString, QPixmap> cache;
+  const QString key = name + QString("@%1x%2").arg(size.width()).arg(size.height());
+  if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+  QPixmap pixmap(size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+  DrawFlag(p, language, r);
+  p.setPen(QPen(QColor(60, 60, 60), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r);
+  p.end();
+  cache.insert(key, pixmap);
+  return pixmap;
+}
+
+QCursor ProgramCursor(CursorUse use, bool own) {
+  if (!own) {
+    switch (use) {
+      case CursorUse::Arrow: return Qt::ArrowCursor;
+      case CursorUse::Hand: return Qt::PointingHandCursor;
+      case CursorUse::Wait: return Qt::WaitCursor;
+      case CursorUse::Edit: return Qt::IBeamCursor;
+    }
+  }
+  static QHash<int, QCursor> cursors;
+  const int key = static_cast<int>(use);
+  if (!cursors.contains(key)) {
+    const QPoint hot = use == CursorUse::Hand ? QPoint(10, 1)
+                       : use == CursorUse::Wait ? QPoint(12, 12)
+                       : use == CursorUse::Edit ? QPoint(8, 12) : QPoint(1, 1);
+    cursors.insert(key, QCursor(CursorPixmap(use), hot.x(), hot.y()));
+  }
+  return cursors.value(key);
+}
+
+void ApplyCursors(QWidget* root, bool own) {
+  root->setCursor(ProgramCursor(CursorUse::Arrow, own));
+  const QCursor hand = ProgramCursor(CursorUse::Hand, own);
+  const QCursor edit = ProgramCursor(CursorUse::Edit, own);
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+        qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractSlider*>(w)) {
+      w->setCursor(hand);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+      view->viewport()->setCursor(hand);
+    } else if (qobject_cast<QLineEdit*>(w)) {
+      w->setCursor(edit);
+    }
+  }
+}
+
+}  // namespace belvane
