@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "app/history_file.h"
 #include "app/settings.h"
 #include "app/words.h"
+#include "ui/help_viewer.h"
 #include "ui/history_window_impl.h"
 #include "ui/menu_caption.h"
 #include "ui/menu_screen.h"
@@ -123,6 +125,47 @@ TEST_F(MenuSide, MenuShowsTheClubOfTheCurrentModeAndModeTogglesTheColumn) {
   settings.LanGame = true;
   menu.reloadClub();
   EXPECT_TRUE(menu.clubTexts()[1].startsWith("Lan1"));
+}
+
+TEST_F(MenuSide, ClickingTheCaptionCyclesItsColour) {
+  Settings settings;
+  settings.CaptionColour = 6;
+  MenuScreen menu(settings);
+  menu.resize(760, 500);
+  auto click = [&menu](QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, menu.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&menu, &press);
+  };
+  click({380, 47});  // the caption's middle at window size 1
+  EXPECT_EQ(settings.CaptionColour, 7);
+  click({380, 47});
+  EXPECT_EQ(settings.CaptionColour, 1);
+  click({20, 480});  // bare background
+  EXPECT_EQ(settings.CaptionColour, 1);
+}
+
+TEST_F(MenuSide, HelpOpensTheLanguagesOwnDocumentElseTheEnglishOne) {
+  for (const char* code : {"Eng", "Rus"}) {
+    QDir().mkpath(dir_.path() + "/help/" + code);
+    QFile page(dir_.path() + "/help/" + code + "/index.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html></html>");
+  }
+  struct Case {
+    int language;
+    const char* file;
+    bool translated;
+  } cases[] = {{kEnglish, "/help/Eng/index.html", true},
+               {kRussian, "/help/Rus/index.html", true},
+               {kGerman, "/help/Eng/index.html", false},
+               {kKorean, "/help/Eng/index.html", true}};  // Korean uses the English pictures and help
+  for (const Case& c : cases) {
+    bool translated = false;
+    const QString path = HelpDocumentPath(c.language, &translated);
+    EXPECT_EQ(QDir::cleanPath(path), QDir::cleanPath(dir_.path() + c.file)) << c.language;
+    EXPECT_EQ(translated, c.translated) << c.language;
+  }
 }
 
 TEST_F(MenuSide, MenuButtonsReportTheirChoice) {
