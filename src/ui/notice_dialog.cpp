@@ -45,15 +45,18 @@ void ShowNotice(QWidget* parent, const QString& text) {
     label->setFont(lineFont);
     label->setAlignment(Qt::AlignHCenter);
     widest = std::max(widest, QFontMetrics(lineFont).horizontalAdvance(line));
-    if (i == 2) {
-      // The third line is a web address.
+    const QUrl url(line.trimmed(), QUrl::StrictMode);
+    const bool web = url.isValid() && (url.scheme() == "http" || url.scheme() == "https");
+    if (i == 2 && web) {
+      // The third line is a web address; anything else is only shown, never opened.
       label->setText(QStringLiteral("<a href=\"%1\" style=\"color:#ffe070\">%2</a>")
-                         .arg(line.toHtmlEscaped(), line.toHtmlEscaped()));
+                         .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), line.toHtmlEscaped()));
       label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
       label->setCursor(Qt::PointingHandCursor);
       QObject::connect(label, &QLabel::linkActivated,
                        [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
     } else {
+      label->setTextFormat(Qt::PlainText);
       label->setText(line);
     }
     layout->addWidget(label);
