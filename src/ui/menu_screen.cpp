@@ -145,6 +145,8 @@ MenuScreen::MenuScreen(Settings& settings, QWidget* parent)
     ToggleMode();
   });
   connect(exit_, &QAbstractButton::clicked, this, &MenuScreen::exitRequested);
+  topTen_->setStyleSheet(QStringLiteral(
+      "QToolTip { background: #ffffe1; color: black; border: 1px solid #d00000; padding: 3px; }"));
 
   timer_.setInterval(kTickMs);
   connect(&timer_, &QTimer::timeout, this, &MenuScreen::Tick);
@@ -327,7 +329,8 @@ void MenuScreen::reloadClub() {
   options_->setText(Word(Msg::MenuOptions));
   mode_->setText(Word(Msg::MenuMode));
   exit_->setText(Word(Msg::MenuExit));
-  topTen_->setToolTip(Word(Msg::MenuGamesInCycle) + ": 30");
+  // The hint balloon: a title and a text on light yellow with a red border.
+  topTen_->setToolTip(QStringLiteral("<b>%1:</b><br>30").arg(Word(Msg::MenuGamesInCycle).toHtmlEscaped()));
   FillClubTable();
   RebuildBackground();
   UpdateTimers();
