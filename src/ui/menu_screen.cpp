@@ -113,10 +113,8 @@ MenuScreen::MenuScreen(Settings& settings, QWidget* parent)
   for (int k = 0; k < 5; ++k) {
     slots_[k] = new MenuButton(this);
     slots_[k]->setLeftAligned(true);
-    connect(slots_[k], &QAbstractButton::clicked, this, [this, k] {
-      PlayClick();
-      emit playerChosen(k + 1);
-    });
+    // The new-game command plays the opening sound itself.
+    connect(slots_[k], &QAbstractButton::clicked, this, [this, k] { emit playerChosen(k + 1); });
   }
   newPlayer_ = new MenuButton(this);
   topTen_ = new MenuButton(this);
@@ -124,10 +122,7 @@ MenuScreen::MenuScreen(Settings& settings, QWidget* parent)
   options_ = new MenuButton(this);
   mode_ = new MenuButton(this);
   exit_ = new MenuButton(this);
-  connect(newPlayer_, &QAbstractButton::clicked, this, [this] {
-    PlayClick();
-    emit playerChosen(6);
-  });
+  connect(newPlayer_, &QAbstractButton::clicked, this, [this] { emit playerChosen(6); });
   connect(topTen_, &QAbstractButton::clicked, this, [this] {
     PlayClick();
     emit topTenRequested();

@@ -46,8 +46,9 @@ class MenuScreen : public QWidget {
   void historyRequested();
   void optionsRequested();
   void exitRequested();
-  // A named sound ("WOpenFo" for the buttons), emitted only when SoundOn is set; the window's
-  // sound player plays it.
+  // A named sound ("WOpenFo" for "Top Ten", "History", "Options" and "Mode"), emitted only
+  // when SoundOn is set; the window's sound player plays it. (A chosen player's sound belongs
+  // to the new-game command.)
   void soundRequested(const QString& name);
 
  protected:
