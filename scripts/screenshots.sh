@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Starts the game under Xvfb in a scratch program folder and saves screenshots of the start
 # screen, the main menu and a table in play, at window sizes 1 and 4.
-#   scripts/screenshots.sh [BUILD_DIR] [OUTPUT_DIR]
+#   scripts/screenshots.sh [BUILD_DIR] [OUTPUT_DIR]   (OUTPUT_DIR defaults to BUILD_DIR/screenshots)
 # Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-out=${2:-screenshots}
+out=${2:-$build/screenshots}
 program=$build/bin/belvane
 [ -x "$program" ] || { echo "No $program: build the game first." >&2; exit 1; }
 mkdir -p "$out"
