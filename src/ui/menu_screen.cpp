@@ -3,6 +3,7 @@
 // ticks repaint only the six flames and the running animated picture.
 #include "ui/menu_screen.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "ui/menu_pictures.h"
 #include "ui/menu_words.h"
 #include "ui/music_player.h"
+#include "ui/options_firework.h"
 #include "ui/program_dir.h"
 
 namespace belvane {
@@ -351,6 +353,8 @@ void MenuScreen::CycleCaptionColour() {
 
 void MenuScreen::PlayClick() {
   if (settings_.SoundOn) emit soundRequested(QStringLiteral("WOpenFo"));
+  // The salute option's firework at the pointer; without its package nothing is shown.
+  if (settings_.SaluteButtons) PlayClickFirework(ProgramDir(), QCursor::pos());
 }
 
 void MenuScreen::Tick() {
