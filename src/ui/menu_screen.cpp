@@ -18,6 +18,8 @@
 #include "ui/menu_words.h"
 #include "ui/music_player.h"
 #include "ui/options_firework.h"
+#include "ui/package_sources.h"
+#include "ui/packages.h"
 #include "ui/program_dir.h"
 
 namespace belvane {
@@ -256,17 +258,28 @@ void MenuScreen::Layout() {
   }
 }
 
+const QImage& MenuScreen::MenuBackground() {
+  const std::array<int, 4> key{settings_.BackgroundSet, settings_.BackgroundColour,
+                               settings_.MenuDesign, settings_.WindowSize};
+  if (key != backgroundKey_) {
+    // The loader falls back to the built-in felt (and says so) when a package is missing, and
+    // corrects the settings accordingly; the key is taken after that.
+    LoadBackground(settings_, settings_.MenuDesign == 1, backgroundImage_,
+                   ProgramPictureSources(window()));
+    backgroundKey_ = {settings_.BackgroundSet, settings_.BackgroundColour, settings_.MenuDesign,
+                      settings_.WindowSize};
+  }
+  return backgroundImage_;
+}
+
 void MenuScreen::RebuildBackground() {
   if (size().isEmpty()) return;
   background_ = QPixmap(size());
   background_.fill(BackgroundColourOf(settings_));
   QPainter p(&background_);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (settings_.BackgroundSet != 0 && settings_.MenuDesign == 0) {
-    const QImage fon = MenuImage(settings_.WindowSize == 1 ? "FonG" : "FonGB");
-    const QImage use = fon.isNull() ? MenuImage("FonG") : fon;
-    if (!use.isNull()) p.drawImage(rect(), use);
-  }
+  const QImage& backdrop = MenuBackground();
+  if (!backdrop.isNull()) p.drawImage(rect(), backdrop);
   if (settings_.BackgroundSet != 0) {
     for (int i = 0; i < 2; ++i) {
       const QImage backdrop = MenuImage(QString("PngMenu%1").arg(i + 1));
@@ -318,6 +331,7 @@ void MenuScreen::FillClubTable() {
 }
 
 void MenuScreen::reloadClub() {
+  MenuBackground();  // first: a missing package may turn the design back to the default
   ApplyStyles();
   Layout();
   newPlayer_->setText(Word(Msg::MenuNewPlayer));

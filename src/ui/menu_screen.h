@@ -65,6 +65,8 @@ class MenuScreen : public QWidget {
   void ApplyStyles();
   void FillClubTable();
   void RebuildBackground();
+  // The background picture of the settings' set, colour and menu design, loaded once per change.
+  const QImage& MenuBackground();
   void Tick();
   void UpdateTimers();
   void PlayClick();
@@ -91,6 +93,8 @@ class MenuScreen : public QWidget {
   std::array<QRect, 6> flameRects_{};
 
   QPixmap background_;   // menu background, title, caption, emblem and candles at widget size
+  QImage backgroundImage_;
+  std::array<int, 4> backgroundKey_{-1, -1, -1, -1};
   QPixmap title_;
   QPixmap caption_;
   QPixmap emblem_;
