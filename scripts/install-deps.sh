@@ -10,6 +10,7 @@ PACKAGES=(
   espeak-ng sox fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
   fluidsynth timgm6mb-soundfont
   bc fonts-droid-fallback
+  fonts-nanum
   xvfb xauth imagemagick xdotool x11-utils
 )
 missing=()
