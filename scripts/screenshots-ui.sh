@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Screenshots for review: the start screen, the main menu and a table in play at window sizes 1
+# and 4, taken under Xvfb with a fresh copy of the club files.
+# Usage: scripts/screenshots-ui.sh [BUILD_DIR] [SHOT_DIR]
+set -euo pipefail
+BUILD=${1:-$(dirname "$0")/../build-ui}
+SHOTS=${2:-screenshots}
+BIN=$BUILD/bin/belvane
+[ -x "$BIN" ] || { echo "no $BIN: build the belvane target first" >&2; exit 1; }
+for tool in Xvfb xdotool import; do command -v $tool >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }; done
+mkdir -p "$SHOTS"
+
+WORK=$(mktemp -d)
+DISPLAY_NUM=:$((80 + RANDOM % 9))
+cleanup() {
+  [ -n "${APP:-}" ] && kill "$APP" 2>/dev/null || true
+  [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+Xvfb "$DISPLAY_NUM" -screen 0 1600x1100x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+export DISPLAY=$DISPLAY_NUM
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+start_app() {
+  QT_QPA_PLATFORM=xcb "$BIN" --program-dir "$WORK" >/dev/null 2>&1 &
+  APP=$!
+  for _ in $(seq 500); do xdotool search --onlyvisible --pid "$APP" >/dev/null 2>&1 && break; sleep 0.02; done
+  sleep 1
+}
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
+crop() { import -window root -crop "$1" "$SHOTS/$2.png"; }
+
+# size: window size setting; w h: client area; s: scale
+for size in 1 4; do
+  rm -f "$WORK"/*
+  cp "$BUILD/bin/Belvane.clb" "$BUILD/bin/Belvane.net" "$WORK/"
+  if [ "$size" != 1 ]; then
+    # One run leaves the settings file (the menu's "Exit" saves it); then the size is set in it.
+    start_app
+    click 300 300 1.5
+    click 379 480 1
+    for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    kill "$APP" 2>/dev/null || true
+    wait "$APP" 2>/dev/null || true
+    [ -f "$WORK/Belvane.ini" ] || { echo "the settings file was not written" >&2; exit 1; }
+    sed -i "2s/^\(.\{8\}\)./\1$size/" "$WORK/Belvane.ini"
+  fi
+  case $size in
+    1) W=760; H=500; S=1.0 ;;
+    4) W=1290; H=850; S=1.7 ;;
+  esac
+  px() { awk -v v="$1" -v s="$S" 'BEGIN { printf "%d", v * s }'; }
+  start_app
+  crop "${W}x${H}+0+0" "start_screen_size$size"
+  click 300 300 2
+  crop "${W}x${H}+0+0" "main_menu_size$size"
+  # The first club member, the welcome dialog confirmed with the empty password.
+  click "$(px 380)" "$(awk -v s="$S" 'BEGIN { printf "%d", 265 * s + 15 * s }')" 1
+  xdotool key Return
+  sleep 4
+  # "OK" after the trump, then "To Begin": the computer seats start to play.
+  click "$(px 655)" "$(px 325)" 3
+  click "$(px 655)" "$(px 325)" 4
+  crop "${W}x${H}+0+0" "table_size$size"
+  kill "$APP" 2>/dev/null || true
+  wait "$APP" 2>/dev/null || true
+  APP=""
+done
+ls "$SHOTS"
