@@ -126,7 +126,7 @@ void TFormOptions::Skin() {
       icon_ = WindowGraphic("GIcon48Opt", Dir());
     }
   }
-  setStyleSheet(SkinStyleSheet(SkinFor(s_)));
+  ApplySkin(this, SkinFor(s_));
   ApplyButtonStyle(this, s_.NewButtons);
   ApplyCursors(this, s_.OwnCursor);
   update();

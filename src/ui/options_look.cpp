@@ -4,7 +4,10 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QEnterEvent>
 #include <QHash>
 #include <QLineEdit>
@@ -167,28 +170,60 @@ DialogSkin SkinFor(const Settings& s) {
 
 QString SkinStyleSheet(DialogSkin skin) {
   const bool purple = skin == DialogSkin::Purple;
-  const QString text = purple ? "#fff1c8" : "#1c1c1c";
   const QString pane = purple ? "rgba(40, 10, 55, 120)" : "rgba(255, 255, 255, 70)";
   const QString frame = purple ? "#e6be5a" : skin == DialogSkin::Ribbons ? "#a01818" : "#7a7a7a";
   const QString tab = purple ? "rgba(90, 30, 110, 200)" : "#c9c9c9";
   const QString tabOn = purple ? "rgba(150, 70, 170, 230)" : skin == DialogSkin::Ribbons ? "#f3e3e3" : "#efefef";
+  const QString text = purple ? "#fff1c8" : "#1c1c1c";
+  const QString select = purple ? "#7a2a8c" : skin == DialogSkin::Ribbons ? "#a01818" : "#3c5a8c";
+  // Check boxes, radio buttons, combo and spin boxes keep the style's own drawing; their
+  // colours come from the palette (SkinPalette).
   return QString(
-             "QLabel, QCheckBox, QRadioButton { color: %1; background: transparent; }"
-             "QCheckBox:disabled, QRadioButton:disabled, QLabel:disabled { color: %6; }"
-             "QGroupBox { color: %1; border: 1px solid %3; border-radius: 5px; margin-top: 10px;"
+             "QLabel, QCheckBox, QRadioButton { color: %6; }"
+             "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: %7; }"
+             "QGroupBox { border: 1px solid %3; border-radius: 5px; margin-top: 10px;"
              " padding-top: 6px; font-weight: bold; }"
-             "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }"
-             "QTabWidget::pane { border: 1px solid %3; border-radius: 4px; background: %2; top: -1px; }"
-             "QTabBar::tab { color: %1; background: %4; border: 1px solid %3; border-bottom: none;"
+             "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; color: %6; }"
+             "QTabWidget::pane { border: 1px solid %3; border-radius: 4px; background: %1; top: -1px; }"
+             "QTabBar::tab { color: %6; background: %4; border: 1px solid %3; border-bottom: none;"
              " border-top-left-radius: 4px; border-top-right-radius: 4px; padding: 3px 7px; margin-right: 1px; }"
              "QTabBar::tab:selected { background: %5; font-weight: bold; }"
-             "QListWidget, QComboBox, QSpinBox { background: #fffdf4; color: #1a1a1a;"
-             " border: 1px solid %3; border-radius: 3px; selection-background-color: %7;"
-             " selection-color: white; }"
-             "QListWidget:disabled, QComboBox:disabled, QSpinBox:disabled { background: #dcdcdc; color: #7a7a7a; }"
-             "QComboBox QAbstractItemView { background: #fffdf4; color: #1a1a1a; }")
-      .arg(text, pane, frame, tab, tabOn, purple ? "#b59bbd" : "#8a8a8a",
-           purple ? "#7a2a8c" : skin == DialogSkin::Ribbons ? "#a01818" : "#3c5a8c");
+             "QListWidget { background: #fffdf4; color: #1a1a1a; border: 1px solid %3; border-radius: 3px; }"
+             "QListWidget::item { padding: 2px 4px; }"
+             "QListWidget::item:selected { background: %2; color: white; }"
+             "QListWidget:disabled { background: #dcdcdc; color: #8a8a8a; }")
+      .arg(pane, select, frame, tab, tabOn, text, purple ? "#b59bbd" : "#8a8a8a");
+}
+
+void ApplySkin(QWidget* dialog, DialogSkin skin) {
+  dialog->setStyleSheet(SkinStyleSheet(skin));
+  dialog->setPalette(SkinPalette(skin, QApplication::palette()));
+  // The marks of check boxes and radio buttons take the label colour, so in the purple design
+  // their boxes are dark.
+  for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+    if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b)) continue;
+    QPalette palette = b->palette();
+    palette.setColor(QPalette::Base, skin == DialogSkin::Purple ? QColor(58, 18, 74) : QColor(255, 253, 244));
+    b->setPalette(palette);
+  }
+}
+
+QPalette SkinPalette(DialogSkin skin, QPalette base) {
+  const bool purple = skin == DialogSkin::Purple;
+  const QColor text = purple ? QColor(255, 241, 200) : QColor(28, 28, 28);
+  const QColor off = purple ? QColor(181, 155, 189) : QColor(128, 128, 128);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    base.setColor(g, QPalette::WindowText, text);
+    base.setColor(g, QPalette::Text, QColor(26, 26, 26));
+    base.setColor(g, QPalette::Base, QColor(255, 253, 244));
+    base.setColor(g, QPalette::Button, purple ? QColor(200, 170, 215) : QColor(225, 225, 222));
+    base.setColor(g, QPalette::ButtonText, QColor(26, 26, 26));
+    base.setColor(g, QPalette::Highlight, purple ? QColor(122, 42, 140)
+                                         : skin == DialogSkin::Ribbons ? QColor(160, 24, 24) : QColor(60, 90, 140));
+  }
+  base.setColor(QPalette::Disabled, QPalette::WindowText, off);
+  base.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+  return base;
 }
 
 void PaintDialogFace(QPainter& p, const QRect& rect, DialogSkin skin, const QString& caption,

@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -21,6 +22,10 @@ enum class DialogSkin { Concise, Aristocratic, Ribbons, Purple };
 DialogSkin SkinFor(const Settings& s);
 // Style sheet for the controls of a dialog in `skin`.
 QString SkinStyleSheet(DialogSkin skin);
+// The text and field colours of `skin`, on top of `base`.
+QPalette SkinPalette(DialogSkin skin, QPalette base);
+// Style sheet and palette of `skin` on a dialog and its controls.
+void ApplySkin(QWidget* dialog, DialogSkin skin);
 // The window's face: for the grey designs a heading band with `caption` (capital letters in
 // the aristocratic design); for the purple one `background` stretched and `title` centred on top.
 inline constexpr int kHeadingHeight = 46;

@@ -52,7 +52,8 @@ QWidget* TFormOptions::BuildGeneral() {
   box(c_.ownCursor, &Settings::OwnCursor, OptionsChange::OwnCursor);
   box(c_.newButtons, &Settings::NewButtons, OptionsChange::NewButtons);
   media->addStretch();
-  grid->addWidget(c_.multimedia, 0, 0, 4, 1);
+  grid->addWidget(c_.multimedia, 0, 0, 5, 1);
+  grid->setVerticalSpacing(10);
 
   c_.speed = new OptionsButton(page);
   connect(c_.speed, &QPushButton::clicked, this, [this] {
@@ -93,7 +94,7 @@ QWidget* TFormOptions::BuildGeneral() {
   c_.flag->setFixedSize(kFlagSize);
   languageRow->addWidget(c_.language, 1);
   languageRow->addWidget(c_.flag);
-  grid->addLayout(languageRow, 4, 0, 1, 2);
+  grid->addLayout(languageRow, 4, 1);
   grid->setRowStretch(5, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);

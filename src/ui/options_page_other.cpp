@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,11 +48,11 @@ QWidget* TFormOptions::BuildFonts() {
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(12, 12, 12, 12);
   c_.fontRoles = new QListWidget(page);
-  c_.fontRoles->setMaximumWidth(200);
+  c_.fontRoles->setFixedSize(200, 4 * 22 + 8);
   connect(c_.fontRoles, &QListWidget::currentRowChanged, this, [this] {
     if (!syncing_) ShowFontRole();
   });
-  grid->addWidget(c_.fontRoles, 0, 0, 4, 1);
+  grid->addWidget(c_.fontRoles, 0, 0, 3, 1, Qt::AlignTop);
 
   c_.fontName = new QComboBox(page);
   c_.fontName->addItems(QFontDatabase::families());
@@ -80,9 +81,13 @@ QWidget* TFormOptions::BuildFonts() {
 
   c_.fontSample = new QLabel(page);
   c_.fontSample->setAlignment(Qt::AlignCenter);
-  c_.fontSample->setMinimumHeight(90);
+  c_.fontSample->setMinimumHeight(110);
+  c_.fontSample->setFrameShape(QFrame::StyledPanel);
+  c_.fontSample->setAutoFillBackground(true);
+  c_.fontSample->setBackgroundRole(QPalette::Base);
+  c_.fontSample->setForegroundRole(QPalette::Text);
   c_.fontSample->setText("AaBbCc 123");
-  grid->addWidget(c_.fontSample, 2, 1, 1, 2);
+  grid->addWidget(c_.fontSample, 3, 0, 1, 3);
 
   c_.fontDefault = new OptionsButton(page);
   connect(c_.fontDefault, &QPushButton::clicked, this, [this] {
@@ -90,7 +95,9 @@ QWidget* TFormOptions::BuildFonts() {
     Changed(OptionsChange::Fonts);
     SyncFromSettings();
   });
-  grid->addWidget(c_.fontDefault, 3, 2, Qt::AlignBottom);
+  grid->addWidget(c_.fontDefault, 4, 2);
+  grid->setRowStretch(2, 1);
+  grid->setRowStretch(5, 1);
   grid->setColumnStretch(1, 1);
   return page;
 }
@@ -121,7 +128,8 @@ QWidget* TFormOptions::BuildSaveGames() {
     Changed(OptionsChange::SaveGames);
     SyncFromSettings();
   });
-  grid->addWidget(c_.saveGif, 0, 0, 1, 2);
+  grid->addWidget(c_.saveGif, 0, 0, 1, 3);
+  grid->setColumnMinimumWidth(0, 22);  // the details stand indented under the box
   c_.saveMainWindow = new QRadioButton(page);
   c_.saveScreen = new QRadioButton(page);
   for (QRadioButton* b : {c_.saveMainWindow, c_.saveScreen}) {
@@ -132,10 +140,10 @@ QWidget* TFormOptions::BuildSaveGames() {
       Changed(OptionsChange::SaveGames);
     });
   }
-  grid->addWidget(c_.saveMainWindow, 1, 0, 1, 2);
-  grid->addWidget(c_.saveScreen, 2, 0, 1, 2);
+  grid->addWidget(c_.saveMainWindow, 1, 1, 1, 2);
+  grid->addWidget(c_.saveScreen, 2, 1, 1, 2);
   c_.delayLabel = new QLabel(page);
-  grid->addWidget(c_.delayLabel, 3, 0);
+  grid->addWidget(c_.delayLabel, 3, 1);
   c_.frameDelay = new QSpinBox(page);
   c_.frameDelay->setRange(kMinFrameDelay, kMaxFrameDelay);
   c_.frameDelay->setSingleStep(10);
@@ -143,9 +151,9 @@ QWidget* TFormOptions::BuildSaveGames() {
     if (syncing_ || ms == s_.GifFrameDelay || !SetFrameDelay(s_, ms)) return;
     Changed(OptionsChange::SaveGames);
   });
-  grid->addWidget(c_.frameDelay, 3, 1);
+  grid->addWidget(c_.frameDelay, 3, 2, Qt::AlignLeft);
   grid->setRowStretch(4, 1);
-  grid->setColumnStretch(2, 1);
+  grid->setColumnStretch(3, 1);
   return page;
 }
 
@@ -178,19 +186,21 @@ QWidget* TFormOptions::BuildDesign() {
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(12, 12, 12, 12);
-  grid->setVerticalSpacing(6);
+  grid->setVerticalSpacing(4);
+  grid->setHorizontalSpacing(18);
   const auto list = [&](QLabel*& label, QComboBox*& combo, int row, void (TFormOptions::*choose)(int)) {
     label = new QLabel(page);
     combo = new QComboBox(page);
     grid->addWidget(label, row, 0);
     grid->addWidget(combo, row + 1, 0);
+    grid->setRowMinimumHeight(row + 2, 12);
     connect(combo, &QComboBox::currentIndexChanged, this, [this, choose](int item) {
       if (!syncing_ && item >= 0) (this->*choose)(item);
     });
   };
   list(c_.menuDesignLabel, c_.menuDesign, 0, &TFormOptions::ChooseMenuDesign);
-  list(c_.tableDesignLabel, c_.tableDesign, 2, &TFormOptions::ChooseTableDesign);
-  list(c_.dialogDesignLabel, c_.dialogDesign, 4, &TFormOptions::ChooseDialogDesign);
+  list(c_.tableDesignLabel, c_.tableDesign, 3, &TFormOptions::ChooseTableDesign);
+  list(c_.dialogDesignLabel, c_.dialogDesign, 6, &TFormOptions::ChooseDialogDesign);
 
   c_.salute = new QGroupBox(page);
   auto* salute = new QVBoxLayout(c_.salute);
@@ -206,9 +216,9 @@ QWidget* TFormOptions::BuildDesign() {
       Changed(OptionsChange::Salute);
     });
   }
-  grid->addWidget(c_.salute, 0, 1, 4, 1);
-  grid->addWidget(PackageButton(Package::CGraph1, page), 5, 1);
-  grid->setRowStretch(6, 1);
+  grid->addWidget(c_.salute, 0, 1, 5, 1);
+  grid->addWidget(PackageButton(Package::CGraph1, page), 10, 1);
+  grid->setRowStretch(9, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
   return page;

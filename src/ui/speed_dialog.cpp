@@ -1,10 +1,12 @@
 // The speed dialog.
 #include "ui/speed_dialog.h"
 
-#include <QGridLayout>
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 
 #include "ui/menu_words.h"
@@ -37,16 +39,8 @@ SpeedDialog::SpeedDialog(Settings& settings, std::function<void()> changed, QStr
   slider_->setTickPosition(QSlider::TicksBelow);
   slider_->setTickInterval(1);
   slider_->setValue(std::clamp<int>(settings_.GameSpeed, 1, 6));
-  auto* scale = new QGridLayout;
-  scale->addWidget(slider_, 0, 0, 1, 6);
-  for (int i = 1; i <= 6; ++i) {
-    auto* mark = new QLabel(QString::number(i), this);
-    mark->setAlignment(i == 1 ? Qt::AlignLeft : i == 6 ? Qt::AlignRight : Qt::AlignHCenter);
-    scale->addWidget(mark, 1, i - 1);
-  }
-  // Leave the icon's corner free in the purple design.
-  scale->setContentsMargins(60, 0, 0, 0);
-  layout->addLayout(scale);
+  layout->addWidget(slider_);
+  layout->addSpacing(22);  // the numbers 1 to 6 under the ticks (painted)
   layout->addStretch();
 
   ok_ = new OptionsButton(this);
@@ -89,7 +83,7 @@ void SpeedDialog::Skin() {
         iconFrames_.push_back(strip.copy(f * kIconSize, 0, kIconSize, kIconSize));
     }
   }
-  setStyleSheet(SkinStyleSheet(SkinFor(settings_)));
+  ApplySkin(this, SkinFor(settings_));
   ApplyCursors(this, settings_.OwnCursor);
   iconTimer_.setInterval(SpeedIconIntervalMs(settings_.GameSpeed));
 }
@@ -112,6 +106,24 @@ void SpeedDialog::paintEvent(QPaintEvent*) {
                   background_, title_);
   if (!iconFrames_.empty())
     p.drawImage(kSpeedIconPos, iconFrames_[static_cast<std::size_t>(iconFrame_)]);
+
+  // The numbers under the slider's ticks.
+  QStyleOptionSlider option;
+  option.initFrom(slider_);
+  option.orientation = Qt::Horizontal;
+  option.minimum = slider_->minimum();
+  option.maximum = slider_->maximum();
+  const int handle = slider_->style()->pixelMetric(QStyle::PM_SliderLength, &option, slider_);
+  const QRect g = slider_->geometry();
+  p.setPen(palette().color(QPalette::WindowText));
+  QFont font = p.font();
+  font.setBold(true);
+  p.setFont(font);
+  for (int v = 1; v <= 6; ++v) {
+    const int x = g.x() + handle / 2 +
+                  QStyle::sliderPositionFromValue(1, 6, v, g.width() - handle);
+    p.drawText(QRect(x - 15, g.bottom() + 2, 30, 20), Qt::AlignCenter, QString::number(v));
+  }
 }
 
 bool ShowSpeedDialog(QWidget* parent, Settings& settings, std::function<void()> changed,
