@@ -15,9 +15,9 @@
 namespace belvane {
 namespace {
 
-// Ticks of 40 ms (not 20) keep the idle screen cheap; the ring still turns every 200 ms.
-constexpr int kTickMs = 40;
-constexpr int kTicksPerTurn = 5;
+// Ticks of 50 ms (not 20) keep the idle screen cheap; the ring still turns every 200 ms.
+constexpr int kTickMs = 50;
+constexpr int kTicksPerTurn = 4;
 constexpr QRgb kRing[10] = {qRgb(128, 0, 0), qRgb(0, 0, 255),    qRgb(255, 255, 0),
                             qRgb(0, 128, 0), qRgb(255, 0, 0),    qRgb(0, 0, 128),
                             qRgb(255, 128, 64), qRgb(0, 255, 255), qRgb(128, 0, 128),
@@ -32,7 +32,7 @@ constexpr QPointF kOrbitCentre{380, 250};
 constexpr double kOrbitA = 195 * std::numbers::sqrt2;
 constexpr double kOrbitB = 147 * std::numbers::sqrt2;
 constexpr double kStartAngles[4] = {225, 315, 135, 45};  // degrees: 155,68 550,68 155,362 550,362
-constexpr double kDegreesPerTick = 0.8;
+constexpr double kDegreesPerTick = 1.0;
 
 int NameLength() { return static_cast<int>(sizeof(kProductName)) - 1; }
 
