@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSlider>
 #include <QTimer>
 #include <memory>
 #include <QVBoxLayout>
@@ -176,31 +175,6 @@ TFormEndGame::TFormEndGame(int place, int score, SeriesKind kind, QWidget* paren
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(ok_, 0, Qt::AlignHCenter);
-}
-
-TFormSpeed::TFormSpeed(int speed, std::function<void(int)> changed, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(Tr(Msg::SpeedCaption).toUpper());
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(BoldLabel(Tr(Msg::SpeedSelect), this, 14));
-  slider_ = new QSlider(Qt::Horizontal, this);
-  slider_->setRange(1, 6);
-  slider_->setPageStep(1);
-  slider_->setTickPosition(QSlider::TicksBelow);
-  slider_->setTickInterval(1);
-  slider_->setValue(std::clamp(speed, 1, 6));
-  layout->addWidget(slider_);
-  auto* labels = new QHBoxLayout;
-  for (int i = 1; i <= 6; ++i) {
-    labels->addWidget(new QLabel(QString::number(i), this));
-    if (i < 6) labels->addStretch();
-  }
-  layout->addLayout(labels);
-  connect(slider_, &QSlider::valueChanged, this, [changed = std::move(changed)](int v) {
-    if (changed) changed(v);
-  });
-  auto* ok = new QPushButton(Tr(Msg::ButtonOk), this);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
 
 }  // namespace belvane

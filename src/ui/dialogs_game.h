@@ -1,6 +1,6 @@
-// The game's own dialogs: the suit dialog, the count dialog, the end-of-series dialog and the
-// flight-speed dialog. They are opened window-modal without blocking (QDialog::open) so the
-// table keeps painting; the caller reacts to finished().
+// The game's own dialogs: the suit dialog, the count dialog and the end-of-series dialog. They
+// are opened window-modal without blocking (QDialog::open) so the table keeps painting; the
+// caller reacts to finished().
 #pragma once
 
 #include <array>
@@ -13,7 +13,6 @@
 #include "engine/game_score.h"
 
 class QPushButton;
-class QSlider;
 
 namespace belvane {
 
@@ -67,18 +66,6 @@ class TFormEndGame : public QDialog {
  private:
   QPushButton* ok_ = nullptr;
   QStringList lines_;
-};
-
-// "Speed": a slider 1..6 that changes the flight speed at once.
-class TFormSpeed : public QDialog {
-  Q_OBJECT
-
- public:
-  TFormSpeed(int speed, std::function<void(int)> changed, QWidget* parent = nullptr);
-  QSlider* Slider() const { return slider_; }
-
- private:
-  QSlider* slider_ = nullptr;
 };
 
 }  // namespace belvane

@@ -19,6 +19,9 @@
 #include "ui/menu_screen.h"
 #include "ui/music_player.h"
 #include "ui/notice_dialog.h"
+#include "ui/options_dialog.h"
+#include "ui/resources/assets.h"
+#include "ui/speed_dialog.h"
 #include "ui/packages.h"
 #include "ui/presentation_queue.h"
 #include "ui/start_screen.h"
@@ -105,10 +108,16 @@ void MainWindow::BuildPopup() {
   actChangeName_ = popup_->addAction(QString(), this, &MainWindow::ChangeName);
   actSpeed_ = popup_->addAction(QString(), this, &MainWindow::ShowSpeedDialog);
   popup_->addSeparator();
-  actHelp_ = popup_->addAction(QString(), this, [this] { OpenHelp(this); });
+  actHelp_ = popup_->addAction(QString(), this, [this] {
+    adapter_->PlayNow(QStringLiteral("WOpenFo"));
+    OpenHelp(this);
+  });
   // Windows that come with later work: shown, not yet available.
-  for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupRadio, Msg::PopupChat})
-    popup_->addAction(Tr(m))->setEnabled(false);
+  for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupRadio, Msg::PopupChat}) {
+    QAction* a = popup_->addAction(Tr(m));
+    a->setEnabled(false);
+    laterItems_.emplace_back(a, m);
+  }
   actGeneralCount_->setEnabled(false);
   actExitToMenu_->setEnabled(false);
   actChangeName_->setEnabled(false);
@@ -143,12 +152,7 @@ bool MainWindow::Initialize() {
       return false;
     }
   }
-  // Labels of the main window in the current language.
-  actGeneralCount_->setText(Tr(Msg::PopupGeneralScore));
-  actExitToMenu_->setText(Tr(Msg::PopupExitToMenu));
-  actChangeName_->setText(Tr(Msg::PopupChangeName));
-  actSpeed_->setText(Tr(Msg::PopupSpeed));
-  actHelp_->setText(Tr(Msg::PopupHelp));
+  Relabel();
   table_->Relayout();
 
   start_ = new StartScreen(settings_.Language, stack_);
@@ -193,6 +197,7 @@ void MainWindow::ShowMenu() {
     connect(menu_, &MenuScreen::topTenRequested, this,
             [this] { ShowTopTenWindow(this, settings_.LanGame); });
     connect(menu_, &MenuScreen::historyRequested, this, [this] { ShowHistoryWindow(this); });
+    connect(menu_, &MenuScreen::optionsRequested, this, &MainWindow::ShowOptions);
   }
   playTimer_.stop();
   actGeneralCount_->setEnabled(false);
@@ -334,8 +339,45 @@ void MainWindow::ShowGeneralCount() {
 
 void MainWindow::ShowSpeedDialog() {
   if (dialog_) return;
-  auto* d = new TFormSpeed(settings_.GameSpeed, [this](int v) { settings_.GameSpeed = static_cast<std::uint8_t>(v); }, this);
-  OpenDialog(d, nullptr);
+  belvane::ShowSpeedDialog(this, settings_, {}, QString::fromStdString(programDir_.string()) + QLatin1Char('/'));
+}
+
+void MainWindow::ShowOptions() {
+  OptionsEffects fx;
+  fx.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+  fx.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
+  fx.changed = [this](OptionsChange change) {
+    switch (change) {
+      case OptionsChange::Music:
+        if (settings_.MusicOn) MenuMusic::Instance().Start();
+        else MenuMusic::Instance().Stop();
+        break;
+      case OptionsChange::WindowSize:
+        ClearPictureCache();
+        ApplySize();
+        break;
+      case OptionsChange::Language:
+        SetLanguage(settings_.Language);
+        Relabel();
+        break;
+      default:
+        break;
+    }
+    table_->Relayout();
+    table_->ViewChanged();
+    if (menu_) menu_->reloadClub();
+  };
+  ShowOptionsDialog(this, settings_, fx);
+  if (menu_) menu_->reloadClub();
+}
+
+void MainWindow::Relabel() {
+  actGeneralCount_->setText(Tr(Msg::PopupGeneralScore));
+  actExitToMenu_->setText(Tr(Msg::PopupExitToMenu));
+  actChangeName_->setText(Tr(Msg::PopupChangeName));
+  actSpeed_->setText(Tr(Msg::PopupSpeed));
+  actHelp_->setText(Tr(Msg::PopupHelp));
+  for (auto& [action, message] : laterItems_) action->setText(Tr(message));
 }
 
 void MainWindow::ChangeName() {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -75,6 +77,7 @@ class MainWindow : public QMainWindow {
   void ShowGeneralCount();
   void ShowSpeedDialog();
   void ChangeName();  // the popup's "To change a name" during a game
+  void ShowOptions();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -82,6 +85,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildPopup();
+  void Relabel();
   void PlayTimerTick();
   void MainButtonClicked();
   void SecondButtonClicked();
@@ -123,6 +127,7 @@ class MainWindow : public QMainWindow {
   QAction* actChangeName_ = nullptr;
   QAction* actSpeed_ = nullptr;
   QAction* actHelp_ = nullptr;
+  std::vector<std::pair<QAction*, Msg>> laterItems_;
 
   QTimer playTimer_;
   bool firstPaint_ = true;
