@@ -68,7 +68,10 @@ TFormOptions::TFormOptions(Settings& settings, OptionsEffects& effects, QWidget*
   c_.pages->setCurrentIndex(std::clamp(g_rememberedPage, 0, kOptionsPages - 1));
 }
 
-TFormOptions::~TFormOptions() = default;
+TFormOptions::~TFormOptions() {
+  // A download cut short by closing leaves no file behind, and must not leave the wait cursor.
+  if (downloader_ && downloader_->Busy()) QApplication::restoreOverrideCursor();
+}
 
 int TFormOptions::RememberedPage() { return g_rememberedPage; }
 
