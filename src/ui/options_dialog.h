@@ -46,7 +46,9 @@ enum class OptionsChange {
   Language,      // Language: ReLabel of the main window, the menu's language pictures
   ShortGame,     // ShortGame
   Fonts,         // a font name or percent
-  Design,        // MenuDesign, TableDesign, DialogStyle or PictureDialogs
+  Design,        // MenuDesign, TableDesign, DialogStyle or PictureDialogs (a failed purple
+                 // choice resets all of them): restyle the menu, table and open dialogs; a menu
+                 // design change has already gone through reloadBackground
   SaveGames,     // SaveGamesAsGif, GifCaptureArea, GifFrameDelay
   RadioList,     // RadioListFromServer: LoadRadioState
   Salute,        // SaluteButtons, SaluteCards
