@@ -132,12 +132,7 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
   // A client clears too: its hands would otherwise keep the last deal's unplayed cards.
   if (deals || (lanClient && deckReceived_)) ClearHandsAndPlayed(st_, kClearedSlots);
 
-  if (IsLanHost()) {
-    NetAction a;
-    a.kind = NetKind::Deck;
-    a.seatDigit = st_.LanSeat;
-    obs_->Send(a);
-  }
+  if (IsLanHost()) SendAction(NetKind::Deck);
 
   ClearTrick(st_);
   st_.TrumpSuit = kNoSuit;

@@ -101,6 +101,8 @@ class TEngine {
   void DrawBoards(int highlightTeam, bool clearCardPoints = false);
   int DealingSeatOfBlock(int block) const;
   bool Refuse(Refusal why);
+  // Tells the other copies of a LAN game or online table; nothing otherwise.
+  void SendAction(NetKind kind, std::uint8_t slot = 0, std::uint8_t suit = kNoSuit);
 
   TTableState& st_;
   TableObserver nullObserver_;

@@ -25,14 +25,7 @@ bool IsIllegalFor(const TTableState& st, int seat, int slot) {
 
 bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   st_.Phase = phase::kPlay;
-  if (broadcast && (st_.LanGame || st_.OnlineGame)) {
-    NetAction a;
-    a.kind = NetKind::Card;
-    a.slot = static_cast<std::uint8_t>(slot);
-    a.seatDigit = static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
-    a.online = st_.OnlineGame;
-    obs_->Send(a);
-  }
+  if (broadcast) SendAction(NetKind::Card, static_cast<std::uint8_t>(slot));
   const int pos = st_.TrickPos;
   const TCardCode card = st_.HandCards[seat][slot];
   st_.TrickCards[pos] = card;
@@ -128,13 +121,7 @@ void TEngine::CollectTrick(bool fromThisCopy) {
   SetMainButton(main_.caption, main_.visible, false);
   if (st_.HandCount[1] == 0 && st_.HandCount[2] == 0 && st_.HandCount[3] == 0)
     st_.Phase = phase::kDealOver;
-  if (fromThisCopy && (st_.LanGame || st_.OnlineGame)) {
-    NetAction a;
-    a.kind = NetKind::Collect;
-    a.seatDigit = static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
-    a.online = st_.OnlineGame;
-    obs_->Send(a);
-  }
+  if (fromThisCopy) SendAction(NetKind::Collect);
 }
 
 }  // namespace belvane

@@ -73,13 +73,7 @@ void TEngine::ScoreDeal(bool fromThisCopy) {
     st_.Phase = phase::kGameOver;
   }
   st_.PendingMarriage = {0, 0, 0};
-  if (fromThisCopy && (st_.LanGame || st_.OnlineGame)) {
-    NetAction a;
-    a.kind = NetKind::DealScored;
-    a.seatDigit = static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
-    a.online = st_.OnlineGame;
-    obs_->Send(a);
-  }
+  if (fromThisCopy) SendAction(NetKind::DealScored);
 }
 
 void TEngine::SumUpGame() {
@@ -126,6 +120,17 @@ void TEngine::SetSecondButton(bool visible, bool enabled) {
   secondVisible_ = visible;
   secondEnabled_ = enabled;
   obs_->SecondButton(visible, enabled);
+}
+
+void TEngine::SendAction(NetKind kind, std::uint8_t slot, std::uint8_t suit) {
+  if (!st_.LanGame && !st_.OnlineGame) return;
+  NetAction a;
+  a.kind = kind;
+  a.slot = slot;
+  a.suit = suit;
+  a.seatDigit = static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
+  a.online = st_.OnlineGame;
+  obs_->Send(a);
 }
 
 bool TEngine::Refuse(Refusal why) {

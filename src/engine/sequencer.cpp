@@ -69,18 +69,10 @@ bool TEngine::Tick() {
 bool TEngine::MainButtonClick() {
   if (!st_.TableActive) return Refuse(Refusal::WrongPhase);
   if (!main_.visible || !main_.enabled) return Refuse(Refusal::ButtonDisabled);
-  const std::uint8_t seatDigit =
-      static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
   switch (st_.Phase) {
     case phase::kTrump: {
       if (st_.TrumpSuit == kNoSuit) return Refuse(Refusal::WrongPhase);
-      if (st_.LanGame || st_.OnlineGame) {
-        NetAction a;
-        a.kind = NetKind::Continue;
-        a.seatDigit = seatDigit;
-        a.online = st_.OnlineGame;
-        obs_->Send(a);
-      }
+      SendAction(NetKind::Continue);
       StartDeal(true, 3);
       return true;
     }

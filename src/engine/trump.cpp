@@ -52,14 +52,8 @@ void TEngine::ChooseTrump(int chooser) {
     const TCardCode hand[3] = {st_.HandCards[chooser][1], st_.HandCards[chooser][2],
                                st_.HandCards[chooser][3]};
     st_.TrumpSuit = ComputerTrump(hand);
-    if (chooser == 4 && st_.LanGame) {
-      // A headless copy's own seat: the others learn the choice as from a human.
-      NetAction a;
-      a.kind = NetKind::Trump;
-      a.suit = st_.TrumpSuit;
-      a.seatDigit = st_.LanSeat;
-      obs_->Send(a);
-    }
+    // A headless copy's own seat: the others learn the choice as from a human.
+    if (chooser == 4 && st_.LanGame) SendAction(NetKind::Trump, 0, st_.TrumpSuit);
     return;
   }
   if (chooser == 4) {
@@ -74,14 +68,7 @@ bool TEngine::ChooseHumanTrump(std::uint8_t suit) {
       IsComputerSeat(4) || !st_.TableActive)
     return Refuse(Refusal::WrongPhase);
   st_.TrumpSuit = suit;
-  if (st_.LanGame || st_.OnlineGame) {
-    NetAction a;
-    a.kind = NetKind::Trump;
-    a.suit = suit;
-    a.seatDigit = static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
-    a.online = st_.OnlineGame;
-    obs_->Send(a);
-  }
+  SendAction(NetKind::Trump, 0, suit);
   AnnounceTrump(4);
   return true;
 }
