@@ -110,7 +110,49 @@ void DrawIconFrame(QPainter& p, const QRectF& r, int frame, const QString& windo
 
 }  // namespace
 
+// The click firework: 30 frames of 100 x 100, sparks flying out from the centre and fading.
+QImage Firework() {
+  constexpr int kFrames = 30;
+  constexpr int kSparks = 18;
+  const QColor colours[] = {QColor(255, 214, 90), QColor(255, 120, 80), QColor(120, 200, 255),
+                            QColor(190, 255, 140)};
+  QImage strip = NewImage(100 * kFrames, 100);
+  QPainter p(&strip);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int f = 0; f < kFrames; ++f) {
+    const double t = (f + 1) / double(kFrames);  // 0..1 through the burst
+    const QPointF centre(100 * f + 50, 50);
+    const double radius = 46 * std::sqrt(t);
+    const int alpha = int(255 * (1 - t * t));
+    if (f < 4) {  // the flash
+      QRadialGradient flash(centre, 14 - 2 * f);
+      flash.setColorAt(0, QColor(255, 255, 230, 230));
+      flash.setColorAt(1, QColor(255, 255, 230, 0));
+      p.setPen(Qt::NoPen);
+      p.setBrush(flash);
+      p.drawEllipse(centre, 14.0 - 2 * f, 14.0 - 2 * f);
+    }
+    for (int i = 0; i < kSparks; ++i) {
+      const double angle = 2 * M_PI * i / kSparks + (i % 2) * 0.12;
+      const double r = radius * (i % 3 == 0 ? 1.0 : 0.82);
+      const QPointF tip = centre + QPointF(std::cos(angle) * r, std::sin(angle) * r + 10 * t * t);
+      const QPointF tail = centre + QPointF(std::cos(angle) * r * 0.7, std::sin(angle) * r * 0.7 + 6 * t * t);
+      QColor c = colours[i % 4];
+      c.setAlpha(alpha);
+      p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(tail, tip);
+      c.setAlpha(std::min(255, alpha + 30));
+      p.setPen(Qt::NoPen);
+      p.setBrush(c);
+      p.drawEllipse(tip, 1.8, 1.8);
+    }
+  }
+  p.end();
+  return strip;
+}
+
 bool MakeWindowGraphics(PackageFiles& out) {
+  out.Png("GTouch", Firework());
   int seed = 0;
   for (const Window& w : kWindows) {
     const QString name = QString::fromLatin1(w.name);
