@@ -252,6 +252,7 @@ bool MainWindow::StartGame(int gameMode, const QString& name, const QString& pas
   st_.ShortGame = settings_.ShortGame;
   if (menu_) menu_->setMenuActive(false);
   MenuMusic::Instance().Stop();
+  if (!picturesLoaded_) LoadTablePictures();
   queue_->Clear();
   table_->ResetView();
   stack_->setCurrentWidget(table_);
@@ -342,9 +343,46 @@ void MainWindow::ShowSpeedDialog() {
   belvane::ShowSpeedDialog(this, settings_, {}, QString::fromStdString(programDir_.string()) + QLatin1Char('/'));
 }
 
+void MainWindow::LoadTablePictures() {
+  PictureSources sources;
+  sources.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+  sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+  sources.notice = [this](const QString& text) { ShowNotice(this, text); };
+  LoadCardFaces(settings_, cards_, sources);
+  LoadBackground(settings_, settings_.TableDesign == 1, background_, sources);
+  picturesLoaded_ = true;
+  table_->SetPictureHolders(&cards_, &background_);
+  table_->Relayout();
+}
+
 void MainWindow::ShowOptions() {
   OptionsEffects fx;
   fx.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+  // The table's holders follow the dialog when the table has been shown in this run.
+  const auto sources = [this] {
+    PictureSources src;
+    src.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+    src.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+    return src;
+  };
+  fx.reloadCardFaces = [this, sources] {
+    if (!picturesLoaded_) return true;
+    const bool ok = LoadCardFaces(settings_, cards_, sources());
+    table_->SetPictureHolders(&cards_, &background_);
+    return ok;
+  };
+  fx.reloadCardBacks = [this, sources] {
+    if (!picturesLoaded_) return true;
+    const bool ok = LoadCardBacks(settings_, cards_, sources());
+    table_->SetPictureHolders(&cards_, &background_);
+    return ok;
+  };
+  fx.reloadBackground = [this, sources] {
+    if (!picturesLoaded_) return true;
+    const bool ok = LoadBackground(settings_, settings_.TableDesign == 1, background_, sources());
+    table_->SetPictureHolders(&cards_, &background_);
+    return ok;
+  };
   fx.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
   fx.changed = [this](OptionsChange change) {
     switch (change) {
@@ -355,6 +393,7 @@ void MainWindow::ShowOptions() {
       case OptionsChange::WindowSize:
         ClearPictureCache();
         ApplySize();
+        if (picturesLoaded_) LoadTablePictures();  // small or big pictures for the new size
         break;
       case OptionsChange::Language:
         SetLanguage(settings_.Language);

@@ -18,6 +18,7 @@
 #include "app/settings.h"
 #include "engine/engine.h"
 #include "ui/game_records.h"
+#include "ui/packages.h"
 
 class QAction;
 class QDialog;
@@ -85,6 +86,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildPopup();
+  void LoadTablePictures();
   void Relabel();
   void PlayTimerTick();
   void MainButtonClicked();
@@ -120,6 +122,9 @@ class MainWindow : public QMainWindow {
   TableSounds* sounds_ = nullptr;
   EngineAdapter* adapter_ = nullptr;
   QPointer<QDialog> dialog_;
+  TCardPictures cards_;
+  QImage background_;
+  bool picturesLoaded_ = false;
 
   QMenu* popup_ = nullptr;
   QAction* actGeneralCount_ = nullptr;

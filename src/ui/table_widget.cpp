@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDate>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QPainter>
 
+#include "app/card_sizes.h"
 #include "app/words.h"
 #include "ui/table_pictures.h"
 
@@ -69,6 +71,46 @@ TableWidget::TableWidget(const Settings& settings, QWidget* parent)
   connect(&frameTimer_, &QTimer::timeout, this, &TableWidget::FlightFrame);
   Relayout();
   SyncButtons();
+}
+
+void TableWidget::SetPictureHolders(const TCardPictures* cards, const QImage* background) {
+  cards_ = cards;
+  background_ = background;
+  scaled_.clear();
+  stillDirty_ = true;
+  update();
+}
+
+QPixmap TableWidget::Scaled(const QString& key, const QImage& image, QSize size) {
+  const QString k = key + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+                    QString::number(size.height());
+  auto it = scaled_.find(k);
+  if (it == scaled_.end())
+    it = scaled_.insert(k, QPixmap::fromImage(image.size() == size ? image
+                                                                    : image.scaled(size, Qt::IgnoreAspectRatio,
+                                                                                   Qt::SmoothTransformation)));
+  return *it;
+}
+
+QPixmap TableWidget::Face(TCardCode card) {
+  if (cards_) {
+    static const std::array<std::string, 24> kCodes = AllCardCodes();
+    const std::string code = CardPictureName(card);
+    for (std::size_t i = 0; i < kCodes.size(); ++i)
+      if (kCodes[i] == code && !cards_->faces[i].isNull())
+        return Scaled(QStringLiteral("face") + QString::number(i), cards_->faces[i], layout_.card);
+  }
+  return CardFace(card, layout_.card);
+}
+
+QPixmap TableWidget::Back() {
+  if (cards_ && !cards_->backs.empty()) {
+    // Monday's back on Monday, and so on; a fixed choice keeps the first.
+    const std::size_t n = cards_->backs.size();
+    const std::size_t k = settings_.DeckBackFixed ? 0 : static_cast<std::size_t>(QDate::currentDate().dayOfWeek() - 1) % n;
+    if (!cards_->backs[k].isNull()) return Scaled(QStringLiteral("back") + QString::number(k), cards_->backs[k], layout_.card);
+  }
+  return CardBack(layout_.card);
 }
 
 void TableWidget::ResetView() {
@@ -208,7 +250,7 @@ void TableWidget::paintEvent(QPaintEvent* event) {
     for (const ViewFlight& f : flights_) {
       const QPoint at(static_cast<int>(std::lround(f.from.x() + (f.to.x() - f.from.x()) * t)),
                       static_cast<int>(std::lround(f.from.y() + (f.to.y() - f.from.y()) * t)));
-      p.drawPixmap(at, f.faceUp ? CardFace(f.card, layout_.card) : CardBack(layout_.card));
+      p.drawPixmap(at, f.faceUp ? Face(f.card) : Back());
     }
   }
 }
@@ -223,6 +265,8 @@ void TableWidget::RebuildStill() {
   p.setRenderHint(QPainter::TextAntialiasing);
   if (settings_.BackgroundSet == 0)
     p.fillRect(rect(), BackgroundColourOf(settings_.BackgroundColour));
+  else if (background_ && !background_->isNull())
+    p.drawPixmap(0, 0, Scaled(QStringLiteral("background"), *background_, size()));
   else
     p.drawPixmap(0, 0, TablePicture(layout_.scale.sizeOne ? QStringLiteral("FonG") : QStringLiteral("FonGB"), size()));
   if (view_.waiting) {
@@ -241,7 +285,7 @@ void TableWidget::RebuildStill() {
   for (int seat = 1; seat <= 4; ++seat) PaintHand(p, seat);
   for (int seat = 1; seat <= 4; ++seat) {
     const TCardCode c = view_.trick[static_cast<std::size_t>(seat)];
-    if (IsCard(c)) p.drawPixmap(layout_.trick[static_cast<std::size_t>(seat)], CardFace(c, layout_.card));
+    if (IsCard(c)) p.drawPixmap(layout_.trick[static_cast<std::size_t>(seat)], Face(c));
   }
   for (int seat = 1; seat <= 4; ++seat) PaintPlate(p, seat);
 }
@@ -252,7 +296,7 @@ void TableWidget::PaintHand(QPainter& p, int seat) {
   const int top = layout_.hand[static_cast<std::size_t>(seat)].top();
   const bool up = seat == 4 || hand.faceUp;
   for (std::size_t i = 0; i < hand.cards.size(); ++i) {
-    const QPixmap pm = up ? CardFace(hand.cards[i], layout_.card) : CardBack(layout_.card);
+    const QPixmap pm = up ? Face(hand.cards[i]) : Back();
     p.drawPixmap(lefts[i], top, pm);
   }
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "app/settings.h"
 #include "engine/cards.h"
 #include "messages.h"
+#include "ui/packages.h"
 #include "ui/table_layout.h"
 
 namespace belvane {
@@ -92,6 +95,10 @@ class TableWidget : public QWidget {
 
   // Decides the hand cursor over card `index` of the local hand (may it be played now?).
   void SetPlayableTest(std::function<bool(int index)> f) { playable_ = std::move(f); }
+  // The card and background pictures of the current settings (faces, backs, background), held
+  // by the window; null for the built-in ones. Call again after the holders were refilled.
+  void SetPictureHolders(const TCardPictures* cards, const QImage* background);
+
   // The balloon over the game panel.
   void SetPanelTip(std::function<QString()> f) { panelTip_ = std::move(f); }
   // Frames drawn by card flights since the widget was made (for frame-rate figures).
@@ -125,6 +132,9 @@ class TableWidget : public QWidget {
   QRect FlightBounds() const;
   QFont RoleFont(FontRole role, int designHeight, bool bold = false) const;
   void SyncButtons();
+  QPixmap Face(TCardCode card);
+  QPixmap Back();
+  QPixmap Scaled(const QString& key, const QImage& image, QSize size);
 
   const Settings& settings_;
   TableView view_;
@@ -143,6 +153,9 @@ class TableWidget : public QWidget {
   std::function<bool(int)> playable_;
   std::function<QString()> panelTip_;
   int flightFrames_ = 0;
+  const TCardPictures* cards_ = nullptr;
+  const QImage* background_ = nullptr;
+  QHash<QString, QPixmap> scaled_;  // holder pictures at the size drawn
 };
 
 }  // namespace belvane

@@ -118,9 +118,8 @@ class TableGame : public ::testing::Test {
     QTest::mouseClick(w_->Table(), Qt::LeftButton, Qt::NoModifier, at);
   }
 
-  // One player's action, or a short wait for the table; false when nothing was to be done.
+  // One player's action, or a short wait for the table.
   void Step() {
-    QCoreApplication::processEvents();
     if (QDialog* d = w_->GameDialog()) {
       if (auto* mast = qobject_cast<TFormMast*>(d)) {
         ++trumpDialogs_;
@@ -168,10 +167,22 @@ class TableGame : public ::testing::Test {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < limitMs) {
+      // Every state the events leave is seen before the next click.
+      QCoreApplication::processEvents();
       if (done()) return true;
       Step();
     }
     return done();
+  }
+
+  std::string Describe() {
+    const TTableState& st = w_->State();
+    return "phase " + std::to_string(st.Phase) + " deal " + std::to_string(st.DealNumber) + " seat " +
+           std::to_string(st.SeatToPlay) + " trickPos " + std::to_string(st.TrickPos) + " busy " +
+           std::to_string(w_->Queue().Busy()) + " flying " + std::to_string(w_->Table()->Flying()) +
+           " dialog " + std::to_string(w_->GameDialog() != nullptr) + " main " +
+           std::to_string(w_->Table()->MainButton()->isVisible()) + std::to_string(w_->Table()->MainButton()->isEnabled()) +
+           " timer " + std::to_string(w_->PlayTimer().isActive()) + " trump " + std::to_string(st.TrumpSuit);
   }
 
   bool GameOverShown() {
@@ -348,7 +359,7 @@ TEST_F(TableGame, AnimatedDealFliesCardsWhileTheWindowKeepsRunning) {
     if (w_->State().TrickPos < lastTrickPos) ++tricksSeen;
     lastTrickPos = w_->State().TrickPos;
     return w_->State().DealNumber == 2 && !w_->Queue().Busy();
-  }));
+  })) << Describe();
   const int frames = w_->Table()->FlightFrames() - framesBefore;
   EXPECT_GT(tricksSeen, 0);
   EXPECT_GT(frames, 0) << "no card flew";
