@@ -61,6 +61,9 @@ LanController::~LanController() {
   if (guestTransport_) guestTransport_->SetSession(nullptr);
 }
 
+LanWelcomeDialog* LanController::Welcome() const { return welcome_; }
+WaitDialog* LanController::Wait() const { return wait_; }
+
 lan::LanSession* LanController::Session() const {
   if (host_) return host_.get();
   return guest_.get();

@@ -68,8 +68,8 @@ class LanController : public QObject, private lan::LanEvents, private TableObser
   // The table's layout changed: the chat line follows.
   void Relayout();
 
-  LanWelcomeDialog* Welcome() const { return welcome_; }
-  WaitDialog* Wait() const { return wait_; }
+  LanWelcomeDialog* Welcome() const;
+  WaitDialog* Wait() const;
   ChatWidget* Chat() const { return chat_; }
   QLabel* ServerWaitText() const { return serverWait_; }
   lan::LanHost* Host() const { return host_.get(); }

@@ -15,6 +15,7 @@
 #include "ui/dialogs_game.h"
 #include "ui/engine_adapter.h"
 #include "ui/help_viewer.h"
+#include "ui/lan_controller.h"
 #include "ui/history_window.h"
 #include "ui/menu_screen.h"
 #include "ui/music_player.h"
@@ -59,6 +60,20 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   engine_.SetObserver(adapter_);
   engine_.SetChooser(&computer_);
   engine_.SetRecordSource(&records_);
+  LanWindowHooks lanHooks;
+  lanHooks.enterTable = [this](int mode, const QString& name, const QString& password) {
+    return EnterLanTable(mode, name, password);
+  };
+  lanHooks.leaveTable = [this] { ReturnToMenu(); };
+  lanHooks.interrupted = [this](const QString& text) {
+    if (dialog_) dialog_->reject();  // the suit dialog of the trump choice
+    Tell(text);
+    ReturnToMenu();
+  };
+  lanHooks.tell = [this](const QString& text) { Tell(text); };
+  lanHooks.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
+  lan_ = new LanController(st_, engine_, settings_, programDir_, *table_, *queue_, *adapter_, std::move(lanHooks),
+                           this);
 
   table_->SetPlayableTest([this](int index) {
     return !InputBlocked() && st_.TableActive && st_.Phase == phase::kPlay && st_.SeatToPlay == 4 &&
@@ -97,7 +112,11 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   move(0, 0);
 }
 
-MainWindow::~MainWindow() { engine_.SetObserver(nullptr); }
+MainWindow::~MainWindow() {
+  delete lan_;  // its sessions hold the engine and the state, which go before the children
+  lan_ = nullptr;
+  engine_.SetObserver(nullptr);
+}
 
 void MainWindow::SetChooser(CardChooser* chooser) { engine_.SetChooser(chooser ? chooser : &computer_); }
 
@@ -215,6 +234,10 @@ bool MainWindow::InputBlocked() const { return queue_->Busy() || dialog_ || tabl
 
 void MainWindow::PlayerChosen(int gameMode) {
   adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  if (settings_.LanGame) {
+    lan_->NewGame(gameMode);
+    return;
+  }
   QString name;
   QString password;
   if (gameMode >= 1 && gameMode <= 5) {
@@ -250,6 +273,16 @@ bool MainWindow::StartGame(int gameMode, const QString& name, const QString& pas
   st_.LanGame = false;
   st_.OnlineGame = false;
   st_.ShortGame = settings_.ShortGame;
+  ShowTableForGame();
+  if (!engine_.StartDeal(false, 2)) {
+    if (records_.LastProblem()) TellProblem(*records_.LastProblem());
+    ShowMenu();
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::ShowTableForGame() {
   if (menu_) menu_->setMenuActive(false);
   MenuMusic::Instance().Stop();
   if (!picturesLoaded_) LoadTablePictures();
@@ -257,11 +290,30 @@ bool MainWindow::StartGame(int gameMode, const QString& name, const QString& pas
   table_->ResetView();
   stack_->setCurrentWidget(table_);
   table_->Relayout();
-  if (!engine_.StartDeal(false, 2)) {
-    if (records_.LastProblem()) TellProblem(*records_.LastProblem());
-    ShowMenu();
-    return false;
+}
+
+bool MainWindow::EnterLanTable(int gameMode, const QString& name, const QString& password) {
+  if (gameMode < 1 || gameMode > 6) return false;
+  if (gameMode <= 5) {
+    std::optional<FileProblem> problem;
+    const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, true), gameMode, &problem);
+    if (!r || r->empty) {
+      if (problem) TellProblem(*problem);
+      return false;
+    }
+    passwordField_ = r->passwordField;
+  } else {
+    const QString trimmed = name.trimmed();
+    st_.PlayerName = (trimmed.isEmpty() ? QStringLiteral("Mr.X") : trimmed).toStdString();
+    settings_.PlayerName = st_.PlayerName;
+    passwordField_ = EncodePassword(password.left(5).toStdString());
   }
+  // The session has set LanGame, LanSeat, LanExtraHumans and the seat names.
+  st_.GameMode = static_cast<std::uint8_t>(gameMode);
+  st_.LanGame = true;
+  st_.OnlineGame = false;
+  st_.ShortGame = settings_.ShortGame;
+  ShowTableForGame();
   return true;
 }
 
@@ -487,6 +539,7 @@ void MainWindow::RecordResult() {
 }
 
 void MainWindow::ReturnToMenu() {
+  lan_->End();  // a LAN game closes its connections
   st_.TableActive = false;
   st_.ResultReady = false;
   queue_->Clear();

@@ -28,6 +28,7 @@ class QStackedWidget;
 namespace belvane {
 
 class EngineAdapter;
+class LanController;
 class MenuScreen;
 class PresentationQueue;
 class StartScreen;
@@ -64,6 +65,8 @@ class MainWindow : public QMainWindow {
   TableWidget* Table() const { return table_; }
   MenuScreen* Menu() const { return menu_; }
   PresentationQueue& Queue() const { return *queue_; }
+  // The LAN game's dialogs, session and chat line.
+  LanController* Lan() const { return lan_; }
   // The game dialog open over the table (suit, count, end of series, speed), if any.
   QDialog* GameDialog() const { return dialog_; }
   bool InGame() const;
@@ -98,6 +101,10 @@ class MainWindow : public QMainWindow {
   void ShowCount(const TCount& count, bool resumeQueue);
   void RecordResult();
   void ReturnToMenu();
+  // The table of a new game: menu off, table cleared and shown, ready for StartDeal.
+  void ShowTableForGame();
+  // A LAN game's record (the network club file) or new player, set up before its StartDeal.
+  bool EnterLanTable(int gameMode, const QString& name, const QString& password);
   void ApplySize();
   bool Ask(const QString& text);
   void Tell(const QString& text);
@@ -121,6 +128,7 @@ class MainWindow : public QMainWindow {
   PresentationQueue* queue_ = nullptr;
   TableSounds* sounds_ = nullptr;
   EngineAdapter* adapter_ = nullptr;
+  LanController* lan_ = nullptr;
   QPointer<QDialog> dialog_;
   TCardPictures cards_;
   QImage background_;
