@@ -27,7 +27,7 @@ start_app() {
   QT_QPA_PLATFORM=xcb "$BIN" --program-dir "$WORK" >/dev/null 2>&1 &
   APP=$!
   for _ in $(seq 500); do xdotool search --onlyvisible --pid "$APP" >/dev/null 2>&1 && break; sleep 0.02; done
-  sleep 1
+  sleep 2
 }
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
 crop() { import -window root -crop "$1" "$SHOTS/$2.png"; }

@@ -230,9 +230,11 @@ void MainWindow::ShowMenu() {
 bool MainWindow::InGame() const { return stack_->currentWidget() == table_ && st_.TableActive; }
 bool MainWindow::OnMenu() const { return menu_ && stack_->currentWidget() == menu_; }
 
-bool MainWindow::InputBlocked() const { return queue_->Busy() || dialog_ || table_->Flying(); }
+bool MainWindow::InputBlocked() const { return queue_->Busy() || dialog_ || asking_ || table_->Flying(); }
 
 void MainWindow::PlayerChosen(int gameMode) {
+  // LAN games are set up by the connection dialogs, which are not part of this window yet.
+  if (settings_.LanGame) return;
   adapter_->PlayNow(QStringLiteral("WOpenFo"));
   if (settings_.LanGame) {
     lan_->NewGame(gameMode);
@@ -581,9 +583,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::Ask(const QString& text) {
-  if (ask_) return ask_(text);
-  return QMessageBox::question(this, QStringLiteral("Belvane"), text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  // The game stands still while the question is open.
+  asking_ = true;
+  const bool yes = ask_ ? ask_(text)
+                        : QMessageBox::question(this, QStringLiteral("Belvane"), text,
+                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  asking_ = false;
+  return yes;
 }
 
 void MainWindow::Tell(const QString& text) {

@@ -147,6 +147,7 @@ class MainWindow : public QMainWindow {
   bool initialized_ = false;
   bool checksFailed_ = false;
   int tickOverrideMs_ = 0;
+  bool asking_ = false;
   std::function<bool(const QString&)> ask_;
   std::function<void(const QString&)> tell_;
 };

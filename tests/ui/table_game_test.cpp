@@ -1,7 +1,9 @@
 // Whole games through the window, offscreen: the clicks a player makes (suit dialog, table
 // buttons, hand cards, count dialog, "Exit to menu"), the files a finished game writes, a
 // refused illegal card, and the questions before a game is abandoned.
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -285,12 +287,12 @@ TEST_F(TableGame, ClosingDuringAGameAsksAndNoKeepsEverything) {
   const Snapshot before = Snap(w_->State());
   answer_ = false;
   w_->close();
+  EXPECT_EQ(Snap(w_->State()), before);
   QCoreApplication::processEvents();
   ASSERT_EQ(questions_.size(), 1);
   EXPECT_TRUE(questions_[0].startsWith(QString::fromStdString(Text(Msg::AskLeaveGame))));
   EXPECT_TRUE(w_->isVisible());
   EXPECT_TRUE(w_->InGame());
-  EXPECT_EQ(Snap(w_->State()), before);
   EXPECT_EQ(ReadWholeFile(dir_ / "Belvane.clb"), clubBefore);
   // "Exit to menu" on the table does nothing before the game has ended.
   QTest::mouseClick(w_->Table()->SecondButton(), Qt::LeftButton);
@@ -366,6 +368,48 @@ TEST_F(TableGame, AnimatedDealFliesCardsWhileTheWindowKeepsRunning) {
   EXPECT_GT(flyingMs, 0);
   if (flyingMs > 0) RecordProperty("flight_frames_per_second", static_cast<int>(frames * 1000 / flyingMs));
   std::printf("flight frames: %d in %lld ms\n", frames, static_cast<long long>(flyingMs));
+}
+
+TEST_F(TableGame, RightClicksOpenTheTableMenuOnlyOutsideHandsAndCentre) {
+  ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
+  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == phase::kPlay && !w_->Queue().Busy(); }));
+  TableWidget* table = w_->Table();
+  const TableLayout& L = table->Layout();
+  auto popupAfterRightClick = [&](QPoint at) {
+    QTest::mouseClick(table, Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu) menu->close();
+    return menu;
+  };
+  EXPECT_EQ(popupAfterRightClick(L.hand[1].center()), nullptr);   // a hand card speaks its name
+  EXPECT_EQ(popupAfterRightClick(L.centre.center()), nullptr);    // the table centre
+  QMenu* menu = popupAfterRightClick(QPoint(L.centre.left() + 10, L.centre.top() - 15));
+  ASSERT_NE(menu, nullptr);
+  QStringList enabled;
+  QStringList disabled;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) (a->isEnabled() ? enabled : disabled) << a->text();
+  const auto word = [](Msg m) { return QString::fromStdString(Text(m)); };
+  EXPECT_TRUE(enabled.contains(word(Msg::PopupGeneralScore)));
+  EXPECT_TRUE(enabled.contains(word(Msg::PopupExitToMenu)));
+  EXPECT_TRUE(enabled.contains(word(Msg::PopupSpeed)));
+  EXPECT_TRUE(disabled.contains(word(Msg::PopupAbout)));
+  EXPECT_TRUE(disabled.contains(word(Msg::PopupRadio)));
+
+  // "General score" during the game: the current score is still 0, and the game waits while
+  // the dialog is open.
+  w_->ShowGeneralCount();
+  auto* count = qobject_cast<TFormCount*>(w_->GameDialog());
+  ASSERT_NE(count, nullptr);
+  const Snapshot before = Snap(w_->State());
+  QTest::qWait(50);
+  EXPECT_EQ(Snap(w_->State()), before);
+  EXPECT_EQ(count->Values()[0], "5");
+  EXPECT_EQ(count->Values()[3], "0");
+  QTest::mouseClick(count->OkButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w_->GameDialog(), nullptr);
 }
 
 TEST(StartUp, ADamagedClubFileEndsTheProgramWithoutSavingSettings) {
