@@ -154,6 +154,13 @@ void LanController::OpenWait(Msg status, bool guest) {
   d->open();
 }
 
+void LanController::ConfirmWelcome() {
+  if (!welcome_) return;
+  LanWelcomeDialog* d = welcome_;
+  welcome_ = nullptr;
+  d->Confirm();
+}
+
 void LanController::CloseWait(bool started) {
   if (!wait_) return;
   WaitDialog* d = wait_;
@@ -164,7 +171,7 @@ void LanController::CloseWait(bool started) {
 void LanController::HostOk() {
   if (!host_ || !host_->MayStart()) return;
   CloseWait(true);
-  if (welcome_) welcome_->Confirm();
+  ConfirmWelcome();
   tableEntered_ = hooks_.enterTable(gameMode_, name_, password_);
   chat_->SetInputEnabled(true);
   if (!tableEntered_ || !host_->StartGame()) {
@@ -215,7 +222,7 @@ void LanController::GuestsChanged(int guests, bool mayStart) {
 
 void LanController::Seated(int) {
   CloseWait(true);
-  if (welcome_) welcome_->Confirm();
+  ConfirmWelcome();
   tableEntered_ = hooks_.enterTable(gameMode_, name_, password_);
   chat_->SetInputEnabled(true);
 }

@@ -86,6 +86,7 @@ class LanController : public QObject, private lan::LanEvents, private TableObser
   void WaitCancelled();
   void OpenWait(Msg status, bool guest);
   void CloseWait(bool started);
+  void ConfirmWelcome();
   // Puts the running session and its transport aside; they go once their sockets have closed.
   void Retire();
   lan::LanSession* Session() const;
