@@ -233,8 +233,6 @@ bool MainWindow::OnMenu() const { return menu_ && stack_->currentWidget() == men
 bool MainWindow::InputBlocked() const { return queue_->Busy() || dialog_ || asking_ || table_->Flying(); }
 
 void MainWindow::PlayerChosen(int gameMode) {
-  // LAN games are set up by the connection dialogs, which are not part of this window yet.
-  if (settings_.LanGame) return;
   adapter_->PlayNow(QStringLiteral("WOpenFo"));
   if (settings_.LanGame) {
     lan_->NewGame(gameMode);
