@@ -1,6 +1,8 @@
 // Club file and history writes of a finished or abandoned game.
 #include "ui/game_records.h"
 
+#include <QString>
+
 #include "app/club_records.h"
 #include "engine/game_score.h"
 
@@ -18,7 +20,14 @@ RecordOutcome RecordLocalResult(const std::filesystem::path& programDir, const T
   out.seriesEnd = st.GameNumber % 30 == 0;
 
   HisStr entry;
-  entry.HName = st.PlayerName.substr(0, 51);
+  // A LAN game names its human players, the local one first.
+  std::string name = st.LanGame ? st.SeatNames[4] : st.PlayerName;
+  if (st.LanGame) {
+    for (int seat = 1; seat <= 3; ++seat)
+      if ((seat == 2 || st.LanExtraHumans == 2) && !st.SeatNames[static_cast<std::size_t>(seat)].empty())
+        name += "/" + st.SeatNames[static_cast<std::size_t>(seat)];
+  }
+  entry.HName = QString::fromStdString(name).left(51).toStdString();  // whole characters
   entry.HKon = 1;
   entry.HRes = st.GameScore;
   entry.HRei = out.newRating;

@@ -22,6 +22,7 @@
 #include "app/words.h"
 #include "engine/game_score.h"
 #include "ui/dialogs_game.h"
+#include "ui/game_records.h"
 #include "ui/main_window.h"
 #include "ui/presentation_queue.h"
 #include "ui/program_dir.h"
@@ -432,6 +433,56 @@ TEST(StartUp, ADamagedClubFileEndsTheProgramWithoutSavingSettings) {
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains("Belvane.net"));
   EXPECT_FALSE(std::filesystem::exists(dir / "Belvane.ini"));
+}
+
+TEST(RecordLocalResult, HistoryNamesLanPlayersAndCutsWholeCharacters) {
+  struct Case {
+    const char* what;
+    bool lan;
+    std::uint8_t extraHumans;
+    std::string own, partner, player;  // player: the history column, trailing blanks cut
+  };
+  const std::string longName = [] {
+    std::string n;
+    for (int i = 0; i < 30; ++i) n += "\u0416";  // 30 Cyrillic letters, 60 bytes of UTF-8
+    return n;
+  }();
+  std::string cut;
+  for (int i = 0; i < 30; ++i) cut += "\u0416";
+  const Case cases[] = {
+      {"local game: the player", false, 0, "Tester", "PC", "Tester"},
+      {"LAN game: both humans", true, 0, "Ann", "Bob", "Ann/Bob"},
+      {"LAN game: long names cut to 51 whole characters", true, 0, longName, longName,
+       cut + "/" + cut.substr(0, 20 * 2)},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir tmp;
+    const std::filesystem::path dir(tmp.path().toStdString());
+    WriteClub(dir / "Belvane.clb", {Rec("Tester", 0.5, 4, 0)});
+    WriteClub(dir / "Belvane.net", {Rec("Ann", 0.5, 4, 0)});
+    TTableState st;
+    st.LanGame = c.lan;
+    st.LanExtraHumans = c.extraHumans;
+    st.GameMode = 1;
+    st.PlayerName = c.own;
+    st.SeatNames = {"", "PC", c.partner, "PC", c.own};
+    st.GameNumber = 5;
+    st.GameScore = 240;
+    st.ScoreAfter = 240;
+    const RecordOutcome out = RecordLocalResult(dir, st, EncodePassword(""), ClubState{}, NowStamp());
+    EXPECT_FALSE(out.historyProblem) << c.what;
+    EXPECT_FALSE(out.clubProblem) << c.what;
+    const auto bytes = ReadWholeFile(HistoryFilePath(dir, 1));
+    ASSERT_TRUE(bytes) << c.what;
+    const HistoryCheck check = CheckHistoryBytes(*bytes);
+    ASSERT_TRUE(check.valid) << c.what;
+    const std::vector<HistoryRow> rows = HistoryRows(check.entryLines);
+    ASSERT_EQ(rows.size(), 1u) << c.what;
+    std::string player = rows[0].player;
+    while (!player.empty() && player.back() == ' ') player.pop_back();
+    EXPECT_EQ(player, c.player) << c.what;
+    EXPECT_TRUE(rows[0].type == "Net" || !c.lan) << c.what;
+  }
 }
 
 TEST(SuitDialog, RefusesToCloseBeforeASuitIsChosen) {
