@@ -71,6 +71,23 @@ TEST_F(LanDialogs, WelcomeShowsTheLanControlsAndKeepsTheFieldsClean) {
   d->reject();
 }
 
+TEST_F(LanDialogs, RecordButtonsReadTheNetworkClubFile) {
+  EXPECT_EQ(OpenWelcome(2), nullptr) << "an empty slot does nothing";
+  LanWelcomeDialog* d = OpenWelcome(1);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->nameField()->text(), "Lars");
+  EXPECT_FALSE(d->nameField()->isEnabled());
+  d->passwordField()->setText("x");
+  EXPECT_EQ(d->LanRefusal(), Msg::ErrIncorrectPassword);
+  d->passwordField()->clear();
+  d->PortField()->setText(QString::number(FreePort()));
+  d->accept();
+  ASSERT_NE(w_->Lan()->Wait(), nullptr);
+  EXPECT_EQ(w_->State().SeatNames[4], "Lars") << "the record's name travels";
+  QTest::mouseClick(w_->Lan()->Wait()->CancelButton(), Qt::LeftButton);
+  d->reject();
+}
+
 TEST_F(LanDialogs, LongRememberedNameGivesTheDefaultName) {
   w_->AppSettings().PlayerName = "Alexander";
   LanWelcomeDialog* d = OpenWelcome();

@@ -120,7 +120,7 @@ class LanWindow : public ::testing::Test {
 
   // The menu's record or "New Player" button in LAN mode: the LAN welcome dialog.
   LanWelcomeDialog* OpenWelcome(int gameMode = 6) {
-    w_->Lan()->NewGame(gameMode);
+    emit w_->Menu()->playerChosen(gameMode);
     LanWelcomeDialog* d = w_->Lan()->Welcome();
     if (d) d->setShowMessages(false);
     return d;

@@ -61,6 +61,39 @@ TEST_F(LanWindowGame, HostedGameWithAHeadlessGuestIsPlayedToTheEndAndRecorded) {
   EXPECT_TRUE(recorded) << "the new player's record goes into the network club file";
 }
 
+TEST_F(LanWindowGame, FourPlayerGameHostedByTheWindowIsPlayedToTheEnd) {
+  const quint16 port = FreePort();
+  WaitDialog* wait = Host(port);
+  ASSERT_NE(wait, nullptr);
+  std::vector<std::unique_ptr<lan::HeadlessLanCopy>> guests;
+  for (const char* name : {"Ann", "Bob", "Cid"}) {
+    guests.push_back(std::make_unique<lan::HeadlessLanCopy>(name));
+    guests.back()->Join(QStringLiteral("127.0.0.1"), port);
+    const int joined = static_cast<int>(guests.size());
+    ASSERT_TRUE(WaitFor([&] { return !wait->JoinedLine(joined - 1)->isHidden(); }));
+    EXPECT_EQ(wait->OkButton()->isEnabled(), joined != 2) << joined << " guests";
+  }
+  QTest::mouseClick(wait->OkButton(), Qt::LeftButton);
+  ASSERT_TRUE(w_->InGame());
+  EXPECT_EQ(w_->State().LanExtraHumans, 2);
+  ASSERT_TRUE(DriveUntil([&] {
+    if (!GameOverShown()) return false;
+    for (auto& g : guests)
+      if (g->Result() == lan::HeadlessLanCopy::Outcome::kRunning) return false;
+    return true;
+  })) << "deal " << w_->State().DealNumber;
+  for (auto& g : guests) {
+    EXPECT_EQ(g->Result(), lan::HeadlessLanCopy::Outcome::kFinished);
+    EXPECT_TRUE(g->Refusals().empty());
+    EXPECT_EQ(g->State().DealNumber, w_->State().DealNumber);
+  }
+  // Absolute teams: the window (1) with Ann (2) against Bob (3) and Cid (4).
+  EXPECT_EQ(guests[0]->State().GamePoints, w_->State().GamePoints);
+  EXPECT_EQ(guests[1]->State().GamePoints[2], w_->State().GamePoints[1]);
+  EXPECT_EQ(guests[2]->State().GamePoints[1], w_->State().GamePoints[2]);
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
 TEST_F(LanWindowGame, GuestLostInMidGameEndsItWithTheInterruptedMessage) {
   lan::HeadlessLanCopy guest("Gina");
   guest.SetStepMs(5);
