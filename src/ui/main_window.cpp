@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include "ui/music_player.h"
 #include "ui/notice_dialog.h"
 #include "ui/options_dialog.h"
+#include "ui/options_firework.h"
 #include "ui/resources/assets.h"
 #include "ui/speed_dialog.h"
 #include "ui/packages.h"
@@ -230,7 +232,9 @@ void MainWindow::ShowMenu() {
 bool MainWindow::InGame() const { return stack_->currentWidget() == table_ && st_.TableActive; }
 bool MainWindow::OnMenu() const { return menu_ && stack_->currentWidget() == menu_; }
 
-bool MainWindow::InputBlocked() const { return queue_->Busy() || dialog_ || asking_ || table_->Flying(); }
+bool MainWindow::InputBlocked() const {
+  return queue_->Busy() || dialog_ || asking_ || saluting_ || table_->Flying();
+}
 
 void MainWindow::PlayerChosen(int gameMode) {
   adapter_->PlayNow(QStringLiteral("WOpenFo"));
@@ -324,7 +328,16 @@ void MainWindow::PlayTimerTick() {
 
 void MainWindow::MainButtonClicked() {
   if (InputBlocked()) return;
+  if (settings_.SaluteButtons)
+    Salute(table_->MainButton()->mapToGlobal(table_->MainButton()->rect().center()));
   engine_.MainButtonClick();
+}
+
+void MainWindow::Salute(QPoint globalCentre) {
+  // The firework plays to its end with the event loop running; the table waits for it.
+  saluting_ = true;
+  PlayClickFirework(QString::fromStdString(programDir_.string()) + QLatin1Char('/'), globalCentre);
+  saluting_ = false;
 }
 
 void MainWindow::SecondButtonClicked() {
@@ -334,6 +347,7 @@ void MainWindow::SecondButtonClicked() {
 
 void MainWindow::HandCardClicked(int index) {
   if (InputBlocked() || !st_.TableActive) return;
+  if (settings_.SaluteCards && st_.Phase == phase::kPlay && st_.SeatToPlay == 4) Salute(QCursor::pos());
   engine_.HandClick(index, false);
 }
 

@@ -93,6 +93,7 @@ class MainWindow : public QMainWindow {
   void Relabel();
   void PlayTimerTick();
   void MainButtonClicked();
+  void Salute(QPoint globalCentre);  // the click firework of the salute options
   void SecondButtonClicked();
   void HandCardClicked(int index);
   void CardNameRequested(int seat, int index, bool onTable);
@@ -148,6 +149,7 @@ class MainWindow : public QMainWindow {
   bool checksFailed_ = false;
   int tickOverrideMs_ = 0;
   bool asking_ = false;
+  bool saluting_ = false;
   std::function<bool(const QString&)> ask_;
   std::function<void(const QString&)> tell_;
 };
