@@ -191,6 +191,21 @@ TEST_F(LanDialogs, WaitDialogOkOnlyWithOneOrThreeGuestsAndCancelDropsThem) {
   }
 }
 
+TEST_F(LanDialogs, GuestLeavingWhileTheHostGathersEmptiesTheTable) {
+  const quint16 port = FreePort();
+  WaitDialog* wait = Host(port);
+  ASSERT_NE(wait, nullptr);
+  auto first = std::make_unique<RawGuest>(port, "Ann ");
+  ASSERT_TRUE(WaitFor([&] { return wait->OkButton()->isEnabled(); }));
+  first.reset();  // the connection closes
+  ASSERT_TRUE(WaitFor([&] { return !wait->OkButton()->isEnabled(); }));
+  EXPECT_TRUE(wait->JoinedLine(0)->isHidden());
+  EXPECT_TRUE(wait->CancelButton()->isEnabled());
+  RawGuest again(port, "Bob ");
+  ASSERT_TRUE(WaitFor([&] { return again.Received().size() >= 26; }));
+  EXPECT_EQ(again.Received(), "connect2+2HossBob PC  PC  ") << "the next guest is the first again";
+}
+
 TEST_F(LanDialogs, PortThatCannotBeHadIsReportedAndNoWaitDialogOpens) {
   QTcpServer taken;
   ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
