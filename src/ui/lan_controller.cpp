@@ -173,6 +173,7 @@ void LanController::HostOk() {
   CloseWait(true);
   ConfirmWelcome();
   tableEntered_ = hooks_.enterTable(gameMode_, name_, password_);
+  chatFresh_ = true;
   chat_->SetInputEnabled(true);
   if (!tableEntered_ || !host_->StartGame()) {
     // The record could not be read: the guests lose their seats and the menu comes back.
@@ -224,6 +225,7 @@ void LanController::Seated(int) {
   CloseWait(true);
   ConfirmWelcome();
   tableEntered_ = hooks_.enterTable(gameMode_, name_, password_);
+  chatFresh_ = true;
   chat_->SetInputEnabled(true);
 }
 
@@ -276,13 +278,14 @@ void LanController::TableCleared() {
 
 void LanController::ChatShown(bool clear) {
   display_.ChatShown(clear);
-  queue_.Push([this, clear] {
-    if (clear) chat_->Clear();
-    chat_->Relayout(table_.Layout());
-    chat_->show();
-    chat_->raise();
-    return 0;
-  });
+  // Cleared once, when a record's first game comes onto the table; the later deals of that
+  // game keep what the players said. At once, not in the presentation's order: lines that
+  // arrive while the table still shows earlier steps must not be wiped by a late clear.
+  if (clear && chatFresh_) chat_->Clear();
+  chatFresh_ = false;
+  chat_->Relayout(table_.Layout());
+  chat_->show();
+  chat_->raise();
 }
 
 void LanController::AwaitingDeck(int hostLocalSeat) {

@@ -147,6 +147,7 @@ class LanController : public QObject, private lan::LanEvents, private TableObser
   QString password_;
   bool tableEntered_ = false;
   bool interruptPending_ = false;
+  bool chatFresh_ = false;  // the chat has not been shown since the table was entered
 
   std::unique_ptr<lan::QtHostTransport> hostTransport_;
   std::unique_ptr<lan::QtGuestTransport> guestTransport_;

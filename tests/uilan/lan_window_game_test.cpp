@@ -197,6 +197,16 @@ TEST_F(LanWindowGuest, ChatLineBothWaysWithScrollingAndCut) {
   EXPECT_EQ(shown, std::string(40 - 12, 'W') + "...");
 }
 
+TEST_F(LanWindowGuest, ChatRightBehindTheDeckStaysOnTheDisplay) {
+  ASSERT_NO_FATAL_FAILURE(Seat());
+  w_->Queue().SetInstant(false);  // the deal's steps take their time, as on screen
+  TTableState deck;
+  ShuffleDeck(deck, 99);
+  Say(QByteArray::fromStdString(BuildDeckMessage(deck)) + "s1hello\n");
+  ASSERT_TRUE(WaitFor([&] { return w_->State().DealNumber == 1 && !w_->Queue().Busy(); }));
+  EXPECT_EQ(w_->Lan()->Chat()->Display().Lines()[0], (lan::ChatDisplay::Line{"hello", 1}));
+}
+
 TEST_F(LanWindowGuest, HiddenNumberOnTheSendButtonLaysTheHandsOpen) {
   ASSERT_NO_FATAL_FAILURE(Seat());
   ASSERT_NO_FATAL_FAILURE(Deal());
