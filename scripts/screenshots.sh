@@ -57,14 +57,14 @@ stop_game() {
 
 # One run per window size: start screen, main menu, then a game up to the player's first turn.
 # Positions are the design places (760 x 500) of "New Player" and the table's main button.
-run() {  # size scale
-  local size=$1 scale=$2
+run() {  # size scale [label]
+  local size=$1 scale=$2 label=${3:-size$1}
   start_game
-  shot "start_size$size.png"
+  shot "start_$label.png"
   xdotool key --window "$window" space
   sleep 1.5
   window=$(xdotool search --onlyvisible --name '^Belvane$' | head -1)
-  shot "menu_size$size.png"
+  shot "menu_$label.png"
   local h; h=$(printf '%.0f' "$(echo "30 * $scale" | bc -l)")
   click "$(printf '%.0f' "$(echo "380 * $scale" | bc -l)")" \
         "$(printf '%.0f' "$(echo "265 * $scale + 5 * $h + 10 * $scale + $h / 2" | bc -l)")"
@@ -79,7 +79,7 @@ run() {  # size scale
     sleep 2.5
   done
   sleep 4
-  shot "table_size$size.png"
+  shot "table_$label.png"
   stop_game
 }
 
@@ -96,6 +96,13 @@ stop_game
 if [ -f "$work/Belvane.ini" ]; then
   sed -i '2s/^\(........\)./\14/' "$work/Belvane.ini"
   run 4 1.7
+  # Three more card sets (line 4 of the settings file) at window size 1, from the packages.
+  for package in "$build"/bin/*.dll; do ln -sf "$(cd "$(dirname "$package")" && pwd)/$(basename "$package")" "$work/"; done
+  sed -i '2s/^\(........\)./\11/' "$work/Belvane.ini"
+  for set in 2 33 41; do
+    sed -i "4s/^[0-9]*/$set/" "$work/Belvane.ini"
+    run 1 1 "cardset$set"
+  done
 else
   echo "No settings file was written; size 4 skipped." >&2
 fi
