@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -181,11 +180,6 @@ std::optional<Msg> LanWelcomeDialog::LanRefusal() const {
   return std::nullopt;
 }
 
-void LanWelcomeDialog::setShowMessages(bool show) {
-  messages_ = show;
-  WelcomeDialog::setShowMessages(show);
-}
-
 void LanWelcomeDialog::accept() {
   const QString typed = name();
   if (!typed.isEmpty()) settings_.PlayerName = typed.toStdString();
@@ -194,14 +188,12 @@ void LanWelcomeDialog::accept() {
     emit startRequested();
     return;
   }
-  if (!messages_) return;
+  if (!showMessages_) return;
   QLineEdit* field = *refusal == Msg::ErrIncorrectName ? nameField()
                      : *refusal == Msg::ErrIncorrectIp ? address_
                      : *refusal == Msg::ErrIncorrectPort ? port_
                                                          : passwordField();
-  QMessageBox::warning(this, Word(Msg::WelcomeCaption), Word(*refusal));
-  field->setFocus();
-  field->selectAll();
+  ShowRefusal(Word(Msg::WelcomeCaption), *refusal, field);
 }
 
 }  // namespace belvane

@@ -50,7 +50,6 @@ class LanWelcomeDialog : public WelcomeDialog {
   quint16 Port() const;
   // Why "Ok" is refused: the plain dialog's checks, then the address and the port.
   std::optional<Msg> LanRefusal() const;
-  void setShowMessages(bool show);
 
   // Closes the dialog confirmed (the game has started).
   void Confirm() { QDialog::accept(); }
@@ -81,7 +80,6 @@ class LanWelcomeDialog : public WelcomeDialog {
   void PortEdited(const QString& text);
 
   Settings& settings_;
-  bool messages_ = true;
   QRadioButton* server_ = nullptr;
   QRadioButton* client_ = nullptr;
   QLabel* addressLabel_ = nullptr;

@@ -29,10 +29,13 @@ QLineEdit* PasswordField(QWidget* parent) {
   return field;
 }
 
-void ShowRefusal(QWidget* parent, Msg message, QLineEdit* field) {
-  QMessageBox::warning(parent, Word(Msg::WelcomeCaption), Word(message));
-  field->setFocus();
-  field->selectAll();
+// Both dialogs hand back what was typed when confirmed.
+template <class Dialog>
+bool RunDialog(Dialog& dialog, QString& name, QString& password) {
+  if (dialog.exec() != QDialog::Accepted) return false;
+  name = dialog.name();
+  password = dialog.password();
+  return true;
 }
 
 }  // namespace
@@ -41,9 +44,44 @@ bool PasswordsEqual(const QString& typed, const QString& stored) {
   return Padded(typed, kPasswordLength) == Padded(stored, kPasswordLength);
 }
 
+NamePasswordDialog::NamePasswordDialog(QWidget* parent, const QString& storedPassword)
+    : QDialog(parent), storedPassword_(storedPassword) {}
+
+QString NamePasswordDialog::name() const { return name_->text().trimmed(); }
+QString NamePasswordDialog::password() const { return password_->text(); }
+
+void NamePasswordDialog::LayOut(QGridLayout* grid) {
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(Word(Msg::ButtonOk), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(Word(Msg::ButtonCancel), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 18, 24, 14);
+  layout->addLayout(grid);
+  layout->addSpacing(10);
+  layout->addWidget(buttons);
+  setFixedWidth(340);
+}
+
+void NamePasswordDialog::AcceptUnless(const std::optional<Msg>& refusal, const QString& caption,
+                                      QLineEdit* field) {
+  if (!refusal) {
+    QDialog::accept();
+    return;
+  }
+  if (showMessages_) ShowRefusal(caption, *refusal, field);
+}
+
+void NamePasswordDialog::ShowRefusal(const QString& caption, Msg refusal, QLineEdit* field) {
+  QMessageBox::warning(this, caption, Word(refusal));
+  field->setFocus();
+  field->selectAll();
+}
+
 WelcomeDialog::WelcomeDialog(QWidget* parent, int gameMode, const QString& name,
                              const QString& storedPassword)
-    : QDialog(parent), gameMode_(gameMode), storedPassword_(storedPassword) {
+    : NamePasswordDialog(parent, storedPassword), gameMode_(gameMode) {
   setWindowTitle(Word(Msg::WelcomeCaption));
   ApplyDialogLook(this);
   const bool record = gameMode >= 1 && gameMode <= 5;
@@ -76,19 +114,7 @@ WelcomeDialog::WelcomeDialog(QWidget* parent, int gameMode, const QString& name,
                                                                   : proposed);
   }
 
-  auto* buttons = new QDialogButtonBox(this);
-  ok_ = buttons->addButton(Word(Msg::ButtonOk), QDialogButtonBox::AcceptRole);
-  cancel_ = buttons->addButton(Word(Msg::ButtonCancel), QDialogButtonBox::RejectRole);
-  ok_->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &WelcomeDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &WelcomeDialog::reject);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 18, 24, 14);
-  layout->addLayout(grid);
-  layout->addSpacing(10);
-  layout->addWidget(buttons);
-  setFixedWidth(340);
+  LayOut(grid);
 
   if (record) {
     password_->setFocus();
@@ -97,9 +123,6 @@ WelcomeDialog::WelcomeDialog(QWidget* parent, int gameMode, const QString& name,
     name_->selectAll();
   }
 }
-
-QString WelcomeDialog::name() const { return name_->text().trimmed(); }
-QString WelcomeDialog::password() const { return password_->text(); }
 
 std::optional<Msg> WelcomeDialog::Refusal() const {
   if (name().isEmpty()) return Msg::ErrIncorrectName;
@@ -111,25 +134,17 @@ std::optional<Msg> WelcomeDialog::Refusal() const {
 
 void WelcomeDialog::accept() {
   const std::optional<Msg> refusal = Refusal();
-  if (!refusal) {
-    QDialog::accept();
-    return;
-  }
-  if (!showMessages_) return;
-  ShowRefusal(this, *refusal, *refusal == Msg::ErrIncorrectName ? name_ : password_);
+  AcceptUnless(refusal, Word(Msg::WelcomeCaption), refusal == Msg::ErrIncorrectName ? name_ : password_);
 }
 
 bool ShowWelcomeDialog(QWidget* parent, int gameMode, QString& name, QString& password) {
   WelcomeDialog dialog(parent, gameMode, name, password);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  name = dialog.name();
-  password = dialog.password();
-  return true;
+  return RunDialog(dialog, name, password);
 }
 
 ChangeNameDialog::ChangeNameDialog(QWidget* parent, const QString& name,
                                    const QString& storedPassword)
-    : QDialog(parent), storedPassword_(storedPassword) {
+    : NamePasswordDialog(parent, storedPassword) {
   setWindowTitle(Word(Msg::PopupChangeName));
   ApplyDialogLook(this);
   auto* grid = new QGridLayout;
@@ -148,22 +163,9 @@ ChangeNameDialog::ChangeNameDialog(QWidget* parent, const QString& name,
   grid->addWidget(new QLabel(Word(Msg::WelcomeAgainForCheck), this), 6, 0);
   grid->addWidget(again_, 7, 0);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(Word(Msg::ButtonOk), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(Word(Msg::ButtonCancel), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &ChangeNameDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &ChangeNameDialog::reject);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 18, 24, 14);
-  layout->addLayout(grid);
-  layout->addSpacing(10);
-  layout->addWidget(buttons);
-  setFixedWidth(340);
+  LayOut(grid);
   current_->setFocus();
 }
-
-QString ChangeNameDialog::name() const { return name_->text().trimmed(); }
-QString ChangeNameDialog::password() const { return password_->text(); }
 
 std::optional<Msg> ChangeNameDialog::Refusal() const {
   if (!PasswordsEqual(current_->text(), storedPassword_)) return Msg::ErrIncorrectPassword;
@@ -174,25 +176,15 @@ std::optional<Msg> ChangeNameDialog::Refusal() const {
 
 void ChangeNameDialog::accept() {
   const std::optional<Msg> refusal = Refusal();
-  if (!refusal) {
-    QDialog::accept();
-    return;
-  }
-  if (!showMessages_) return;
-  QLineEdit* field = *refusal == Msg::ErrIncorrectPassword ? current_
-                     : *refusal == Msg::ErrIncorrectName   ? name_
-                                                           : password_;
-  QMessageBox::warning(this, windowTitle(), Word(*refusal));
-  field->setFocus();
-  field->selectAll();
+  QLineEdit* field = refusal == Msg::ErrIncorrectPassword ? current_
+                     : refusal == Msg::ErrIncorrectName   ? name_
+                                                          : password_;
+  AcceptUnless(refusal, windowTitle(), field);
 }
 
 bool ShowChangeNameDialog(QWidget* parent, QString& name, QString& password) {
   ChangeNameDialog dialog(parent, name, password);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  name = dialog.name();
-  password = dialog.password();
-  return true;
+  return RunDialog(dialog, name, password);
 }
 
 QString ChangedNameText(const QString& name) {
@@ -201,5 +193,5 @@ QString ChangedNameText(const QString& name) {
 
 }  // namespace belvane
 
-// The dialog class lives in its own header; have it processed by moc here.
+// The dialog classes live in their own header; have it processed by moc here.
 #include "moc_welcome_dialog_impl.cpp"

@@ -7,24 +7,16 @@
 
 #include "app/file_io.h"
 #include "app/settings.h"
+#include "club_test_support.h"
 #include "file_test_support.h"
 
 namespace belvane {
 namespace {
 
 using testing::ReadBytes;
+using testing::Rec;
 using testing::TempDir;
 using testing::WriteBytes;
-
-ClubRecord Rec(std::string name, double rating, int games, int score, std::string password = "") {
-  ClubRecord r;
-  r.name = std::move(name);
-  r.rating = rating;
-  r.gamesPlayed = games;
-  r.score = score;
-  r.passwordField = EncodePassword(password);
-  return r;
-}
 
 // A valid club: the given records (the rest empty), top ten scores 1000, 900, ... 100.
 ClubLines MakeClub(const std::vector<ClubRecord>& records, std::string installation = "0#####abc#") {

@@ -87,6 +87,21 @@ struct TrickCase {
   int points;
 };
 
+// A trick about to be led by `leader`, in play with `trump` as trump.
+void OpenTrick(TTableState& st, std::uint8_t trump, int leader) {
+  st.TableActive = true;
+  st.TrumpSuit = trump;
+  st.Phase = phase::kPlay;
+  st.TrickPos = 1;
+  st.SeatToPlay = st.TrickLeader = static_cast<std::uint8_t>(leader);
+}
+
+// Every seat in turn plays its first card, and the trick ends.
+void PlayFirstCards(TEngine& e, const TTableState& st) {
+  for (int i = 0; i < 4; ++i) e.PlayCard(st.SeatToPlay, 1, false);
+  e.EndTrick(false);
+}
+
 TEST(TrickWinner, TrumpBeatsLedSuitAndOffSuitsNeverWin) {
   const TrickCase cases[] = {
       {kSpades, 1, {"Ch5A", "Ch10", "Pi09", "Pi4K"}, 4, 11 + 10 + 0 + 4},
@@ -97,11 +112,8 @@ TEST(TrickWinner, TrumpBeatsLedSuitAndOffSuitsNeverWin) {
   for (const TrickCase& c : cases) {
     TTableState st;
     TEngine e(st);
-    st.TableActive = true;
-    st.TrumpSuit = c.trump;
-    st.Phase = phase::kPlay;
-    st.TrickLeader = st.SeatToPlay = st.TableLeader = static_cast<std::uint8_t>(c.leader);
-    st.TrickPos = 1;
+    OpenTrick(st, c.trump, c.leader);
+    st.TableLeader = static_cast<std::uint8_t>(c.leader);
     for (int i = 0; i < 4; ++i) {
       const int seat = SeatAtTrickPos(c.leader, i + 1);
       SetHand(st, seat, {c.cards[static_cast<std::size_t>(i)], "Pi3Q"});
@@ -237,19 +249,14 @@ TEST(DealPoints, ByTheLosersPoints) {
   for (const Case& c : cases) {
     TTableState st;
     TEngine e(st);
-    st.TableActive = true;
-    st.TrumpSuit = kSpades;
-    st.Phase = phase::kPlay;
-    st.TrickPos = 1;
-    st.SeatToPlay = st.TrickLeader = 2;
+    OpenTrick(st, kSpades, 2);
     st.TeamPoints[1] = static_cast<std::uint8_t>(c.loserPoints);
     st.TeamPoints[2] = 10;
     testing::SetHand(st, 2, {"Pi5A"});
     testing::SetHand(st, 3, {"Ch09"});
     testing::SetHand(st, 4, {"Pi09"});
     testing::SetHand(st, 1, {"Kr09"});
-    for (int i = 0; i < 4; ++i) e.PlayCard(st.SeatToPlay, 1, false);
-    e.EndTrick(false);
+    PlayFirstCards(e, st);
     EXPECT_EQ(st.Phase, phase::kDealOver) << c.loserPoints;
     EXPECT_EQ(st.DealLoser, 1);
     EXPECT_EQ(st.DealGamePoints, c.gamePoints) << c.loserPoints;
@@ -259,18 +266,13 @@ TEST(DealPoints, ByTheLosersPoints) {
 TEST(DealPoints, LastTrickDecidesWhenNobodyHasSixtySix) {
   TTableState st;
   TEngine e(st);
-  st.TableActive = true;
-  st.TrumpSuit = kSpades;
-  st.Phase = phase::kPlay;
-  st.TrickPos = 1;
-  st.SeatToPlay = st.TrickLeader = 1;
+  OpenTrick(st, kSpades, 1);
   st.TeamPoints = {0, 60, 60 - 11};
   testing::SetHand(st, 1, {"Kr09"});
   testing::SetHand(st, 2, {"Kr5A"});
   testing::SetHand(st, 3, {"Ch09"});
   testing::SetHand(st, 4, {"Bu09"});
-  for (int i = 0; i < 4; ++i) e.PlayCard(st.SeatToPlay, 1, false);
-  e.EndTrick(false);
+  PlayFirstCards(e, st);
   EXPECT_EQ(st.TeamPoints[1], 60);
   EXPECT_EQ(st.TeamPoints[2], 60);
   EXPECT_EQ(st.DealLoser, 1);

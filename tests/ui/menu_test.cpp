@@ -27,51 +27,19 @@
 #include "ui/program_dir.h"
 #include "ui/topten_window_impl.h"
 #include "ui/welcome_dialog_impl.h"
+#include "ui_test_support.h"
 
 namespace belvane {
 namespace {
 
 QString Q(Msg m) { return QString::fromStdString(Text(m)); }
 
-ClubRecord Rec(std::string name, double rating, int games, int score, std::string password) {
-  ClubRecord r;
-  r.name = std::move(name);
-  r.rating = rating;
-  r.gamesPlayed = games;
-  r.score = score;
-  r.passwordField = EncodePassword(password);
-  return r;
-}
+using testing::QtApplication;
+using testing::Rec;
+using testing::WriteClub;
 
-void WriteClub(const std::filesystem::path& path, const std::vector<ClubRecord>& records) {
-  ClubLines lines;
-  for (const ClubRecord& r : records) lines.push_back(FormatRecordLine(r));
-  while (lines.size() < 5) lines.push_back(EmptyRecordLine());
-  const char* names[10] = {"Vera", "Oleg", "Ivan", "Lena", "Petr", "Nina", "Yuri", "Olga", "Igor", "Zoya"};
-  for (int k = 0; k < 10; ++k) lines.push_back(FormatTopTenLine(names[k], 1000 - 100 * k));
-  lines.push_back("j}" + std::string(26, '#'));
-  lines.push_back("0#####abc#" + std::string(18, '0'));
-  StoreClubSums(lines);
-  ASSERT_TRUE(ReplaceFile(path, JoinLines(lines)));
-}
-
-// Widgets need an application object; this works under any test main.
-class QtApplication : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "menu_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-
- private:
-  QApplication* app_ = nullptr;
-};
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplication);
+    ::testing::AddGlobalTestEnvironment(new QtApplication("menu_tests"));
 
 class MenuSide : public ::testing::Test {
  protected:
@@ -80,9 +48,11 @@ class MenuSide : public ::testing::Test {
     SetProgramDir(dir_.path());
     SetLanguage(kEnglish);
     root_ = std::filesystem::path(dir_.path().toStdString());
-    WriteClub(root_ / "Belvane.clb", {Rec("Anna", 3.5, 40, 1200, "abc"), Rec("Boris", 2.0, 12, 300, ""),
-                                      Rec("Clara", 1.0, 5, -100, "12345")});
-    WriteClub(root_ / "Belvane.net", {Rec("Lan1", 0.5, 2, 20, "")});
+    // Top tens of 1000, 900, ... 100.
+    WriteClub(root_ / "Belvane.clb",
+              {Rec("Anna", 3.5, 40, 1200, "abc"), Rec("Boris", 2.0, 12, 300, ""), Rec("Clara", 1.0, 5, -100, "12345")},
+              1000, 100);
+    WriteClub(root_ / "Belvane.net", {Rec("Lan1", 0.5, 2, 20, "")}, 1000, 100);
   }
   void TearDown() override { SetProgramDir({}); }
 

@@ -27,44 +27,20 @@
 #include "ui/presentation_queue.h"
 #include "ui/program_dir.h"
 #include "ui/table_widget.h"
+#include "ui_test_support.h"
 
 namespace belvane {
 namespace {
 
-class QtApplication : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "ui_table_game_test";
-    static char* argv[] = {arg0, nullptr};
-    new QApplication(argc, argv);
-  }
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtApplication);
+using testing::ClickMainButton;
+using testing::DialogAnswers;
+using testing::FirstCard;
+using testing::PlayerToPlay;
+using testing::QtApplication;
+using testing::Rec;
+using testing::WriteClub;
 
-ClubRecord Rec(std::string name, double rating, int games, int score) {
-  ClubRecord r;
-  r.name = std::move(name);
-  r.rating = rating;
-  r.gamesPlayed = games;
-  r.score = score;
-  r.passwordField = EncodePassword("");
-  return r;
-}
-
-void WriteClub(const std::filesystem::path& path, const std::vector<ClubRecord>& records) {
-  ClubLines lines;
-  for (const ClubRecord& r : records) lines.push_back(FormatRecordLine(r));
-  while (lines.size() < 5) lines.push_back(EmptyRecordLine());
-  const char* names[10] = {"Vera", "Oleg", "Ivan", "Lena", "Petr", "Nina", "Yuri", "Olga", "Igor", "Zoya"};
-  for (int k = 0; k < 10; ++k) lines.push_back(FormatTopTenLine(names[k], 3000 - 300 * k));
-  lines.push_back("j}" + std::string(26, '#'));
-  lines.push_back("0#####abc#" + std::string(18, '0'));
-  StoreClubSums(lines);
-  ASSERT_TRUE(ReplaceFile(path, JoinLines(lines)));
-}
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtApplication("ui_table_game_test"));
 
 std::optional<ClubRecord> FindMember(const std::filesystem::path& club, const std::string& name) {
   for (int slot = 1; slot <= 5; ++slot)
@@ -113,46 +89,20 @@ class TableGame : public ::testing::Test {
     ASSERT_TRUE(w_->OnMenu());
   }
 
-  void ClickCard(int index) {
-    const std::vector<int> lefts = w_->Table()->HandCardLefts(4);
-    ASSERT_GE(index, 1);
-    ASSERT_LE(index, static_cast<int>(lefts.size()));
-    const QPoint at(lefts[static_cast<std::size_t>(index - 1)] + 3, w_->Table()->Layout().hand[4].top() + 10);
-    QTest::mouseClick(w_->Table(), Qt::LeftButton, Qt::NoModifier, at);
-  }
+  void ClickCard(int index) { testing::ClickCard(*w_, index); }
 
   // One player's action, or a short wait for the table.
   void Step() {
-    if (QDialog* d = w_->GameDialog()) {
-      if (auto* mast = qobject_cast<TFormMast*>(d)) {
-        ++trumpDialogs_;
-        QTest::mouseClick(mast->SuitButton(trumpDialogs_ % 4), Qt::LeftButton);
-      } else if (auto* count = qobject_cast<TFormCount*>(d)) {
-        countValues_ = count->Values();
-        QTest::mouseClick(count->OkButton(), Qt::LeftButton);
-      } else if (auto* end = qobject_cast<TFormEndGame*>(d)) {
-        endLines_ = end->Lines();
-        QTest::mouseClick(end->OkButton(), Qt::LeftButton);
-      }
-      return;
-    }
+    if (testing::AnswerGameDialog(*w_, answers_)) return;
     if (w_->Queue().Busy()) {
       if (!w_->Queue().Instant()) QTest::qWait(1);
       return;
     }
+    if (ClickMainButton(*w_)) return;
     const TTableState& st = w_->State();
-    QPushButton* main = w_->Table()->MainButton();
-    if (main->isVisible() && main->isEnabled()) {
-      QTest::mouseClick(main, Qt::LeftButton);
-      return;
-    }
-    if (st.TableActive && st.Phase == phase::kPlay && st.SeatToPlay == 4 && st.TrickPos <= 4) {
-      int legal = 0;
-      int illegal = 0;
-      for (int k = 1; k <= st.HandCount[4]; ++k) {
-        if (IsIllegalFor(st, 4, k)) illegal = illegal ? illegal : k;
-        else legal = legal ? legal : k;
-      }
+    if (PlayerToPlay(st)) {
+      const int legal = FirstCard(st, true);
+      const int illegal = FirstCard(st, false);
       if (illegal && st.TrickPos > 1) {
         const Snapshot before = Snap(st);
         ClickCard(illegal);
@@ -167,15 +117,13 @@ class TableGame : public ::testing::Test {
   }
 
   bool DriveUntil(const std::function<bool()>& done, int limitMs = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < limitMs) {
-      // Every state the events leave is seen before the next click.
-      QCoreApplication::processEvents();
-      if (done()) return true;
-      Step();
-    }
-    return done();
+    // Every state the events leave is seen before the next click.
+    return testing::DriveUntil(
+        [&] {
+          QCoreApplication::processEvents();
+          return done();
+        },
+        [this] { Step(); }, limitMs);
   }
 
   std::string Describe() {
@@ -188,10 +136,7 @@ class TableGame : public ::testing::Test {
            " timer " + std::to_string(w_->PlayTimer().isActive()) + " trump " + std::to_string(st.TrumpSuit);
   }
 
-  bool GameOverShown() {
-    return !w_->GameDialog() && !w_->Queue().Busy() && w_->State().ResultReady &&
-           w_->Table()->SecondButton()->isVisible() && w_->Table()->SecondButton()->isEnabled();
-  }
+  bool GameOverShown() { return testing::GameOverShown(*w_); }
 
   QTemporaryDir tmp_;
   std::filesystem::path dir_;
@@ -199,9 +144,7 @@ class TableGame : public ::testing::Test {
   bool answer_ = false;
   QStringList questions_;
   QStringList messages_;
-  QStringList countValues_;
-  QStringList endLines_;
-  int trumpDialogs_ = 0;
+  DialogAnswers answers_;
   int illegalClicks_ = 0;
 };
 
@@ -219,18 +162,18 @@ TEST_F(TableGame, CompleteGameByClicksWritesTheClubRecordAndHistory) {
   const TTableState& st = w_->State();
   EXPECT_GE(std::max(st.GamePoints[1], st.GamePoints[2]), 10);
   EXPECT_EQ(deals, st.DealNumber);
-  EXPECT_GT(trumpDialogs_, 0) << "the local player never chose trump";
+  EXPECT_GT(answers_.trumpDialogs, 0) << "the local player never chose trump";
   EXPECT_GT(illegalClicks_, 0) << "no illegal card was tried";
   const std::int32_t score = GameScoreFor(st.GamePoints[2] - st.GamePoints[1], false);
   EXPECT_EQ(st.GameScore, score);
-  ASSERT_EQ(countValues_.size(), 7);
-  EXPECT_EQ(countValues_[0], "5");
-  EXPECT_EQ(countValues_[1], "5");
-  EXPECT_EQ(countValues_[2], "0");
-  EXPECT_EQ(countValues_[3], QString::number(score));
-  EXPECT_EQ(countValues_[4], QString::number(score));
+  ASSERT_EQ(answers_.countValues.size(), 7);
+  EXPECT_EQ(answers_.countValues[0], "5");
+  EXPECT_EQ(answers_.countValues[1], "5");
+  EXPECT_EQ(answers_.countValues[2], "0");
+  EXPECT_EQ(answers_.countValues[3], QString::number(score));
+  EXPECT_EQ(answers_.countValues[4], QString::number(score));
   const double rating = NewRating(5, score, 0.5);
-  EXPECT_EQ(countValues_[6], QString::fromStdString(RatingText(rating)).trimmed());
+  EXPECT_EQ(answers_.countValues[6], QString::fromStdString(RatingText(rating)).trimmed());
   // The board shows the game score in red on the local side.
   EXPECT_EQ(w_->Table()->View().boards[2].tone, ViewBoard::Tone::GameScore);
   EXPECT_EQ(w_->Table()->View().boards[2].cardPoints, score);
@@ -263,8 +206,8 @@ TEST_F(TableGame, ThirtiethGameEndsTheSeriesWithTheEndOfGameDialog) {
   const std::int32_t after = w_->State().ScoreAfter;
   QTest::mouseClick(w_->Table()->SecondButton(), Qt::LeftButton);
   ASSERT_TRUE(DriveUntil([&] { return w_->OnMenu(); }, 5000));
-  ASSERT_FALSE(endLines_.isEmpty());
-  EXPECT_TRUE(endLines_.join(' ').contains(QString::number(after)));
+  ASSERT_FALSE(answers_.endLines.isEmpty());
+  EXPECT_TRUE(answers_.endLines.join(' ').contains(QString::number(after)));
   // The series score entered the top ten (3000, 2700, ... 300) at its place, and restarted.
   const auto lines = ReadClubLines(dir_ / "Belvane.clb");
   ASSERT_TRUE(lines);

@@ -10,7 +10,7 @@
 namespace belvane::testing {
 namespace {
 
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtApplication);
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtApplication("uilan_test"));
 
 TEST(AddressBoxes, LocalThenOutsideThenLoopAndTheSixthBoxTakesTheRest) {
   struct Case {

@@ -33,20 +33,9 @@
 #include "ui/presentation_queue.h"
 #include "ui/program_dir.h"
 #include "ui/table_widget.h"
+#include "ui_test_support.h"
 
 namespace belvane::testing {
-
-class QtApplication : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "uilan_test";
-    static char* argv[] = {arg0, nullptr};
-    new QApplication(argc, argv);
-  }
-};
 
 inline QString W(Msg m) { return QString::fromStdString(Text(m)); }
 
@@ -57,35 +46,6 @@ inline quint16 FreePort() {
   const quint16 port = probe.serverPort();
   probe.close();
   return port;
-}
-
-inline bool WaitFor(const std::function<bool()>& done, int limitMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < limitMs) QTest::qWait(2);
-  return done();
-}
-
-inline void WriteClub(const std::filesystem::path& path, const std::vector<ClubRecord>& records) {
-  ClubLines lines;
-  for (const ClubRecord& r : records) lines.push_back(FormatRecordLine(r));
-  while (lines.size() < 5) lines.push_back(EmptyRecordLine());
-  const char* names[10] = {"Vera", "Oleg", "Ivan", "Lena", "Petr", "Nina", "Yuri", "Olga", "Igor", "Zoya"};
-  for (int k = 0; k < 10; ++k) lines.push_back(FormatTopTenLine(names[k], 3000 - 300 * k));
-  lines.push_back("j}" + std::string(26, '#'));
-  lines.push_back("0#####abc#" + std::string(18, '0'));
-  StoreClubSums(lines);
-  ASSERT_TRUE(ReplaceFile(path, JoinLines(lines)));
-}
-
-inline ClubRecord Rec(std::string name, double rating, int games, int score) {
-  ClubRecord r;
-  r.name = std::move(name);
-  r.rating = rating;
-  r.gamesPlayed = games;
-  r.score = score;
-  r.passwordField = EncodePassword("");
-  return r;
 }
 
 class LanWindow : public ::testing::Test {
@@ -150,66 +110,33 @@ class LanWindow : public ::testing::Test {
     return w_->Lan()->Wait();
   }
 
-  void ClickCard(int index) {
-    const std::vector<int> lefts = w_->Table()->HandCardLefts(4);
-    ASSERT_GE(index, 1);
-    ASSERT_LE(index, static_cast<int>(lefts.size()));
-    const QPoint at(lefts[static_cast<std::size_t>(index - 1)] + 3, w_->Table()->Layout().hand[4].top() + 10);
-    QTest::mouseClick(w_->Table(), Qt::LeftButton, Qt::NoModifier, at);
-  }
-
   // One click of the window's player where one is due, else a short wait.
   void Step() {
     QCoreApplication::processEvents();
-    if (QDialog* d = w_->GameDialog()) {
-      if (auto* mast = qobject_cast<TFormMast*>(d)) {
-        ++trumpDialogs_;
-        QTest::mouseClick(mast->SuitButton(trumpDialogs_ % 4), Qt::LeftButton);
-      } else if (auto* count = qobject_cast<TFormCount*>(d)) {
-        QTest::mouseClick(count->OkButton(), Qt::LeftButton);
-      } else if (auto* end = qobject_cast<TFormEndGame*>(d)) {
-        QTest::mouseClick(end->OkButton(), Qt::LeftButton);
-      }
-      return;
-    }
+    if (AnswerGameDialog(*w_, answers_)) return;
     if (w_->Queue().Busy()) return;
+    if (ClickMainButton(*w_)) return;
     const TTableState& st = w_->State();
-    QPushButton* main = w_->Table()->MainButton();
-    if (main->isVisible() && main->isEnabled()) {
-      QTest::mouseClick(main, Qt::LeftButton);
-      return;
-    }
-    if (st.TableActive && st.Phase == phase::kPlay && st.SeatToPlay == 4 && st.TrickPos <= 4) {
-      for (int k = 1; k <= st.HandCount[4]; ++k) {
-        if (!IsIllegalFor(st, 4, k)) {
-          ClickCard(k);
-          return;
-        }
+    if (PlayerToPlay(st)) {
+      if (const int legal = FirstCard(st, true)) {
+        ClickCard(*w_, legal);
+        return;
       }
     }
     QTest::qWait(1);
   }
 
   bool DriveUntil(const std::function<bool()>& done, int limitMs = 90000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < limitMs) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
+    return testing::DriveUntil(done, [this] { Step(); }, limitMs);
   }
 
-  bool GameOverShown() {
-    return !w_->GameDialog() && !w_->Queue().Busy() && w_->State().ResultReady &&
-           w_->Table()->SecondButton()->isVisible() && w_->Table()->SecondButton()->isEnabled();
-  }
+  bool GameOverShown() { return testing::GameOverShown(*w_); }
 
   QTemporaryDir tmp_;
   std::filesystem::path dir_;
   std::unique_ptr<MainWindow> w_;
   QStringList messages_;
-  int trumpDialogs_ = 0;
+  DialogAnswers answers_;
 };
 
 // A guest made of a bare socket: sends the handshake and keeps what the host sends.

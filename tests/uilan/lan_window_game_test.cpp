@@ -14,7 +14,7 @@
 namespace belvane::testing {
 namespace {
 
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtApplication);
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtApplication("uilan_test"));
 
 QString Interrupted() {
   return W(Msg::LanOneOfPlayers) + ' ' + W(Msg::LanHasInterrupted) + '\n' + W(Msg::LanPressOkForMenu);
