@@ -85,6 +85,21 @@ TEST(SimulatorTrace, SameSeedSameBytesOtherSeedOtherBytes) {
   EXPECT_NE(a, TraceOf(100, 3, false));
 }
 
+std::uint64_t Fnv1a(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+// Pins every shuffle, hand, decision, trick and score of a few whole games: a change in any
+// rule, in the hand order or in the generator shows here.
+TEST(SimulatorTrace, GoldenTracesStayByteForByte) {
+  struct Case { std::uint32_t seed; bool shortGame; std::uint64_t hash; };
+  const Case cases[] = {{7, false, 5571159382765125027ull}, {8, true, 6112630176769074224ull}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Fnv1a(TraceOf(c.seed, 5, c.shortGame)), c.hash) << std::hex << "seed " << c.seed;
+}
+
 TEST(SimulatorTrace, OneDealLinePerDealThenOneGameLine) {
   const std::string text = TraceOf(5, 2, true);
   int deals = 0, games = 0, dealsInGame = 0;
