@@ -1,16 +1,13 @@
 // All-computer games driven through the engine's own sequencer operations, with an optional
-// JSON Lines trace of every deal and game.
+// JSON Lines trace of every deal and game (written by trace::TraceRecorder).
 #pragma once
 
-#include <array>
-#include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
-#include <string_view>
 
 #include "ai/computer_player.h"
 #include "engine/engine.h"
+#include "trace/trace_recorder.h"
 
 namespace belvane::sim {
 
@@ -38,33 +35,6 @@ class DealSeeds {
   std::uint64_t state_;
 };
 
-// Text of one trace record in a fixed buffer: no allocation and no growth on the hot path.
-// A record never comes near the capacity (a deal line is under 6 KB); writes beyond it are
-// dropped rather than overrun the buffer.
-class TraceText {
- public:
-  void Clear() { n_ = 0; }
-  bool Empty() const { return n_ == 0; }
-  std::string_view View() const { return {buf_, n_}; }
-  void Put(char c) {
-    if (n_ < kCapacity) buf_[n_++] = c;
-  }
-  void Put(std::string_view s) {
-    if (s.size() > kCapacity - n_) return;
-    std::memcpy(buf_ + n_, s.data(), s.size());
-    n_ += s.size();
-  }
-  void Int(std::int64_t v) {
-    const auto r = std::to_chars(buf_ + n_, buf_ + kCapacity, v);
-    if (r.ec == std::errc{}) n_ = static_cast<std::size_t>(r.ptr - buf_);
-  }
-
- private:
-  static constexpr std::size_t kCapacity = 16384;
-  char buf_[kCapacity];
-  std::size_t n_ = 0;
-};
-
 class Simulator final : private TableObserver, private RecordSource {
  public:
   // trace may be null; it is written, never closed, by the simulator.
@@ -83,33 +53,20 @@ class Simulator final : private TableObserver, private RecordSource {
   const TTableState& State() const { return st_; }
 
  private:
-  // TableObserver
-  void CardPlayed(int seat, int slot, int trickPos, TCardCode card) override;
+  // TableObserver (behind the trace recorder when there is a trace)
   void Refused(Refusal why) override;
   // RecordSource: game i of the run is game number i of a stored player.
   bool ReadPlayerRecord(int gameMode, bool lanGame, PlayerRecord& out) override;
-
-  void TracePlayBefore();
-  void TracePlayAfter();
-  void TraceTrick();
-  void WriteDealRecord();
-  void WriteGameRecord();
 
   TTableState st_;
   TEngine engine_;
   ComputerPlayer player_;
   DealSeeds seeds_;
   bool shortGame_;
-  std::FILE* trace_;
+  trace::TraceRecorder recorder_;
   bool inGame_ = false;
   std::int64_t gameIndex_ = 0;
   Totals totals_;
-
-  // Trace of the deal in progress.
-  int lastSlot_ = 0;
-  std::array<TCardCode, 7> hand_{};  // the seat's hand just before its play, slots 1..6
-  int handCount_ = 0;
-  TraceText plays_, marriages_, tricks_, line_;
 };
 
 }  // namespace belvane::sim

@@ -1,0 +1,103 @@
+// The JSON Lines trace of the deals and games a table goes through, written from the engine's
+// observer hooks: one deal record when a deal has been scored, one game record when a game has
+// been summed up. Used by the simulator for all four seats and by a LAN copy for its own view.
+#pragma once
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "engine/engine.h"
+
+namespace belvane::trace {
+
+// Text of one trace record in a fixed buffer: no allocation and no growth on the hot path.
+// A record never comes near the capacity (a deal line is under 6 KB); writes beyond it are
+// dropped rather than overrun the buffer.
+class TraceText {
+ public:
+  void Clear() { n_ = 0; }
+  bool Empty() const { return n_ == 0; }
+  std::string_view View() const { return {buf_, n_}; }
+  void Put(char c) {
+    if (n_ < kCapacity) buf_[n_++] = c;
+  }
+  void Put(std::string_view s) {
+    if (s.size() > kCapacity - n_) return;
+    std::memcpy(buf_ + n_, s.data(), s.size());
+    n_ += s.size();
+  }
+  void Int(std::int64_t v) {
+    const auto r = std::to_chars(buf_ + n_, buf_ + kCapacity, v);
+    if (r.ec == std::errc{}) n_ = static_cast<std::size_t>(r.ptr - buf_);
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 16384;
+  char buf_[kCapacity];
+  std::size_t n_ = 0;
+};
+
+// Install as the engine's observer (or in front of another one: every hook is passed on to
+// `next`). Seats and teams are the local ones of the observed state.
+//
+// Hooks read: TableCleared starts a deal; CardPlayed records a play (the hand before it is the
+// closed-up hand with the card put back at its slot) and a marriage led with it; the "Ok"
+// button shown with four cards on the table records the trick (that is EndTrick, before the
+// trick is gathered or the deal ends); "Next Round" / "Sum Up" shown while the deal is over
+// writes the deal record (that is ScoreDeal); GameSummedUp writes the game record.
+class TraceRecorder final : public TableObserver {
+ public:
+  // out may be null: nothing is recorded. It is written, never closed.
+  TraceRecorder(const TTableState& st, std::FILE* out) : st_(st), out_(out) {}
+
+  void SetNext(TableObserver* next) { next_ = next; }
+  // The engine whose LastShuffleSeed goes into "seed"; null writes "seed":null (a copy that
+  // never shuffles, such as a LAN guest).
+  void SetShuffler(const TEngine* engine) { shuffler_ = engine; }
+  // Game index of the run written in the records, from 1.
+  std::int64_t Game() const { return game_; }
+  // False once a write fell short.
+  bool WritesOk() const { return writesOk_; }
+
+  void TableCleared() override;
+  void CardPlayed(int seat, int slot, int trickPos, TCardCode card) override;
+  void MainButton(Msg caption, bool visible, bool enabled) override;
+  void GameSummedUp() override;
+
+  // Passed on unchanged.
+  void MenuItems(bool a, bool b, bool c) override { if (next_) next_->MenuItems(a, b, c); }
+  void HandDrawn(int seat, bool up) override { if (next_) next_->HandDrawn(seat, up); }
+  void NamePlates() override { if (next_) next_->NamePlates(); }
+  void SpeechPlate(int seat, const PlateText& t) override { if (next_) next_->SpeechPlate(seat, t); }
+  void ScoreBoard(const ScoreBoardUpdate& u) override { if (next_) next_->ScoreBoard(u); }
+  void GamePanel() override { if (next_) next_->GamePanel(); }
+  void SecondButton(bool v, bool e) override { if (next_) next_->SecondButton(v, e); }
+  void PlayTimer(int ms, bool run) override { if (next_) next_->PlayTimer(ms, run); }
+  void PlaySound(Sound s, bool wait) override { if (next_) next_->PlaySound(s, wait); }
+  void TrickCollected(int winner) override { if (next_) next_->TrickCollected(winner); }
+  void ChatShown(bool clear) override { if (next_) next_->ChatShown(clear); }
+  void AwaitingDeck(int seat) override { if (next_) next_->AwaitingDeck(seat); }
+  void AskTrump() override { if (next_) next_->AskTrump(); }
+  void Send(const NetAction& a) override { if (next_) next_->Send(a); }
+  void Refused(Refusal why) override { if (next_) next_->Refused(why); }
+
+ private:
+  void RecordTrick();
+  void WriteDealRecord();
+  void WriteGameRecord();
+  void Emit();
+
+  const TTableState& st_;
+  std::FILE* out_;
+  TableObserver* next_ = nullptr;
+  const TEngine* shuffler_ = nullptr;
+  std::int64_t game_ = 1;
+  bool writesOk_ = true;
+  TraceText plays_, marriages_, tricks_, line_;
+};
+
+}  // namespace belvane::trace
