@@ -83,10 +83,35 @@ void TFormMast::closeEvent(QCloseEvent* event) {
   else QDialog::closeEvent(event);
 }
 
-TFormCount::TFormCount(const QString& playerName, const TCount& c, QWidget* parent) : QDialog(parent) {
+CountKind CountKindFor(const TTableState& st) {
+  if (st.OnlineGame || st.GameMode == 8) return CountKind::OnlineTable;
+  if (st.GameMode == 7) return CountKind::OnlineAccount;
+  if (st.LanGame) return CountKind::Lan;
+  return CountKind::LocalClub;
+}
+
+QString CountPictureName(CountKind kind) {
+  switch (kind) {
+    case CountKind::OnlineAccount: return QStringLiteral("GCountAccount");
+    case CountKind::Lan: return QStringLiteral("GCountLan");
+    case CountKind::OnlineTable: return QStringLiteral("GCountTable");
+    case CountKind::LocalClub: break;
+  }
+  return QStringLiteral("GCountClub");
+}
+
+TFormCount::TFormCount(const QString& playerName, const TCount& c, CountKind kind, QWidget* parent)
+    : QDialog(parent), pictureName_(CountPictureName(kind)) {
   setWindowTitle(Tr(Msg::Player) + QStringLiteral(":  ") + playerName);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BoldLabel(Tr(Msg::CountHeading), this, 18), 0, Qt::AlignHCenter);
+  // The picture of the game's kind on the left, the seven lines beside it.
+  auto* body = new QHBoxLayout;
+  auto* picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("countPicture"));
+  picture->setPixmap(LoadPicture(pictureName_));
+  body->addWidget(picture, 0, Qt::AlignTop);
+  body->addSpacing(8);
   auto* grid = new QGridLayout;
   const std::array<std::pair<Msg, const std::string*>, 7> rows{{
       {Msg::CountGeneralNumber, &c.Count_KonAll},
@@ -107,7 +132,9 @@ TFormCount::TFormCount(const QString& playerName, const TCount& c, QWidget* pare
     grid->addWidget(valueLabel, r, 1, Qt::AlignRight);
     ++r;
   }
-  layout->addLayout(grid);
+  grid->setColumnMinimumWidth(1, 60);
+  body->addLayout(grid);
+  layout->addLayout(body);
   ok_ = new QPushButton(Tr(Msg::ButtonOk), this);
   ok_->setObjectName(QStringLiteral("countOk"));
   ok_->setDefault(true);

@@ -11,6 +11,7 @@
 
 #include "engine/cards.h"
 #include "engine/game_score.h"
+#include "engine/table_state.h"
 
 class QPushButton;
 
@@ -36,19 +37,28 @@ class TFormMast : public QDialog {
   std::uint8_t suit_ = kNoSuit;
 };
 
-// "Information about game": the seven lines of a TCount.
+// The kind of game a count belongs to; it picks the count dialog's picture.
+enum class CountKind { LocalClub, OnlineAccount, Lan, OnlineTable };
+CountKind CountKindFor(const TTableState& st);
+// "GCountClub", "GCountAccount", "GCountLan", "GCountTable".
+QString CountPictureName(CountKind kind);
+
+// "Information about game": the seven lines of a TCount beside the picture of the game's kind.
 class TFormCount : public QDialog {
   Q_OBJECT
 
  public:
-  TFormCount(const QString& playerName, const TCount& count, QWidget* parent = nullptr);
+  TFormCount(const QString& playerName, const TCount& count, CountKind kind = CountKind::LocalClub,
+             QWidget* parent = nullptr);
   QPushButton* OkButton() const { return ok_; }
   // The seven values as shown, top to bottom.
   QStringList Values() const { return values_; }
+  QString PictureName() const { return pictureName_; }
 
  private:
   QPushButton* ok_ = nullptr;
   QStringList values_;
+  QString pictureName_;
 };
 
 // "The completion of game" at the end of a series of 30 games.

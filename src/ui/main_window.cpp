@@ -391,7 +391,7 @@ void MainWindow::AskTrump() {
 }
 
 void MainWindow::ShowCount(const TCount& count, bool resumeQueue) {
-  auto* d = new TFormCount(QString::fromStdString(st_.PlayerName), count, this);
+  auto* d = new TFormCount(QString::fromStdString(st_.PlayerName), count, CountKindFor(st_), this);
   OpenDialog(d, [this, resumeQueue](QDialog*) {
     if (resumeQueue) queue_->Resume();
   });

@@ -351,6 +351,7 @@ TEST_F(TableGame, RightClicksOpenTheTableMenuOnlyOutsideHandsAndCentre) {
   EXPECT_EQ(Snap(w_->State()), before);
   EXPECT_EQ(count->Values()[0], "5");
   EXPECT_EQ(count->Values()[3], "0");
+  EXPECT_EQ(count->PictureName(), "GCountClub");
   QTest::mouseClick(count->OkButton(), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(w_->GameDialog(), nullptr);

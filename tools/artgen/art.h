@@ -60,12 +60,16 @@ class Noise {
   unsigned state_;
 };
 
+// The club's quartered shield with the four suits under a small crown, in box (w = 0.8 h).
+void DrawShield(QPainter& p, const QRectF& box);
+
 void DrawCardFaces(Output& out, const QString& deckSvg);
 void DrawCardBacks(Output& out);
 void DrawSuitSigns(Output& out);
 void DrawTableArt(Output& out);
 void DrawMenuArt(Output& out);
 void DrawEndGameArt(Output& out);
+void DrawCountArt(Output& out);
 bool WriteMidiSong(const QString& path);
 bool WriteQrc(const QString& root, const QString& qrcPath);
 bool WriteContactSheet(const QString& root, const QString& sheetPath);

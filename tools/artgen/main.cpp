@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     artgen::DrawTableArt(out);
     artgen::DrawMenuArt(out);  // after the faces: its animations show cards
     artgen::DrawEndGameArt(out);
+    artgen::DrawCountArt(out);
     QDir().mkpath(root + "/music");
     if (!artgen::WriteMidiSong(root + "/music/MidiSong.mid")) {
       std::fprintf(stderr, "artgen: cannot write the menu tune\n");

@@ -32,6 +32,8 @@ const LanguageTexts kLanguages[] = {
 
 const QColor kGold(214, 170, 60);
 
+}  // namespace
+
 // Quartered shield with the four suits under a small crown, in the box (w = 0.8 h).
 void DrawShield(QPainter& p, const QRectF& box) {
   p.save();
@@ -81,6 +83,8 @@ void DrawShield(QPainter& p, const QRectF& box) {
   p.drawEllipse(QPointF(40, 13), 2.5, 2.5);
   p.restore();
 }
+
+namespace {
 
 // Caption and emblem pictures are drawn in one warm colour so the menu can recolour them.
 QImage TextBanner(int w, int h, const QString& text, double fontPx, bool shields) {
