@@ -45,7 +45,8 @@ bool HeadlessLanCopy::Host(quint16 port, int guests, const QHostAddress& address
   wantedGuests_ = guests;
   hostTransport_ = std::make_unique<QtHostTransport>();
   host_ = std::make_unique<LanHost>(engine_, st_, *hostTransport_, static_cast<LanEvents&>(*this));
-  host_->SetDisplay(static_cast<TableObserver*>(this));
+  host_->SetDisplay(Display());
+  if (trace_) trace_->SetShuffler(&engine_);
   engine_.SetObserver(&host_->EngineObserver());
   hostTransport_->SetSession(host_.get());
   if (!hostTransport_->Listen(port, address)) {
@@ -65,7 +66,7 @@ void HeadlessLanCopy::Join(const QString& address, quint16 port, int retryMs, in
   giveUpAt_ = QDateTime::currentMSecsSinceEpoch() + giveUpMs;
   guestTransport_ = std::make_unique<QtGuestTransport>();
   guest_ = std::make_unique<LanGuest>(engine_, st_, *guestTransport_, static_cast<LanEvents&>(*this));
-  guest_->SetDisplay(static_cast<TableObserver*>(this));
+  guest_->SetDisplay(Display());
   engine_.SetObserver(&guest_->EngineObserver());
   guestTransport_->SetSession(guest_.get());
   guest_->StartJoining();
@@ -76,6 +77,15 @@ void HeadlessLanCopy::Join(const QString& address, quint16 port, int retryMs, in
 void HeadlessLanCopy::SetSeed(std::uint32_t seed) {
   if (seed == 0) return;
   engine_.SetSeedSource([s = seed]() mutable { return s = s * 1664525u + 1013904223u; });
+}
+
+void HeadlessLanCopy::SetTrace(std::FILE* out) {
+  trace_ = std::make_unique<trace::TraceRecorder>(st_, out);
+  trace_->SetNext(static_cast<TableObserver*>(this));
+}
+
+TableObserver* HeadlessLanCopy::Display() {
+  return trace_ ? static_cast<TableObserver*>(trace_.get()) : static_cast<TableObserver*>(this);
 }
 
 void HeadlessLanCopy::Quit() {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/engine.h"
 #include "net/lan_session.h"
 #include "netqt/qt_lan_transport.h"
+#include "trace/trace_recorder.h"
 
 namespace belvane::lan {
 
@@ -45,6 +47,12 @@ class HeadlessLanCopy final : public QObject, private LanEvents, private TableOb
   void SetStepMs(int ms) { stepMs_ = ms; }
   // Leaves the game at once, as a player quitting to the menu would.
   void Quit();
+  // Writes this copy's view of the game (its local seats) to `out` in the simulator's trace
+  // format; call before Host or Join. The host writes its shuffle seeds; a guest, which never
+  // shuffles, writes "seed":null. `out` is written, never closed.
+  void SetTrace(std::FILE* out);
+  // False once a trace write fell short.
+  bool TraceWritesOk() const { return !trace_ || trace_->WritesOk(); }
 
   Outcome Result() const { return outcome_; }
   QString ErrorText() const { return error_; }
@@ -71,10 +79,13 @@ class HeadlessLanCopy final : public QObject, private LanEvents, private TableOb
   void Step();
   void Finish(Outcome o);
   int Abs(int local) const { return AbsoluteSeatOfLocal(st_.LanSeat, local); }
+  // The session's display: the trace recorder in front of this copy when there is a trace.
+  TableObserver* Display();
 
   TTableState st_;
   TEngine engine_{st_};
   ComputerPlayer ai_;
+  std::unique_ptr<trace::TraceRecorder> trace_;
   std::unique_ptr<QtHostTransport> hostTransport_;
   std::unique_ptr<QtGuestTransport> guestTransport_;
   std::unique_ptr<LanHost> host_;

@@ -3,19 +3,27 @@
 //
 //   belvane-lan --host [--port N] [--guests 1|3] [--seed N] [--bind ADDRESS]
 //   belvane-lan --join ADDRESS [--port N] [--wait-ms N]
-//   common: [--name NAME] [--step-ms N] [--log FILE] [--times FILE] [--timeout-ms N]
+//   common: [--name NAME] [--step-ms N] [--log FILE] [--times FILE] [--trace FILE] [--timeout-ms N]
 //
 // The host prints "listening <port>" once it listens. At the end one line reads
 // "finished deals=<n> points=<team of seats 1,2>:<team of seats 3,4>", "interrupted" or
 // "no game: <reason>". --log writes what this copy saw in absolute seats (the hands of every
 // deal, every card, the game points), identical on every copy of one game; --times writes
 // "<deal> <seat> <card> <steady-clock ns> <own 0|1>" per card for latency figures.
-// Exit status: 0 finished, 2 interrupted, 3 no game, 4 timed out, 64 bad arguments.
+// --trace writes this copy's game in the simulator's trace format (JSON Lines, one record per
+// scored deal and one for the game), in this copy's local seats: its own seat is 4, its team 2.
+// "seed" is the host's shuffle seed on the host and null on a guest, which never shuffles (the
+// seed does not travel with the deck). The trace is written to FILE.tmp as the game goes and
+// renamed to FILE at the end, whatever the outcome; it holds the deals scored until then.
+// Exit status: 0 finished, 2 interrupted, 3 no game, 4 timed out, 5 the trace could not be
+// written, 64 bad arguments.
 #include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/cp1251.h"
@@ -32,7 +40,10 @@ int Usage(const char* why) {
                "usage: belvane-lan --host [--port N] [--guests 1|3] [--seed N] [--bind ADDRESS]\n"
                "       belvane-lan --join ADDRESS [--port N] [--wait-ms N]\n"
                "       common: [--name NAME] [--step-ms N] [--log FILE] [--times FILE] "
-               "[--timeout-ms N]\n",
+               "[--trace FILE] [--timeout-ms N]\n"
+               "--trace FILE: this copy's deals and game in the simulator's trace format, in its\n"
+               "  local seats (own seat 4, own team 2); \"seed\" is the shuffle seed on the host\n"
+               "  and null on a guest, which never shuffles\n",
                why);
   return 64;
 }
@@ -66,7 +77,7 @@ int main(int argc, char** argv) {
   long port = belvane::lan::kDefaultPort, guests = 1, seed = 0, stepMs = 0, waitMs = 10000,
        timeoutMs = 120000;
   QString name = QStringLiteral("Bot");
-  QString logPath, timesPath;
+  QString logPath, timesPath, tracePath;
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -101,20 +112,40 @@ int main(int argc, char** argv) {
     } else if (a == "--times") {
       if (!needValue()) return Usage("--times needs a file");
       timesPath = v;
+    } else if (a == "--trace") {
+      if (!needValue() || v.isEmpty()) return Usage("--trace needs a file");
+      tracePath = v;
     } else {
       return Usage(qPrintable("unknown argument " + a));
     }
   }
   if (host == !joinAddress.isEmpty()) return Usage("give either --host or --join");
 
+  const QHostAddress address(bind);
+  if (host && address.isNull()) return Usage("--bind needs an IP address");
+
   HeadlessLanCopy copy(name.toStdString());
   copy.SetStepMs(static_cast<int>(stepMs));
+  // The trace goes to a new file that replaces FILE at the end.
+  const std::string traceFile = QFile::encodeName(tracePath).toStdString();
+  const std::string traceTemp = traceFile + ".tmp";
+  std::FILE* trace = nullptr;
+  if (!tracePath.isEmpty()) {
+    trace = std::fopen(traceTemp.c_str(), "wb");
+    if (!trace) {
+      std::fprintf(stderr, "belvane-lan: cannot write \"%s\": %s\n", traceTemp.c_str(), std::strerror(errno));
+      return 5;
+    }
+    copy.SetTrace(trace);
+  }
   if (host) {
-    const QHostAddress address(bind);
-    if (address.isNull()) return Usage("--bind needs an IP address");
     copy.SetSeed(static_cast<std::uint32_t>(seed));
     if (!copy.Host(static_cast<quint16>(port), static_cast<int>(guests), address)) {
       std::printf("no game: %s\n", qPrintable(copy.ErrorText()));
+      if (trace) {
+        std::fclose(trace);
+        std::remove(traceTemp.c_str());
+      }
       return 3;
     }
     std::printf("listening %u\n", copy.Port());
@@ -148,6 +179,16 @@ int main(int argc, char** argv) {
     case HeadlessLanCopy::Outcome::kRunning: std::printf("timed out\n"); status = 4; break;
   }
   for (const std::string& r : copy.Refusals()) std::fprintf(stderr, "refused: %s\n", r.c_str());
+  if (trace) {
+    const bool written = copy.TraceWritesOk() && std::fflush(trace) == 0 && !std::ferror(trace);
+    const bool closed = std::fclose(trace) == 0;
+    if (!written || !closed || std::rename(traceTemp.c_str(), traceFile.c_str()) != 0) {
+      std::fprintf(stderr, "belvane-lan: writing the trace \"%s\" failed: %s\n", traceFile.c_str(),
+                   std::strerror(errno));
+      std::remove(traceTemp.c_str());
+      if (status == 0) status = 5;
+    }
+  }
   if (!logPath.isEmpty()) {
     QByteArray text;
     for (const std::string& l : copy.Seen()) text += QByteArray::fromStdString(l) + '\n';
