@@ -117,17 +117,79 @@ void DrawFlag(QPainter& p, int language, const QRectF& r) {
   }
 }
 
-// Own cursors: red shapes with a dark rim, hot spots as the system's.
-QPixmap CursorPixmap(CursorUse use) {
+// Own cursors: red shapes with a dark rim, hot spots as the system's. Frames of the animated
+// ones: the hand holds a small card that turns over, the hourglass runs out and turns, the
+// text bar glows.
+constexpr int kHandFrames = 8, kWaitFrames = 8, kEditFrames = 6;
+
+QLinearGradient CursorRed() {
+  QLinearGradient red(0, 0, 20, 24);
+  red.setColorAt(0, QColor(255, 90, 80));
+  red.setColorAt(1, QColor(170, 0, 0));
+  return red;
+}
+
+void TurningCard(QPainter& p, int frame) {
+  // Turns once round over the frames: the face (ivory with a red heart dot) and the red back;
+  // the near edge leans towards the viewer, so the two halves of the turn differ.
+  const double angle = 2 * M_PI * frame / kHandFrames;
+  const double turn = std::cos(angle);
+  const double half = std::max(0.8, 4.5 * std::abs(turn));
+  p.save();
+  p.translate(26, 23);
+  p.shear(0, 0.3 * std::sin(angle));
+  const QRectF card(-half, -6, 2 * half, 12);
+  p.setPen(QPen(QColor(60, 0, 0), 1));
+  p.setBrush(turn >= 0 ? QColor(255, 250, 235) : QColor(190, 20, 20));
+  p.drawRoundedRect(card, 1.5, 1.5);
+  if (turn >= 0 && half > 2) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(210, 0, 0));
+    p.drawEllipse(card.center(), half * 0.45, 2.2);
+  } else if (half > 2) {
+    p.setPen(QPen(QColor(255, 210, 90), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(card.adjusted(1.5, 1.5, -1.5, -1.5));
+  }
+  p.restore();
+}
+
+void Hourglass(QPainter& p, int frame) {
+  // Frames 0..5 the sand runs down; 6 and 7 turn the glass half round to the start.
+  const int runFrames = kWaitFrames - 2;
+  const double sand = frame < runFrames ? double(frame) / (runFrames - 1) : 1.0;
+  const double angle = frame < runFrames ? 0.0 : 60.0 * (frame - runFrames + 1);
+  p.save();
+  p.translate(12, 12);
+  p.rotate(angle);
+  p.translate(-12, -12);
+  p.setBrush(CursorRed());
+  p.drawPolygon(QPolygonF{{4, 2}, {20, 2}, {13, 12}, {20, 22}, {4, 22}, {11, 12}});
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 230, 120));
+  // Sand above the waist: a triangle shrinking to the neck.
+  const double top = 1 - sand;
+  if (top > 0.02) {
+    const double y = 11.5 - 7 * top, w = 5.5 * top;
+    p.drawPolygon(QPolygonF{{12 - w, y}, {12 + w, y}, {12, 11.8}});
+  }
+  // Sand below: a heap growing from the floor.
+  if (sand > 0.02) {
+    const double h = 6.5 * sand, w = 3 + 4.5 * sand;
+    p.drawPolygon(QPolygonF{{12 - w, 20.5}, {12 + w, 20.5}, {12, 20.5 - h}});
+  }
+  if (frame < runFrames - 1) p.drawRect(QRectF(11.5, 12, 1, 8));  // the falling stream
+  p.restore();
+}
+
+// Own cursors, one frame.
+QPixmap CursorPixmap(CursorUse use, int frame) {
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(60, 0, 0), 1.2));
-  QLinearGradient red(0, 0, 20, 24);
-  red.setColorAt(0, QColor(255, 90, 80));
-  red.setColorAt(1, QColor(170, 0, 0));
-  p.setBrush(red);
+  p.setBrush(CursorRed());
   switch (use) {
     case CursorUse::Arrow:
       p.drawPolygon(QPolygonF{{1, 1}, {1, 21}, {6, 16}, {10, 25}, {13, 24}, {9, 15}, {16, 15}});
@@ -140,21 +202,36 @@ QPixmap CursorPixmap(CursorUse use) {
       p.drawPath(hand.simplified());
       p.setPen(QPen(QColor(90, 0, 0), 1));
       for (int x : {12, 16}) p.drawLine(QPointF(x + 1, 13), QPointF(x + 1, 18));
+      TurningCard(p, frame);
       break;
     }
-    case CursorUse::Wait:
-      p.drawPolygon(QPolygonF{{4, 2}, {20, 2}, {13, 12}, {20, 22}, {4, 22}, {11, 12}});
-      p.setBrush(QColor(255, 230, 120));
-      p.drawPolygon(QPolygonF{{8, 20}, {16, 20}, {12, 15}});
-      break;
-    case CursorUse::Edit:
-      p.setPen(QPen(QColor(200, 0, 0), 2));
+    case CursorUse::Wait: Hourglass(p, frame); break;
+    case CursorUse::Edit: {
+      // The bar brightens and dims again; a spark runs down it.
+      const double glow = 0.5 - 0.5 * std::cos(2 * M_PI * frame / kEditFrames);
+      p.setPen(QPen(QColor(255, 120, 110, int(110 * glow)), 4.5, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(8, 2), QPointF(8, 22));
+      p.setPen(QPen(QColor(150 + int(105 * glow), int(40 * glow), int(30 * glow)), 2));
       p.drawLine(QPointF(8, 2), QPointF(8, 22));
       p.drawLine(QPointF(4, 2), QPointF(12, 2));
       p.drawLine(QPointF(4, 22), QPointF(12, 22));
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(255, 240, 160));
+      p.drawEllipse(QPointF(8, 4 + 16.0 * frame / (kEditFrames - 1)), 1.6, 1.6);
       break;
+    }
   }
   return pixmap;
+}
+
+QPoint CursorHotSpot(CursorUse use) {
+  switch (use) {
+    case CursorUse::Hand: return {10, 1};
+    case CursorUse::Wait: return {12, 12};
+    case CursorUse::Edit: return {8, 12};
+    case CursorUse::Arrow: break;
+  }
+  return {1, 1};
 }
 
 }  // namespace
@@ -382,6 +459,30 @@ QPixmap FlagPixmap(int language, QSize size) {
   return pixmap;
 }
 
+int CursorFrameCount(CursorUse use) {
+  switch (use) {
+    case CursorUse::Hand: return kHandFrames;
+    case CursorUse::Wait: return kWaitFrames;
+    case CursorUse::Edit: return kEditFrames;
+    case CursorUse::Arrow: break;
+  }
+  return 1;
+}
+
+QCursor ProgramCursorFrame(CursorUse use, int frame) {
+  const int count = CursorFrameCount(use);
+  frame = ((frame % count) + count) % count;
+  // Made once: the same QCursor objects keep the platform's cursor handles cached.
+  static QHash<int, QCursor> cursors;
+  const int key = static_cast<int>(use) * 100 + frame;
+  auto it = cursors.constFind(key);
+  if (it == cursors.constEnd()) {
+    const QPoint hot = CursorHotSpot(use);
+    it = cursors.insert(key, QCursor(CursorPixmap(use, frame), hot.x(), hot.y()));
+  }
+  return *it;
+}
+
 QCursor ProgramCursor(CursorUse use, bool own) {
   if (!own) {
     switch (use) {
@@ -391,31 +492,126 @@ QCursor ProgramCursor(CursorUse use, bool own) {
       case CursorUse::Edit: return Qt::IBeamCursor;
     }
   }
-  static QHash<int, QCursor> cursors;
-  const int key = static_cast<int>(use);
-  if (!cursors.contains(key)) {
-    const QPoint hot = use == CursorUse::Hand ? QPoint(10, 1)
-                       : use == CursorUse::Wait ? QPoint(12, 12)
-                       : use == CursorUse::Edit ? QPoint(8, 12) : QPoint(1, 1);
-    cursors.insert(key, QCursor(CursorPixmap(use), hot.x(), hot.y()));
-  }
-  return cursors.value(key);
+  return ProgramCursorFrame(use, 0);
 }
 
 void ApplyCursors(QWidget* root, bool own) {
+  CursorAnimator& animator = CursorAnimator::Instance();
+  animator.Unwatch(root);
   root->setCursor(ProgramCursor(CursorUse::Arrow, own));
-  const QCursor hand = ProgramCursor(CursorUse::Hand, own);
-  const QCursor edit = ProgramCursor(CursorUse::Edit, own);
+  const auto set = [&](QWidget* w, CursorUse use) {
+    if (own) animator.Watch(w, use);
+    else animator.Unwatch(w);
+    w->setCursor(ProgramCursor(use, own));
+  };
   for (QWidget* w : root->findChildren<QWidget*>()) {
     if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
         qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractSlider*>(w)) {
-      w->setCursor(hand);
+      set(w, CursorUse::Hand);
     } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-      view->viewport()->setCursor(hand);
+      set(view->viewport(), CursorUse::Hand);
     } else if (qobject_cast<QLineEdit*>(w)) {
-      w->setCursor(edit);
+      set(w, CursorUse::Edit);
     }
   }
+}
+
+void SetWaitCursor(bool own) {
+  QApplication::setOverrideCursor(ProgramCursor(CursorUse::Wait, own));
+  if (own) CursorAnimator::Instance().AnimateOverrideWait();
+}
+
+CursorAnimator& CursorAnimator::Instance() {
+  static QPointer<CursorAnimator> instance;
+  if (!instance) instance = new CursorAnimator(QCoreApplication::instance());
+  return *instance;
+}
+
+CursorAnimator::CursorAnimator(QObject* parent) : QObject(parent) {
+  timer_.setInterval(kCursorFrameMs);
+  connect(&timer_, &QTimer::timeout, this, &CursorAnimator::Tick);
+}
+
+void CursorAnimator::Watch(QWidget* widget, CursorUse use) {
+  if (CursorFrameCount(use) < 2) {
+    Unwatch(widget);
+    return;
+  }
+  if (!watched_.contains(widget)) {
+    widget->installEventFilter(this);
+    connect(widget, &QObject::destroyed, this, &CursorAnimator::Forget);
+  }
+  watched_.insert(widget, use);
+  if (widget->underMouse()) Enter(widget);
+}
+
+void CursorAnimator::Unwatch(QWidget* widget) {
+  if (!watched_.remove(widget)) return;
+  widget->removeEventFilter(this);
+  disconnect(widget, &QObject::destroyed, this, &CursorAnimator::Forget);
+  if (hovered_ == widget) {
+    hovered_ = nullptr;
+    if (!overrideWait_) timer_.stop();
+  }
+}
+
+void CursorAnimator::AnimateOverrideWait() {
+  overrideWait_ = true;
+  if (!timer_.isActive()) timer_.start();
+}
+
+void CursorAnimator::Forget(QObject* object) {
+  watched_.remove(object);
+  if (static_cast<QObject*>(hovered_.data()) == object) hovered_ = nullptr;
+  if (!hovered_ && !overrideWait_) timer_.stop();
+}
+
+void CursorAnimator::Enter(QWidget* widget) {
+  hovered_ = widget;
+  hoveredUse_ = watched_.value(widget);
+  frame_ = 0;
+  if (!timer_.isActive()) timer_.start();
+}
+
+void CursorAnimator::Leave(QWidget* widget) {
+  if (hovered_ != widget) return;
+  hovered_ = nullptr;
+  widget->setCursor(ProgramCursorFrame(hoveredUse_, 0));
+  if (!overrideWait_) timer_.stop();
+}
+
+bool CursorAnimator::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Enter:
+      if (auto* w = qobject_cast<QWidget*>(watched); w && watched_.contains(w)) Enter(w);
+      break;
+    case QEvent::Leave:
+    case QEvent::Hide:
+      if (auto* w = qobject_cast<QWidget*>(watched)) Leave(w);
+      break;
+    default: break;
+  }
+  return false;
+}
+
+bool CursorAnimator::OverrideIsOwnWait() const {
+  const QCursor* shown = QGuiApplication::overrideCursor();
+  if (!shown || shown->shape() != Qt::BitmapCursor) return false;
+  const qint64 key = shown->pixmap().cacheKey();
+  for (int f = 0; f < CursorFrameCount(CursorUse::Wait); ++f)
+    if (ProgramCursorFrame(CursorUse::Wait, f).pixmap().cacheKey() == key) return true;
+  return false;
+}
+
+void CursorAnimator::Tick() {
+  frame_ = (frame_ + 1) % (kHandFrames * kWaitFrames * kEditFrames);
+  if (overrideWait_) {
+    // The override cursor was taken down (or another put on top): the wait animation ends.
+    if (OverrideIsOwnWait()) QGuiApplication::changeOverrideCursor(ProgramCursorFrame(CursorUse::Wait, frame_));
+    else overrideWait_ = false;
+  }
+  if (hovered_) hovered_->setCursor(ProgramCursorFrame(hoveredUse_, frame_));
+  if (!hovered_ && !overrideWait_) timer_.stop();
 }
 
 }  // namespace belvane

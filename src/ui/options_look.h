@@ -4,11 +4,14 @@
 #pragma once
 
 #include <QCursor>
+#include <QHash>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 
 #include "app/settings.h"
 
@@ -62,11 +65,56 @@ void ApplyButtonStyle(QWidget* root, bool newButtons);
 QPixmap FlagPixmap(int language, QSize size);
 
 // The four cursors of every window, the program's own red ones with OwnCursor, else the
-// system's.
+// system's. The own hand, wait and edit cursors are animated; ProgramCursor gives their first
+// frame.
 enum class CursorUse { Arrow, Hand, Wait, Edit };
 QCursor ProgramCursor(CursorUse use, bool own);
+// Frames of the own cursor for `use` (1 for the arrow); every frame has the same hot spot.
+int CursorFrameCount(CursorUse use);
+QCursor ProgramCursorFrame(CursorUse use, int frame);
+inline constexpr int kCursorFrameMs = 120;
 // Sets the arrow on `root`, the hand on its buttons, lists and sliders and the edit cursor on
-// its text fields.
+// its text fields; with `own` their animation is handed to the CursorAnimator, without it
+// they leave it.
 void ApplyCursors(QWidget* root, bool own);
+// The application's wait cursor (QApplication::setOverrideCursor), animated when `own`; it is
+// taken down with QApplication::restoreOverrideCursor as usual.
+void SetWaitCursor(bool own);
+
+// Cycles the frames of the animated own cursors. A watched widget is followed by its enter
+// and leave events, and the one timer runs only while the mouse is over such a widget or the
+// own wait cursor is the application's override cursor; otherwise nothing runs.
+class CursorAnimator : public QObject {
+  Q_OBJECT
+
+ public:
+  // One per application, made on first use and owned by the application object.
+  static CursorAnimator& Instance();
+  void Watch(QWidget* widget, CursorUse use);
+  void Unwatch(QWidget* widget);
+  void AnimateOverrideWait();
+
+  bool Running() const { return timer_.isActive(); }
+  QWidget* Hovered() const { return hovered_; }
+  int Frame() const { return frame_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  explicit CursorAnimator(QObject* parent);
+  void Tick();
+  void Forget(QObject* object);
+  void Leave(QWidget* widget);
+  void Enter(QWidget* widget);
+  bool OverrideIsOwnWait() const;
+
+  QHash<QObject*, CursorUse> watched_;
+  QPointer<QWidget> hovered_;
+  CursorUse hoveredUse_ = CursorUse::Arrow;
+  bool overrideWait_ = false;
+  int frame_ = 0;
+  QTimer timer_;
+};
 
 }  // namespace belvane

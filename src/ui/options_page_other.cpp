@@ -317,7 +317,7 @@ bool TFormOptions::DownloadPackage(Package package) {
   }
   if (downloader_->Busy()) return false;
   Firework();
-  QApplication::setOverrideCursor(ProgramCursor(CursorUse::Wait, s_.OwnCursor));
+  SetWaitCursor(s_.OwnCursor);
   if (!downloader_->Download(package)) {
     QApplication::restoreOverrideCursor();
     return false;
