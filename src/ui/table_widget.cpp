@@ -12,6 +12,7 @@
 
 #include "app/card_sizes.h"
 #include "app/words.h"
+#include "ui/options_look.h"
 #include "ui/table_pictures.h"
 
 namespace belvane {
@@ -394,10 +395,12 @@ void TableWidget::PaintPanel(QPainter& p) {
 void TableWidget::mouseMoveEvent(QMouseEvent* event) {
   const int index = HandCardAt(4, event->position().toPoint());
   const bool hand = index > 0 && playable_ && playable_(index);
-  setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setCursor(ProgramCursor(hand ? CursorUse::Hand : CursorUse::Arrow, settings_.OwnCursor));
 }
 
-void TableWidget::leaveEvent(QEvent*) { setCursor(Qt::ArrowCursor); }
+void TableWidget::leaveEvent(QEvent*) {
+  setCursor(ProgramCursor(CursorUse::Arrow, settings_.OwnCursor));
+}
 
 bool TableWidget::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
