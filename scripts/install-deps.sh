@@ -4,12 +4,12 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6-dev qt6-image-formats-plugins
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-image-formats-plugins
   libgif-dev
   gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop
   espeak-ng sox fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
   fluidsynth timgm6mb-soundfont
-  bc fonts-droid-fallback
+  bc
   fonts-nanum
   xvfb xauth imagemagick xdotool x11-utils
 )
