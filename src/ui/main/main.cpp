@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "ui/font_standins.h"
 #include "ui/main_window.h"
 #include "ui/program_dir.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Belvane"));
+  belvane::InstallFontStandIns();
   const QString dir = belvane::ResolveProgramDir(QApplication::arguments());
   if (dir.isEmpty()) {
     QMessageBox::critical(nullptr, QStringLiteral("Belvane"),
