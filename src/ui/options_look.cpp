@@ -441,22 +441,20 @@ void ApplyButtonStyle(QWidget* root, bool newButtons) {
 QPixmap FlagPixmap(int language, QSize size) {
   const QString name = QString::fromStdString(FlagPictureName(language));
   if (HasPicture(name)) return LoadPicture(name, size);
-  static QHash<QString, QPixmap> cache;
-  const QString key = name + QString("@%1x%2").arg(size.width()).arg(size.height());
-  if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
-  QPixmap pixmap(size);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
-  DrawFlag(p, language, r);
-  p.setPen(QPen(QColor(60, 60, 60), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(r);
-  p.end();
-  cache.insert(key, pixmap);
-  return pixmap;
+  return DrawnPicture(name, size, [&] {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF r(0.5, 0.5, size.width() - 1, size.height() - 1);
+    DrawFlag(p, language, r);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    p.end();
+    return pixmap;
+  });
 }
 
 int CursorFrameCount(CursorUse use) {

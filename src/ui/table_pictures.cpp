@@ -12,7 +12,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 namespace belvane {
 
@@ -95,15 +94,6 @@ QPixmap DrawStandIn(const QString& name, QSize size) {
   return pm;
 }
 
-QPixmap Cached(const QString& key, QSize size, const std::function<QPixmap()>& make) {
-  const QString k = key + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
-                    QString::number(size.height());
-  QPixmap pm;
-  if (QPixmapCache::find(k, &pm)) return pm;
-  pm = make();
-  QPixmapCache::insert(k, pm);
-  return pm;
-}
 
 }  // namespace
 
@@ -122,7 +112,7 @@ QPixmap SuitSignPicture(std::uint8_t suit, QSize size) {
   if (index < 0 || size.isEmpty()) return {};
   const QString name = QString::fromStdString(SuitSignPictureName(index, 0, size.width() > 20));
   if (HasPicture(name)) return LoadPicture(name, size);
-  return Cached(QStringLiteral("Sign") + QString::number(index), size, [&] {
+  return DrawnPicture(QStringLiteral("Sign") + QString::number(index), size, [&] {
     QPixmap pm(size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -140,14 +130,14 @@ bool SuitIsRed(std::uint8_t suit) { return suit == kHearts || suit == kDiamonds;
 QPixmap TablePicture(const QString& name, QSize size) {
   if (size.isEmpty()) return {};
   if (HasPicture(name)) return LoadPicture(name, size);
-  return Cached(name, size, [&] { return DrawStandIn(name, size); });
+  return DrawnPicture(name, size, [&] { return DrawStandIn(name, size); });
 }
 
 QPixmap CardFace(TCardCode card, QSize size) {
   if (size.isEmpty() || !IsCard(card)) return {};
   const QString name = QString::fromStdString(CardPictureName(card));
   if (HasPicture(name)) return LoadPicture(name, size);
-  return Cached(name, size, [&] {
+  return DrawnPicture(name, size, [&] {
     QPixmap pm(size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -185,7 +175,7 @@ QPixmap CardBack(QSize size) {
   // The built-in backs change with the day of the week, Monday first.
   const QString name = QString::fromStdString(BackPictureName(0, QDate::currentDate().dayOfWeek(), false, true));
   if (HasPicture(name)) return LoadPicture(name, size);
-  return Cached(QStringLiteral("Back"), size, [&] {
+  return DrawnPicture(QStringLiteral("Back"), size, [&] {
     QPixmap pm(size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);

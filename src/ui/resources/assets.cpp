@@ -94,6 +94,14 @@ QImage ReadImage(const QString& name, int* frames) {
   return reader.read();
 }
 
+// Frame number of the cache entries of pictures drawn in code.
+constexpr int kDrawnFrame = -1;
+
+void Insert(const CacheKey& key, const QPixmap& pixmap) {
+  const qsizetype kb = qMax<qsizetype>(1, qsizetype(pixmap.width()) * pixmap.height() * 4 / 1024);
+  Cache().insert(key, new QPixmap(pixmap), kb);
+}
+
 QPixmap Cached(const QString& name, int frame, QSize size) {
   const CacheKey key{name, frame, size};
   if (QPixmap* hit = Cache().object(key)) return *hit;
@@ -106,10 +114,8 @@ QPixmap Cached(const QString& name, int frame, QSize size) {
   }
   if (size.isValid() && !size.isEmpty() && size != image.size())
     image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  auto* pixmap = new QPixmap(QPixmap::fromImage(std::move(image)));
-  const qsizetype kb = qMax<qsizetype>(1, qsizetype(pixmap->width()) * pixmap->height() * 4 / 1024);
-  const QPixmap result = *pixmap;
-  Cache().insert(key, pixmap, kb);
+  const QPixmap result = QPixmap::fromImage(std::move(image));
+  Insert(key, result);
   return result;
 }
 
@@ -121,6 +127,14 @@ QStringList List(const char* root) {
 }  // namespace
 
 bool HasPicture(const QString& name) { return !PicturePath(name).isEmpty(); }
+
+QPixmap DrawnPicture(const QString& name, QSize size, const std::function<QPixmap()>& draw) {
+  const CacheKey key{name, kDrawnFrame, size};
+  if (QPixmap* hit = Cache().object(key)) return *hit;
+  const QPixmap result = draw();
+  Insert(key, result);
+  return result;
+}
 
 QPixmap LoadPicture(const QString& name, QSize size) { return Cached(name, 0, size.isEmpty() ? QSize() : size); }
 

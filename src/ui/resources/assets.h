@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 namespace belvane {
 
@@ -20,6 +21,10 @@ bool HasPicture(const QString& name);
 // `size` is empty; a null pixmap for an unknown name. Results are cached per (name, size);
 // like every QPixmap use, call from the user-interface thread only.
 QPixmap LoadPicture(const QString& name, QSize size = {});
+
+// A picture drawn in code (a stand-in, a flag) at `size`, kept in the same cache under
+// `name`; `draw` runs only on a miss.
+QPixmap DrawnPicture(const QString& name, QSize size, const std::function<QPixmap()>& draw);
 
 // The unscaled picture as an image, for callers that change its pixels (caption recolouring).
 QImage LoadPictureImage(const QString& name);
