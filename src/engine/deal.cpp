@@ -89,17 +89,14 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
       st_.GameNumber = 1;
       st_.DealStarter = 0;
       st_.Rating = 0;
-      st_.GamesPlayedBefore = 0;
     } else if (st_.GameMode <= 5 || st_.GameMode == 7) {
       st_.PlayerName = record.name;
       st_.Rating = record.rating;
-      st_.GamesPlayedBefore = record.gamesPlayed;
       st_.GameNumber = record.gamesPlayed + 1;
       st_.ScoreBefore = record.score;
       st_.DealStarter = StarterFromGameNumber(st_.GameNumber);
     } else if (st_.GameMode == 8) {
       st_.PlayerName = record.name;
-      st_.GamesPlayedBefore = record.gamesPlayed;
       st_.GameNumber = record.gamesPlayed + 1;
       st_.ScoreAfter = record.score;
       st_.Rating = record.rating;

@@ -97,8 +97,6 @@ struct TTableState {
   // Names shown on the plates of local seats 1..4 and the player's name from the record.
   std::array<std::string, 5> SeatNames{};
   std::string PlayerName;
-  // Games already played, from the record read at the start of the game.
-  std::int32_t GamesPlayedBefore = 0;
 
   TTableState();
 };

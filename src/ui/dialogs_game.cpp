@@ -30,7 +30,7 @@ QLabel* BoldLabel(const QString& text, QWidget* parent, int pixelSize = 16) {
 }
 
 QPixmap SuitFace(std::uint8_t suit, QSize size) {
-  QPixmap pm = TablePicture(SuitIsRed(suit) ? QStringLiteral("GMRed") : QStringLiteral("GMBlue"), size);
+  QPixmap pm = TablePicture(IsRed(suit) ? QStringLiteral("GMRed") : QStringLiteral("GMBlue"), size);
   QPainter p(&pm);
   // The sign goes into the frame's ivory centre, (10, 10)-(62, 62) of 72.
   const int side = size.width() * 40 / 72;

@@ -119,13 +119,12 @@ QPixmap SuitSignPicture(std::uint8_t suit, QSize size) {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(size.height());
     p.setFont(f);
-    p.setPen(SuitIsRed(suit) ? QColor(210, 0, 0) : Qt::black);
+    p.setPen(IsRed(suit) ? QColor(210, 0, 0) : Qt::black);
     p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, SuitSign(suit));
     return pm;
   });
 }
 
-bool SuitIsRed(std::uint8_t suit) { return suit == kHearts || suit == kDiamonds; }
 
 QPixmap TablePicture(const QString& name, QSize size) {
   if (size.isEmpty()) return {};
@@ -147,7 +146,7 @@ QPixmap CardFace(TCardCode card, QSize size) {
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(r, size.width() * 0.08, size.width() * 0.08);
-    const QColor ink = SuitIsRed(card.suit) ? QColor(200, 20, 20) : QColor(20, 20, 20);
+    const QColor ink = IsRed(card.suit) ? QColor(200, 20, 20) : QColor(20, 20, 20);
     p.setPen(ink);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(std::max(8, size.height() / 6));

@@ -19,8 +19,7 @@ QPixmap CardBack(QSize size);
 // The suit's sign picture ("Cher", "Bubi", "Kres", "Piki"; the big ones above 20 pixels).
 QPixmap SuitSignPicture(std::uint8_t suit, QSize size);
 
-// The suit's sign as text ("♥", "♦", "♣", "♠") and its colour.
+// The suit's sign as text ("♥", "♦", "♣", "♠"); IsRed tells its colour.
 QString SuitSign(std::uint8_t suit);
-bool SuitIsRed(std::uint8_t suit);
 
 }  // namespace belvane
