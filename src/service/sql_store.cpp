@@ -120,6 +120,10 @@ std::unique_ptr<SqlStore> SqlStore::Open(const std::string& url, std::string& er
     error = "cannot open the database: " + store->db_.lastError().text().toStdString();
     return nullptr;
   }
+  if (store->postgres_ && !store->Exec("SET client_min_messages = warning")) {
+    error = store->lastError_;
+    return nullptr;
+  }
   if (!store->postgres_) {
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
       if (!store->Exec(pragma)) {

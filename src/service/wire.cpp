@@ -37,29 +37,31 @@ constexpr std::array<Names, 13> kReportGame = {"gid", "R1", "R2", "R3", "R4", "R
 constexpr auto A = BodyStyle::Encoded;
 constexpr auto B = BodyStyle::Raw;
 
+// Tried longest first: a raw body's last value runs to the end, so a shorter operation whose
+// fields begin the same way would otherwise swallow a longer one.
 const std::array<OperationSpec, 11> kAccountOps = {{
+    {Operation::SaveProfile, Role::Account, B, kSaveProfile, false},
     {Operation::RegisterAccount, Role::Account, B, kRegister, false},
+    {Operation::SaveGameStats, Role::Account, B, kSaveGameStats, false},
     {Operation::Login, Role::Account, A, kLogin, false},
+    {Operation::AddToBalance, Role::Account, B, kAddToBalance, false},
+    {Operation::ReadGameStats, Role::Account, A, kReadGameStats, false},
+    {Operation::ReadBalance, Role::Account, A, kReadBalance, false},
+    {Operation::ReadProfile, Role::Account, A, kReadProfile, false},
     {Operation::ReadRatingTop, Role::Account, A, kRatingTop, false},
     {Operation::ReadPlace, Role::Account, B, kPlace, false},
     {Operation::ReadMemberCount, Role::Account, B, kMemberCount, false},
-    {Operation::ReadBalance, Role::Account, A, kReadBalance, false},
-    {Operation::AddToBalance, Role::Account, B, kAddToBalance, false},
-    {Operation::ReadProfile, Role::Account, A, kReadProfile, false},
-    {Operation::SaveProfile, Role::Account, B, kSaveProfile, false},
-    {Operation::ReadGameStats, Role::Account, A, kReadGameStats, false},
-    {Operation::SaveGameStats, Role::Account, B, kSaveGameStats, false},
 }};
 const std::array<OperationSpec, 4> kRecordsOps = {{
+    {Operation::SubmitResult, Role::Records, B, kSubmit, true},
+    {Operation::ReadTopTenFor, Role::Records, B, kTopTenFor, false},
     {Operation::ReadRecordCount, Role::Records, A, kRecordCount, false},
     {Operation::ReadTopTen, Role::Records, A, kGid, false},
-    {Operation::ReadTopTenFor, Role::Records, B, kTopTenFor, false},
-    {Operation::SubmitResult, Role::Records, B, kSubmit, true},
 }};
 const std::array<OperationSpec, 4> kStatisticsOps = {{
+    {Operation::ReportGame, Role::Statistics, B, kReportGame, false},
     {Operation::ReportStart, Role::Statistics, B, kReportStart, false},
     {Operation::ReportLike, Role::Statistics, B, kReportLike, false},
-    {Operation::ReportGame, Role::Statistics, B, kReportGame, false},
     {Operation::ReadStats, Role::Statistics, A, kGid, false},
 }};
 
