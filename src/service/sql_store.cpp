@@ -9,6 +9,8 @@
 #include <QVariant>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace belvane::service {
@@ -87,6 +89,18 @@ QString ForDialect(QString sql, bool postgres) {
 
 std::atomic<int> connectionCounter{0};
 
+std::shared_ptr<std::mutex> WriterLock(const std::string& path) {
+  static std::mutex guard;
+  static std::map<std::string, std::weak_ptr<std::mutex>> locks;
+  std::lock_guard lock(guard);
+  auto& slot = locks[path];
+  auto existing = slot.lock();
+  if (existing) return existing;
+  auto fresh = std::make_shared<std::mutex>();
+  slot = fresh;
+  return fresh;
+}
+
 }  // namespace
 
 std::unique_ptr<SqlStore> SqlStore::Open(const std::string& url, std::string& error) {
@@ -96,6 +110,7 @@ std::unique_ptr<SqlStore> SqlStore::Open(const std::string& url, std::string& er
   if (text.startsWith("sqlite:")) {
     store->db_ = QSqlDatabase::addDatabase("QSQLITE", store->name_);
     store->db_.setDatabaseName(text.mid(7));
+    store->writers_ = WriterLock(text.mid(7).toStdString());
     store->db_.setConnectOptions("QSQLITE_BUSY_TIMEOUT=15000");
   } else if (text.startsWith("postgresql://") || text.startsWith("postgres://")) {
     QUrl u(text);
@@ -177,6 +192,10 @@ bool SqlStore::Run(QSqlQuery& query) {
 }
 
 StoreStatus SqlStore::InTransaction(const std::function<StoreStatus()>& body) {
+  // SQLite has one writer at a time: the threads of this process take turns here instead of
+  // meeting in SQLite's busy handler, whose sleeps would show as latency spikes.
+  std::unique_lock<std::mutex> turn;
+  if (writers_) turn = std::unique_lock<std::mutex>(*writers_);
   for (int attempt = 0; attempt < 8; ++attempt) {
     transient_ = false;
     if (!Exec(postgres_ ? "BEGIN" : "BEGIN IMMEDIATE")) {
@@ -355,13 +374,15 @@ StoreStatus SqlStore::ReadProfile(std::int64_t account, Profile& out) {
 }
 
 StoreStatus SqlStore::SaveProfile(std::int64_t account, const Profile& p) {
-  QSqlQuery& q = Prepared(
-      "UPDATE profiles SET t1 = ?, t2 = ?, t3 = ?, t4 = ?, t5 = ?, t6 = ?, t7 = ?, t8 = ?, t9 = ?, t10 = ?, "
-      "t11 = ?, t12 = ?, t13 = ?, t14 = ? WHERE account_id = ?");
-  for (const std::string& t : p.texts) q.addBindValue(Q(t));
-  q.addBindValue(qlonglong(account));
-  if (!Run(q)) return StoreStatus::Failed;
-  return q.numRowsAffected() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared(
+        "UPDATE profiles SET t1 = ?, t2 = ?, t3 = ?, t4 = ?, t5 = ?, t6 = ?, t7 = ?, t8 = ?, t9 = ?, t10 = ?, "
+        "t11 = ?, t12 = ?, t13 = ?, t14 = ? WHERE account_id = ?");
+    for (const std::string& t : p.texts) q.addBindValue(Q(t));
+    q.addBindValue(qlonglong(account));
+    if (!Run(q)) return StoreStatus::Failed;
+    return q.numRowsAffected() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
+  });
 }
 
 StoreStatus SqlStore::ReadGameStats(std::int64_t account, GameStats& g, std::int64_t& version) {
@@ -392,29 +413,31 @@ StoreStatus SqlStore::ReadGameStats(std::int64_t account, GameStats& g, std::int
 
 StoreStatus SqlStore::WriteGameStats(std::int64_t account, const GameStats& g, std::int64_t version,
                                      std::optional<std::int64_t> cycleScore) {
-  QSqlQuery& q = Prepared(
-      "UPDATE game_stats SET kon = ?, score = ?, sessions = ?, rating = ?, r1 = ?, r2 = ?, best = ?, konl = ?, "
-      "charged = ?, pre_konl = ?, pre_score = ?, cycle_pending = CASE WHEN ? = 1 THEN 1 ELSE cycle_pending END, "
-      "cycle_score = CASE WHEN ? = 1 THEN ? ELSE cycle_score END, version = version + 1 "
-      "WHERE account_id = ? AND version = ?");
-  q.addBindValue(qlonglong(g.kon));
-  q.addBindValue(qlonglong(g.score));
-  q.addBindValue(qlonglong(g.sessions));
-  q.addBindValue(g.rating);
-  q.addBindValue(qlonglong(g.r1));
-  q.addBindValue(Q(g.r2));
-  q.addBindValue(qlonglong(g.best));
-  q.addBindValue(qlonglong(g.konl));
-  q.addBindValue(g.charged ? 1 : 0);
-  q.addBindValue(qlonglong(g.preKonl));
-  q.addBindValue(qlonglong(g.preScore));
-  q.addBindValue(cycleScore ? 1 : 0);
-  q.addBindValue(cycleScore ? 1 : 0);
-  q.addBindValue(qlonglong(cycleScore.value_or(0)));
-  q.addBindValue(qlonglong(account));
-  q.addBindValue(qlonglong(version));
-  if (!Run(q)) return StoreStatus::Failed;
-  return q.numRowsAffected() == 1 ? StoreStatus::Ok : StoreStatus::Conflict;
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared(
+        "UPDATE game_stats SET kon = ?, score = ?, sessions = ?, rating = ?, r1 = ?, r2 = ?, best = ?, konl = ?, "
+        "charged = ?, pre_konl = ?, pre_score = ?, cycle_pending = CASE WHEN ? = 1 THEN 1 ELSE cycle_pending END, "
+        "cycle_score = CASE WHEN ? = 1 THEN ? ELSE cycle_score END, version = version + 1 "
+        "WHERE account_id = ? AND version = ?");
+    q.addBindValue(qlonglong(g.kon));
+    q.addBindValue(qlonglong(g.score));
+    q.addBindValue(qlonglong(g.sessions));
+    q.addBindValue(g.rating);
+    q.addBindValue(qlonglong(g.r1));
+    q.addBindValue(Q(g.r2));
+    q.addBindValue(qlonglong(g.best));
+    q.addBindValue(qlonglong(g.konl));
+    q.addBindValue(g.charged ? 1 : 0);
+    q.addBindValue(qlonglong(g.preKonl));
+    q.addBindValue(qlonglong(g.preScore));
+    q.addBindValue(cycleScore ? 1 : 0);
+    q.addBindValue(cycleScore ? 1 : 0);
+    q.addBindValue(qlonglong(cycleScore.value_or(0)));
+    q.addBindValue(qlonglong(account));
+    q.addBindValue(qlonglong(version));
+    if (!Run(q)) return StoreStatus::Failed;
+    return q.numRowsAffected() == 1 ? StoreStatus::Ok : StoreStatus::Conflict;
+  });
 }
 
 StoreStatus SqlStore::Balance(std::int64_t account, std::int64_t& out) {
@@ -561,11 +584,13 @@ StoreStatus SqlStore::TotalZels(std::int64_t& members, std::int64_t& treasury) {
 }
 
 StoreStatus SqlStore::CreateSession(std::int64_t account, const std::string& digest, std::int64_t expires) {
-  QSqlQuery& q = Prepared("INSERT INTO sessions (digest, account_id, expires) VALUES (?, ?, ?)");
-  q.addBindValue(Q(digest));
-  q.addBindValue(qlonglong(account));
-  q.addBindValue(qlonglong(expires));
-  return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared("INSERT INTO sessions (digest, account_id, expires) VALUES (?, ?, ?)");
+    q.addBindValue(Q(digest));
+    q.addBindValue(qlonglong(account));
+    q.addBindValue(qlonglong(expires));
+    return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  });
 }
 
 StoreStatus SqlStore::SessionAccount(const std::string& digest, std::int64_t now, std::int64_t& account) {
@@ -760,14 +785,16 @@ StoreStatus SqlStore::ReadStats(int gid, StatsRow& out) {
 }
 
 StoreStatus SqlStore::PostNews(const std::string& title, const std::string& body, std::int64_t& issue) {
-  QSqlQuery& q = Prepared("INSERT INTO news (title, body, posted) VALUES (?, ?, ?) RETURNING issue");
-  q.addBindValue(Q(title));
-  q.addBindValue(Q(body));
-  q.addBindValue(qlonglong(Now()));
-  if (!Run(q) || !q.next()) return StoreStatus::Failed;
-  issue = L(q.value(0));
-  q.finish();
-  return StoreStatus::Ok;
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared("INSERT INTO news (title, body, posted) VALUES (?, ?, ?) RETURNING issue");
+    q.addBindValue(Q(title));
+    q.addBindValue(Q(body));
+    q.addBindValue(qlonglong(Now()));
+    if (!Run(q) || !q.next()) return StoreStatus::Failed;
+    issue = L(q.value(0));
+    q.finish();
+    return StoreStatus::Ok;
+  });
 }
 
 StoreStatus SqlStore::LatestNews(int limit, std::vector<NewsItem>& out) {
@@ -784,14 +811,16 @@ StoreStatus SqlStore::LatestNews(int limit, std::vector<NewsItem>& out) {
 }
 
 StoreStatus SqlStore::PutFile(const std::string& path, const std::string& contentType, const std::string& bytes) {
-  QSqlQuery& q = Prepared(
-      "INSERT INTO files (path, content_type, bytes, updated) VALUES (?, ?, ?, ?) ON CONFLICT (path) DO UPDATE "
-      "SET content_type = excluded.content_type, bytes = excluded.bytes, updated = excluded.updated");
-  q.addBindValue(Q(path));
-  q.addBindValue(Q(contentType));
-  q.addBindValue(B(bytes));
-  q.addBindValue(qlonglong(Now()));
-  return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared(
+        "INSERT INTO files (path, content_type, bytes, updated) VALUES (?, ?, ?, ?) ON CONFLICT (path) DO UPDATE "
+        "SET content_type = excluded.content_type, bytes = excluded.bytes, updated = excluded.updated");
+    q.addBindValue(Q(path));
+    q.addBindValue(Q(contentType));
+    q.addBindValue(B(bytes));
+    q.addBindValue(qlonglong(Now()));
+    return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  });
 }
 
 StoreStatus SqlStore::GetFile(const std::string& path, StoredFile& out) {
@@ -821,13 +850,15 @@ StoreStatus SqlStore::ListFiles(const std::string& prefix, std::vector<std::stri
 }
 
 StoreStatus SqlStore::PutAvatar(std::int64_t account, const std::string& jpeg) {
-  QSqlQuery& q = Prepared(
-      "INSERT INTO avatars (account_id, jpeg, updated) VALUES (?, ?, ?) ON CONFLICT (account_id) DO UPDATE "
-      "SET jpeg = excluded.jpeg, updated = excluded.updated");
-  q.addBindValue(qlonglong(account));
-  q.addBindValue(B(jpeg));
-  q.addBindValue(qlonglong(Now()));
-  return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared(
+        "INSERT INTO avatars (account_id, jpeg, updated) VALUES (?, ?, ?) ON CONFLICT (account_id) DO UPDATE "
+        "SET jpeg = excluded.jpeg, updated = excluded.updated");
+    q.addBindValue(qlonglong(account));
+    q.addBindValue(B(jpeg));
+    q.addBindValue(qlonglong(Now()));
+    return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  });
 }
 
 StoreStatus SqlStore::GetAvatar(std::string_view nick, std::string& out) {
@@ -846,11 +877,13 @@ StoreStatus SqlStore::GetAvatar(std::string_view nick, std::string& out) {
 }
 
 StoreStatus SqlStore::SetSetting(const std::string& key, const std::string& value) {
-  QSqlQuery& q = Prepared(
-      "INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-  q.addBindValue(Q(key));
-  q.addBindValue(Q(value));
-  return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared(
+        "INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    q.addBindValue(Q(key));
+    q.addBindValue(Q(value));
+    return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  });
 }
 
 StoreStatus SqlStore::GetSetting(const std::string& key, std::string& out) {

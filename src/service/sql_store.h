@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "service/store.h"
@@ -87,6 +88,7 @@ class SqlStore final : public ClubStore {
   QSqlDatabase db_;
   bool postgres_ = false;
   bool transient_ = false;
+  std::shared_ptr<std::mutex> writers_;  // SQLite: one writer per database file in this process
   std::string lastError_;
   QHash<const char*, QSqlQuery> queries_;
 };

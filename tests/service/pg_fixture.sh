@@ -33,7 +33,7 @@ for attempt in $(seq 1 50); do
 done
 [ -n "$port" ] || unavailable "no free port"
 as_owner "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-  -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" start >/dev/null 2>&1 ||
+  -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=${BELVANE_PG_FSYNC:-off} -c max_connections=200" start >/dev/null 2>&1 ||
   unavailable "the server did not start (see $dir/server.log)"
 echo "postgresql://postgres@127.0.0.1:$port/postgres" > "$envfile"
 echo "PostgreSQL for the club tests on port $port"
