@@ -24,6 +24,7 @@ done
 club="$build/bin/belvane-club"
 [ -x "$club" ] || { echo "build belvane-club first ($club)" >&2; exit 1; }
 work=$(mktemp -d)
+chmod 755 "$work"  # the PostgreSQL server runs as the postgres user
 server_pid=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null

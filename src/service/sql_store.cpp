@@ -519,7 +519,9 @@ StoreStatus SqlStore::AcknowledgeDebit(std::int64_t from, std::int64_t amount) {
       QSqlQuery& ack = Prepared("UPDATE transfers SET acked = 1 WHERE id = ? AND acked = 0");
       ack.addBindValue(id);
       if (!Run(ack)) return StoreStatus::Failed;
-      return ack.numRowsAffected() == 1 ? StoreStatus::Ok : StoreStatus::Failed;
+      if (ack.numRowsAffected() == 1) return StoreStatus::Ok;
+      transient_ = true;  // another request confirmed that transfer first: look again
+      return StoreStatus::Failed;
     }
     open.finish();
     QSqlQuery& wait = Prepared(
