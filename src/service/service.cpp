@@ -318,7 +318,7 @@ Reply ClubService::Submit(const Request& r, const Caller& c) {
   StoreStatus s = StoreStatus::Refused;
   if (*gid == kChatTable) {
     bool valid = Passes(CheckPassportNick(row.nick)) && Passes(CheckCity(row.city)) && IsFlagCode(row.country) &&
-                 OnlyUsableCharacters(row.r09) && CharCount(row.r09) <= 60 && !row.r09.empty() &&
+                 OnlyUsableCharacters(row.r09) && CharCount(row.r09) <= 80 && !row.r09.empty() &&
                  OnlyUsableCharacters(row.r10) && CharCount(row.r10) <= 80 && !row.r10.empty();
     if (!valid) return Fail();
     s = store_.AddChatMessage(row);

@@ -518,35 +518,10 @@ TEST_P(Club, MalformedRequestsAreRefusedAsFailedExchanges) {
   EXPECT_TRUE(client.ReadMemberCount());  // and the service still answers
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, Club, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& info) { return info.param; });
-
-TEST(ClubServiceLimits, AFloodingCallerIsSlowedDown) {
-  QTemporaryDir dir;
-  ServerConfig config;
-  config.database = "sqlite:" + dir.filePath("club.db").toStdString();
-  config.port = 0;
-  config.hashCost = CheapCost();
-  config.ratePerSecond = 2;
-  config.rateBurst = 5;
-  ClubServer server(config);
-  std::string error;
-  ASSERT_TRUE(server.Start(error)) << error;
-  WebClient client(server.BaseUrl());
-  int served = 0, slowed = 0;
-  for (int i = 0; i < 20; ++i) {
-    auto e = client.Post("/account", clienttest::RawBody({{"label1", "0"}}));
-    if (e.ok) ++served;
-    if (e.status == 429) ++slowed;
-  }
-  EXPECT_LE(served, 7);
-  EXPECT_GE(slowed, 13);
-}
-
 // A server killed under load loses no write it acknowledged.
-TEST(ClubServiceProgram, KilledServerKeepsAcknowledgedWrites) {
-  QTemporaryDir dir;
-  const QString db = "sqlite:" + dir.filePath("club.db");
+TEST_P(Club, KilledServerKeepsAcknowledgedWrites) {
+  server_.reset();
+  const QString db = QString::fromStdString(db_.Url());
   auto start = [&](QProcess& p) {
     p.start(BELVANE_CLUB_EXE, {"serve", "--db", db, "--listen", "127.0.0.1:0", "--rate", "0", "--cheap-hashes"});
     if (!p.waitForReadyRead(10000)) return std::string();
@@ -584,6 +559,31 @@ TEST(ClubServiceProgram, KilledServerKeepsAcknowledgedWrites) {
   EXPECT_GE(*count, acknowledged.load());
   again.terminate();
   again.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Club, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+TEST(ClubServiceLimits, AFloodingCallerIsSlowedDown) {
+  QTemporaryDir dir;
+  ServerConfig config;
+  config.database = "sqlite:" + dir.filePath("club.db").toStdString();
+  config.port = 0;
+  config.hashCost = CheapCost();
+  config.ratePerSecond = 2;
+  config.rateBurst = 5;
+  ClubServer server(config);
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  WebClient client(server.BaseUrl());
+  int served = 0, slowed = 0;
+  for (int i = 0; i < 20; ++i) {
+    auto e = client.Post("/account", clienttest::RawBody({{"label1", "0"}}));
+    if (e.ok) ++served;
+    if (e.status == 429) ++slowed;
+  }
+  EXPECT_LE(served, 7);
+  EXPECT_GE(slowed, 13);
 }
 
 TEST(ClubServiceProgram, EveryCommandHasHelp) {
