@@ -54,13 +54,19 @@ agent="RadeDeriDaviv"
 
 # 64 members with Zels, each signed in once (its session cookie kept), some results and stats.
 : >"$work/cookies"
+started=$(date +%s.%N)
 for i in $(seq 0 63); do
   curl -s -A "$agent" --data-binary "nick=bench$i&pw=benchpw&city=Omsk&country1=Russia&country2=1-001&sex=M&email=b$i@club.test&dater=01.01.2026&R01=xxx&R02=xxx&R03=xxx&R04=0&R05=0&R06=0" "$base/account" >/dev/null
+done
+echo "64 registrations one after another (an Argon2id hash each): $(echo "scale=1; ($(date +%s.%N) - $started) * 1000 / 64" | bc) ms each"
+started=$(date +%s.%N)
+for i in $(seq 0 63); do
   "$club" grant --db "$db" --nick "bench$i" --amount 1000000 >/dev/null
   cookie=$(curl -s -D - -o /dev/null -A "$agent" --data-binary "nick=bench$i&&pw=benchpw&&label0=0" "$base/account" |
            tr -d '\r' | sed -n 's/^Set-Cookie: \([^;]*\).*/\1/p')
   echo "bench$i $cookie" >>"$work/cookies"
 done
+echo "first logins (Argon2id check, grant command between them): $(echo "scale=1; ($(date +%s.%N) - $started) * 1000 / 64" | bc) ms each"
 for i in $(seq 1 30); do
   curl -s -A "$agent" --data-binary "gid=6&nick=Seed$i&city=Omsk&country=1-001&score=$((i * 100))&R7=M&R8=5.7f&R9=#&R10=#*" "$base/records" >/dev/null
 done

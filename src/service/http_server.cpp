@@ -392,13 +392,14 @@ bool ClubServer::Start(std::string& error) {
     }
     fds.push_back(fd);
   }
-  for (int fd : fds) {
-    auto worker = std::make_unique<Worker>(config_, BaseUrl(), fd, *hasher_, *limiter_);
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    auto worker = std::make_unique<Worker>(config_, BaseUrl(), fds[i], *hasher_, *limiter_);
     auto ready = worker->Ready();
     worker->start();
     std::string problem = ready.get();
     workers_.push_back(std::move(worker));
     if (!problem.empty()) {
+      for (std::size_t rest = i + 1; rest < fds.size(); ++rest) ::close(fds[rest]);
       error = problem;
       Stop();
       return false;

@@ -215,12 +215,10 @@ Reply ClubService::SaveProfile(const Request& r, const Caller& c) {
   bool failed = false;
   if (!SessionOf(c, r.Value("nick"), a, failed)) return failed ? Unavailable() : Fail();
   Profile p;
-  const OperationSpec& spec = SpecOf(r.operation);
   for (std::size_t i = 0; i < kProfileTexts; ++i) {
     p.texts[i] = UnshieldMarkers(r.values[i + 2]);
     if (!IsProfileText(p.texts[i], kProfileLimits[i])) return Fail();
   }
-  (void)spec;
   StoreStatus s = store_.SaveProfile(a.id, p);
   if (s == StoreStatus::Failed) return Unavailable();
   return s == StoreStatus::Ok ? Ok() : Fail();

@@ -89,6 +89,21 @@ QString ForDialect(QString sql, bool postgres) {
 
 std::atomic<int> connectionCounter{0};
 
+// Rows of "SELECT id, score, nick, country, city, r07, r08, r09, r10".
+void ReadRecordRows(QSqlQuery& q, int gid, std::vector<RecordRow>& out) {
+  out.clear();
+  while (q.next()) {
+    RecordRow row;
+    row.id = L(q.value(0));
+    row.gid = gid;
+    row.score = L(q.value(1));
+    std::string* texts[] = {&row.nick, &row.country, &row.city, &row.r07, &row.r08, &row.r09, &row.r10};
+    for (int i = 0; i < 7; ++i) *texts[i] = S(q.value(i + 2));
+    out.push_back(std::move(row));
+  }
+  q.finish();
+}
+
 std::shared_ptr<std::mutex> WriterLock(const std::string& path) {
   static std::mutex guard;
   static std::map<std::string, std::weak_ptr<std::mutex>> locks;
@@ -189,6 +204,13 @@ bool SqlStore::Run(QSqlQuery& query) {
     transient_ = true;
   }
   return false;
+}
+
+StoreStatus SqlStore::FirstRow(QSqlQuery& query) {
+  if (!Run(query)) return StoreStatus::Failed;
+  if (query.next()) return StoreStatus::Ok;
+  query.finish();
+  return StoreStatus::NotFound;
 }
 
 StoreStatus SqlStore::InTransaction(const std::function<StoreStatus()>& body) {
@@ -312,11 +334,7 @@ StoreStatus SqlStore::FindAccount(std::string_view nick, Account& a) {
       "SELECT id, nick, pw_hash, city, country1, country2, sex, email, dater, r01, r02, r03, zels, r05, r06 "
       "FROM accounts WHERE nick_key = ?");
   q.addBindValue(Q(NickKey(nick)));
-  if (!Run(q)) return StoreStatus::Failed;
-  if (!q.next()) {
-    q.finish();
-    return StoreStatus::NotFound;
-  }
+  if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
   a.id = L(q.value(0));
   std::string* texts[] = {&a.nick, &a.pwHash, &a.city, &a.country1, &a.country2, &a.sex,
                           &a.email, &a.dater, &a.r01, &a.r02, &a.r03};
@@ -363,11 +381,7 @@ StoreStatus SqlStore::ReadProfile(std::int64_t account, Profile& out) {
   QSqlQuery& q = Prepared(
       "SELECT t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14 FROM profiles WHERE account_id = ?");
   q.addBindValue(qlonglong(account));
-  if (!Run(q)) return StoreStatus::Failed;
-  if (!q.next()) {
-    q.finish();
-    return StoreStatus::NotFound;
-  }
+  if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
   for (std::size_t i = 0; i < kProfileTexts; ++i) out.texts[i] = S(q.value(static_cast<int>(i)));
   q.finish();
   return StoreStatus::Ok;
@@ -390,11 +404,7 @@ StoreStatus SqlStore::ReadGameStats(std::int64_t account, GameStats& g, std::int
       "SELECT kon, score, sessions, rating, r1, r2, best, konl, charged, pre_konl, pre_score, version "
       "FROM game_stats WHERE account_id = ?");
   q.addBindValue(qlonglong(account));
-  if (!Run(q)) return StoreStatus::Failed;
-  if (!q.next()) {
-    q.finish();
-    return StoreStatus::NotFound;
-  }
+  if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
   g.kon = L(q.value(0));
   g.score = L(q.value(1));
   g.sessions = L(q.value(2));
@@ -443,11 +453,7 @@ StoreStatus SqlStore::WriteGameStats(std::int64_t account, const GameStats& g, s
 StoreStatus SqlStore::Balance(std::int64_t account, std::int64_t& out) {
   QSqlQuery& q = Prepared("SELECT zels FROM accounts WHERE id = ?");
   q.addBindValue(qlonglong(account));
-  if (!Run(q)) return StoreStatus::Failed;
-  if (!q.next()) {
-    q.finish();
-    return StoreStatus::NotFound;
-  }
+  if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
   out = L(q.value(0));
   q.finish();
   return StoreStatus::Ok;
@@ -599,11 +605,7 @@ StoreStatus SqlStore::SessionAccount(const std::string& digest, std::int64_t now
   QSqlQuery& q = Prepared("SELECT account_id FROM sessions WHERE digest = ? AND expires >= ?");
   q.addBindValue(Q(digest));
   q.addBindValue(qlonglong(now));
-  if (!Run(q)) return StoreStatus::Failed;
-  if (!q.next()) {
-    q.finish();
-    return StoreStatus::NotFound;
-  }
+  if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
   account = L(q.value(0));
   q.finish();
   return StoreStatus::Ok;
@@ -685,18 +687,8 @@ StoreStatus SqlStore::TopTen(int gid, std::vector<RecordRow>& out) {
       "ORDER BY score DESC, id LIMIT 10");
   q.addBindValue(gid);
   if (!Run(q)) return StoreStatus::Failed;
-  out.clear();
-  while (q.next()) {
-    RecordRow row;
-    row.id = L(q.value(0));
-    row.gid = gid;
-    row.score = L(q.value(1));
-    std::string* texts[] = {&row.nick, &row.country, &row.city, &row.r07, &row.r08, &row.r09, &row.r10};
-    for (int i = 0; i < 7; ++i) *texts[i] = S(q.value(i + 2));
-    row.place = static_cast<std::int64_t>(out.size()) + 1;
-    out.push_back(std::move(row));
-  }
-  q.finish();
+  ReadRecordRows(q, gid, out);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i].place = static_cast<std::int64_t>(i) + 1;
   return StoreStatus::Ok;
 }
 
@@ -708,17 +700,7 @@ StoreStatus SqlStore::TopTenFor(int gid, std::string_view nick, std::string_view
   q.addBindValue(Q(nick));
   q.addBindValue(Q(city));
   if (!Run(q)) return StoreStatus::Failed;
-  out.clear();
-  while (q.next()) {
-    RecordRow row;
-    row.id = L(q.value(0));
-    row.gid = gid;
-    row.score = L(q.value(1));
-    std::string* texts[] = {&row.nick, &row.country, &row.city, &row.r07, &row.r08, &row.r09, &row.r10};
-    for (int i = 0; i < 7; ++i) *texts[i] = S(q.value(i + 2));
-    out.push_back(std::move(row));
-  }
-  q.finish();
+  ReadRecordRows(q, gid, out);
   for (RecordRow& row : out) {
     if (PlaceOf(gid, row.score, row.id, row.place) != StoreStatus::Ok) return StoreStatus::Failed;
   }
@@ -828,11 +810,7 @@ StoreStatus SqlStore::PutFile(const std::string& path, const std::string& conten
 StoreStatus SqlStore::GetFile(const std::string& path, StoredFile& out) {
   QSqlQuery& q = Prepared("SELECT content_type, bytes FROM files WHERE path = ?");
   q.addBindValue(Q(path));
-  if (!Run(q)) return StoreStatus::Failed;
-  if (!q.next()) {
-    q.finish();
-    return StoreStatus::NotFound;
-  }
+  if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
   out.contentType = S(q.value(0));
   QByteArray bytes = q.value(1).toByteArray();
   out.bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -867,11 +845,7 @@ StoreStatus SqlStore::GetAvatar(std::string_view nick, std::string& out) {
   QSqlQuery& q = Prepared(
       "SELECT v.jpeg FROM avatars v JOIN accounts a ON a.id = v.account_id WHERE a.nick_key = ?");
   q.addBindValue(Q(NickKey(nick)));
-  if (!Run(q)) return StoreStatus::Failed;
-  if (!q.next()) {
-    q.finish();
-    return StoreStatus::NotFound;
-  }
+  if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
   QByteArray bytes = q.value(0).toByteArray();
   out.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   q.finish();
@@ -891,11 +865,7 @@ StoreStatus SqlStore::SetSetting(const std::string& key, const std::string& valu
 StoreStatus SqlStore::GetSetting(const std::string& key, std::string& out) {
   QSqlQuery& q = Prepared("SELECT value FROM settings WHERE key = ?");
   q.addBindValue(Q(key));
-  if (!Run(q)) return StoreStatus::Failed;
-  if (!q.next()) {
-    q.finish();
-    return StoreStatus::NotFound;
-  }
+  if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
   out = S(q.value(0));
   q.finish();
   return StoreStatus::Ok;

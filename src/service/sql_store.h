@@ -76,6 +76,8 @@ class SqlStore final : public ClubStore {
   QSqlQuery& Prepared(const char* sql);
   bool Run(QSqlQuery& query);
   bool Exec(const QString& sql);
+  // Runs a query and positions it on its first row: Ok, NotFound (finished) or Failed.
+  StoreStatus FirstRow(QSqlQuery& query);
   // Runs `body` in one write transaction, again when the database reports a transient
   // conflict; commits on Ok and rolls back otherwise.
   StoreStatus InTransaction(const std::function<StoreStatus()>& body);
