@@ -45,7 +45,7 @@ else
 fi
 
 "$club" init --db "$db" >/dev/null
-"$club" serve --db "$db" --listen 127.0.0.1:0 --rate 0 >"$work/server.log" 2>&1 &
+"$club" serve --db "$db" --listen 127.0.0.1:0 --rate 0 --hash-rate 0 >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 50); do grep -q "port" "$work/server.log" 2>/dev/null && break; sleep 0.1; done
 port=$(grep -o 'port [0-9]*' "$work/server.log" | cut -d' ' -f2)

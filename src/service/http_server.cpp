@@ -180,8 +180,10 @@ bool LooksLikeJpeg(const std::string& bytes) {
 // One thread: an event loop with its own HTTP server, listener, database connection and service.
 class ClubServer::Worker final : public QThread {
  public:
-  Worker(const ServerConfig& config, std::string baseUrl, int fd, PasswordHasher& hasher, RateLimiter& limiter)
-      : config_(config), baseUrl_(std::move(baseUrl)), fd_(fd), hasher_(hasher), limiter_(limiter) {}
+  Worker(const ServerConfig& config, std::string baseUrl, int fd, PasswordHasher& hasher, RateLimiter& limiter,
+         RateLimiter& hashLimiter)
+      : config_(config), baseUrl_(std::move(baseUrl)), fd_(fd), hasher_(hasher), limiter_(limiter),
+        hashLimiter_(hashLimiter) {}
 
   std::future<std::string> Ready() { return ready_.get_future(); }
 
@@ -194,7 +196,7 @@ class ClubServer::Worker final : public QThread {
       ready_.set_value(error);
       return;
     }
-    ClubService service(*store, hasher_);
+    ClubService service(*store, hasher_, &hashLimiter_);
     Http http(*this, *store, service);
     auto* listener = new Listener(config_.maxConnections, config_.idleSeconds);
     if (!listener->setSocketDescriptor(fd_)) {
@@ -356,6 +358,7 @@ class ClubServer::Worker final : public QThread {
   int fd_;
   PasswordHasher& hasher_;
   RateLimiter& limiter_;
+  RateLimiter& hashLimiter_;
   std::promise<std::string> ready_;
 };
 
@@ -379,6 +382,7 @@ bool ClubServer::Start(std::string& error) {
   }
   hasher_ = std::make_unique<PasswordHasher>(config_.hashCost);
   limiter_ = std::make_unique<RateLimiter>(config_.ratePerSecond, config_.rateBurst);
+  hashLimiter_ = std::make_unique<RateLimiter>(config_.hashRatePerSecond, config_.hashBurst);
   std::vector<int> fds;
   int first = OpenListeningSocket(config_.address, config_.port, error);
   if (first < 0) return false;
@@ -393,7 +397,7 @@ bool ClubServer::Start(std::string& error) {
     fds.push_back(fd);
   }
   for (std::size_t i = 0; i < fds.size(); ++i) {
-    auto worker = std::make_unique<Worker>(config_, BaseUrl(), fds[i], *hasher_, *limiter_);
+    auto worker = std::make_unique<Worker>(config_, BaseUrl(), fds[i], *hasher_, *limiter_, *hashLimiter_);
     auto ready = worker->Ready();
     worker->start();
     std::string problem = ready.get();

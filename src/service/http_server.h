@@ -24,6 +24,8 @@ struct ServerConfig {
   HashCost hashCost = InteractiveCost();
   double ratePerSecond = 50;  // per caller address; 0 = no limit
   double rateBurst = 200;
+  double hashRatePerSecond = 2;  // Argon2id checks per caller address; 0 = no limit
+  double hashBurst = 20;
   int maxConnections = 4000;
   int idleSeconds = 60;
 };
@@ -47,6 +49,7 @@ class ClubServer {
   quint16 port_ = 0;
   std::unique_ptr<PasswordHasher> hasher_;
   std::unique_ptr<RateLimiter> limiter_;
+  std::unique_ptr<RateLimiter> hashLimiter_;
   std::vector<std::unique_ptr<Worker>> workers_;
 };
 

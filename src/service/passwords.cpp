@@ -64,6 +64,13 @@ bool PasswordHasher::Verify(const std::string& stored, std::string_view password
   return true;
 }
 
+bool PasswordHasher::Remembered(const std::string& stored, std::string_view password) {
+  const Digest digest = Remember(password);
+  std::lock_guard lock(mutex_);
+  auto it = verified_.find(stored);
+  return it != verified_.end() && sodium_memcmp(it->second.data(), digest.data(), digest.size()) == 0;
+}
+
 void PasswordHasher::VerifyDummy(std::string_view password) {
   if (dummy_.empty()) return;
   if (crypto_pwhash_str_verify(dummy_.c_str(), password.data(), password.size()) == 0) dummy_.clear();

@@ -32,6 +32,8 @@ class PasswordHasher {
   // The encoded Argon2id hash ("$argon2id$v=19$..."), or nothing when hashing failed.
   std::optional<std::string> Hash(std::string_view password) const;
   bool Verify(const std::string& stored, std::string_view password);
+  // True when `password` was already found right for `stored`: checking it again is cheap.
+  bool Remembered(const std::string& stored, std::string_view password);
   // Spends a verification's time on a hash nobody has, so an unknown nick answers as slowly
   // as a wrong password.
   void VerifyDummy(std::string_view password);

@@ -34,6 +34,11 @@ constexpr std::array<std::size_t, kProfileTexts> kProfileLimits = {20, 20, 50, 2
 }  // namespace
 
 Reply Unavailable() { return Reply{503, "Service Unavailable", {}}; }
+Reply SlowDown() { return Reply{429, "Too Many Requests", {}}; }
+
+bool ClubService::MayHash(const Caller& c) {
+  return hashLimiter_ == nullptr || hashLimiter_->Allow(c.address, static_cast<double>(c.now));
+}
 
 Reply ClubService::Handle(Role role, std::string_view body, const Caller& caller) {
   ParseResult parsed = ParseRequest(role, body);
@@ -43,7 +48,7 @@ Reply ClubService::Handle(Role role, std::string_view body, const Caller& caller
 
 Reply ClubService::Handle(const Request& r, const Caller& c) {
   switch (r.operation) {
-    case Operation::RegisterAccount: return Register(r);
+    case Operation::RegisterAccount: return Register(r, c);
     case Operation::Login: return Login(r, c);
     case Operation::ReadRatingTop: return RatingTop();
     case Operation::ReadPlace: return Place(r);
@@ -52,7 +57,7 @@ Reply ClubService::Handle(const Request& r, const Caller& c) {
     case Operation::AddToBalance: return AddToBalance(r, c);
     case Operation::ReadProfile: return ReadProfile(r);
     case Operation::SaveProfile: return SaveProfile(r, c);
-    case Operation::ReadGameStats: return ReadGameStats(r);
+    case Operation::ReadGameStats: return ReadGameStats(r, c);
     case Operation::SaveGameStats: return SaveGameStats(r, c);
     case Operation::ReadRecordCount: return RecordCount(r);
     case Operation::ReadTopTen: return TopTen(r);
@@ -66,13 +71,16 @@ Reply ClubService::Handle(const Request& r, const Caller& c) {
   return Reply{400, "Bad Request", {}};
 }
 
-StoreStatus ClubService::VerifyPassword(std::string_view nick, std::string_view password, Account& account) {
+StoreStatus ClubService::VerifyPassword(std::string_view nick, std::string_view password, const Caller& c,
+                                        Account& account) {
   StoreStatus found = store_.FindAccount(nick, account);
   if (found == StoreStatus::Failed) return found;
   if (found != StoreStatus::Ok) {
+    if (!MayHash(c)) return StoreStatus::Conflict;
     hasher_.VerifyDummy(password);
     return StoreStatus::Refused;
   }
+  if (!hasher_.Remembered(account.pwHash, password) && !MayHash(c)) return StoreStatus::Conflict;
   return hasher_.Verify(account.pwHash, password) ? StoreStatus::Ok : StoreStatus::Refused;
 }
 
@@ -88,7 +96,7 @@ bool ClubService::SessionOf(const Caller& c, std::string_view nick, Account& acc
   return s == StoreStatus::Ok && account.id == id;
 }
 
-Reply ClubService::Register(const Request& r) {
+Reply ClubService::Register(const Request& r, const Caller& c) {
   Account a;
   a.nick = std::string(r.Value("nick"));
   std::string password(r.Value("pw"));
@@ -109,6 +117,7 @@ Reply ClubService::Register(const Request& r) {
   if (!valid) return Fail();
   // A new account starts with nothing: the balance fields of the form are not taken.
   a.zels = a.r05 = a.r06 = 0;
+  if (!MayHash(c)) return SlowDown();
   auto hash = hasher_.Hash(password);
   if (!hash) return Unavailable();
   a.pwHash = *hash;
@@ -122,8 +131,9 @@ Reply ClubService::Register(const Request& r) {
 
 Reply ClubService::Login(const Request& r, const Caller& c) {
   Account a;
-  StoreStatus s = VerifyPassword(r.Value("nick"), r.Value("pw"), a);
+  StoreStatus s = VerifyPassword(r.Value("nick"), r.Value("pw"), c, a);
   if (s == StoreStatus::Failed) return Unavailable();
+  if (s == StoreStatus::Conflict) return SlowDown();
   if (s != StoreStatus::Ok) return Body(WordReply("no"));
   std::string token = RandomToken();
   if (store_.CreateSession(a.id, TokenDigest(token), c.now + kSessionSeconds) != StoreStatus::Ok) return Unavailable();
@@ -224,10 +234,11 @@ Reply ClubService::SaveProfile(const Request& r, const Caller& c) {
   return s == StoreStatus::Ok ? Ok() : Fail();
 }
 
-Reply ClubService::ReadGameStats(const Request& r) {
+Reply ClubService::ReadGameStats(const Request& r, const Caller& c) {
   Account a;
-  StoreStatus s = VerifyPassword(r.Value("nick"), r.Value("pw"), a);
+  StoreStatus s = VerifyPassword(r.Value("nick"), r.Value("pw"), c, a);
   if (s == StoreStatus::Failed) return Unavailable();
+  if (s == StoreStatus::Conflict) return SlowDown();
   if (s != StoreStatus::Ok) return Fail();
   GameStats g;
   std::int64_t version = 0;
@@ -242,6 +253,7 @@ Reply ClubService::SaveGameStats(const Request& r, const Caller& c) {
   Account a;
   bool failed = false;
   if (!SessionOf(c, r.Value("nick"), a, failed)) return failed ? Unavailable() : Fail();
+  if (!hasher_.Remembered(a.pwHash, r.Value("pw")) && !MayHash(c)) return SlowDown();
   if (!hasher_.Verify(a.pwHash, r.Value("pw"))) return Fail();
   GameStatsSave save;
   auto kon = ParseInteger(r.Value("crdmolkon"));

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "service/passwords.h"
+#include "service/rate_limiter.h"
 #include "service/store.h"
 #include "service/wire.h"
 
@@ -36,13 +37,16 @@ struct Reply {
 
 class ClubService {
  public:
-  ClubService(ClubStore& store, PasswordHasher& hasher) : store_(store), hasher_(hasher) {}
+  // `hashLimiter`, when given, bounds per caller address the Argon2id work (registrations and
+  // password checks that are not already known right), so guessing cannot eat the CPU.
+  ClubService(ClubStore& store, PasswordHasher& hasher, RateLimiter* hashLimiter = nullptr)
+      : store_(store), hasher_(hasher), hashLimiter_(hashLimiter) {}
 
   Reply Handle(Role role, std::string_view body, const Caller& caller);
   Reply Handle(const Request& request, const Caller& caller);
 
  private:
-  Reply Register(const Request& r);
+  Reply Register(const Request& r, const Caller& c);
   Reply Login(const Request& r, const Caller& c);
   Reply RatingTop();
   Reply Place(const Request& r);
@@ -51,7 +55,7 @@ class ClubService {
   Reply AddToBalance(const Request& r, const Caller& c);
   Reply ReadProfile(const Request& r);
   Reply SaveProfile(const Request& r, const Caller& c);
-  Reply ReadGameStats(const Request& r);
+  Reply ReadGameStats(const Request& r, const Caller& c);
   Reply SaveGameStats(const Request& r, const Caller& c);
   Reply RecordCount(const Request& r);
   Reply TopTen(const Request& r);
@@ -62,13 +66,18 @@ class ClubService {
 
   // The signed-in account of the caller when it is `nick`'s; nothing otherwise.
   bool SessionOf(const Caller& c, std::string_view nick, Account& account, bool& failed);
-  // The account when `nick` exists and `password` is its password.
-  StoreStatus VerifyPassword(std::string_view nick, std::string_view password, Account& account);
+  // The account when `nick` exists and `password` is its password; Conflict when the caller
+  // has used up its password checks for now.
+  StoreStatus VerifyPassword(std::string_view nick, std::string_view password, const Caller& c, Account& account);
+  bool MayHash(const Caller& c);
 
   ClubStore& store_;
   PasswordHasher& hasher_;
+  RateLimiter* hashLimiter_;
 };
 
+// A Reply telling a caller to slow down (an HTTP error for the client).
+Reply SlowDown();
 // A Reply carrying a storage failure: an HTTP error the client reads as "No Connect".
 Reply Unavailable();
 

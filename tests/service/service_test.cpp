@@ -111,6 +111,7 @@ class Club : public ::testing::TestWithParam<std::string> {
     config.hashCost = CheapCost();
     config.ratePerSecond = rate;
     config.rateBurst = 5;
+    config.hashRatePerSecond = 0;
     auto server = std::make_unique<ClubServer>(config);
     std::string error;
     EXPECT_TRUE(server->Start(error)) << error;
@@ -523,7 +524,7 @@ TEST_P(Club, KilledServerKeepsAcknowledgedWrites) {
   server_.reset();
   const QString db = QString::fromStdString(db_.Url());
   auto start = [&](QProcess& p) {
-    p.start(BELVANE_CLUB_EXE, {"serve", "--db", db, "--listen", "127.0.0.1:0", "--rate", "0", "--cheap-hashes"});
+    p.start(BELVANE_CLUB_EXE, {"serve", "--db", db, "--listen", "127.0.0.1:0", "--rate", "0", "--hash-rate", "0", "--cheap-hashes"});
     if (!p.waitForReadyRead(10000)) return std::string();
     std::string line = p.readLine().toStdString();
     auto at = line.find("http://");
@@ -584,6 +585,43 @@ TEST(ClubServiceLimits, AFloodingCallerIsSlowedDown) {
   }
   EXPECT_LE(served, 7);
   EXPECT_GE(slowed, 13);
+}
+
+TEST(ClubServiceLimits, PasswordGuessingIsSlowedDownButAKnownPasswordIsNot) {
+  QTemporaryDir dir;
+  ServerConfig config;
+  config.database = "sqlite:" + dir.filePath("club.db").toStdString();
+  config.port = 0;
+  config.hashCost = CheapCost();
+  config.ratePerSecond = 0;
+  config.hashRatePerSecond = 0.01;
+  config.hashBurst = 4;
+  ClubServer server(config);
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  WebClient client(server.BaseUrl());
+  User u;
+  u.nick = "Gina";
+  u.pw = "rightpw";
+  u.city = "Omsk";
+  u.country1 = "Russia";
+  u.country2 = "1-001";
+  u.sex = "W";
+  u.email = "g@g.g";
+  u.dater = "01.01.2026";
+  ASSERT_EQ(client.RegisterAccount(u), 0);       // one hash
+  User in;
+  ASSERT_TRUE(client.Login("Gina", "rightpw", in));  // one check, now known
+  int refused = 0, slowed = 0;
+  for (int i = 0; i < 6; ++i) {
+    auto e = client.Post("/account", clienttest::EncodedBody({{"nick", "Gina"}, {"pw", "guess" + std::to_string(i)},
+                                                               {"label0", "0"}}));
+    if (e.ok && clienttest::Contains(e.body, "no")) ++refused;
+    if (e.status == 429) ++slowed;
+  }
+  EXPECT_EQ(refused, 2);
+  EXPECT_EQ(slowed, 4);
+  EXPECT_TRUE(client.Login("Gina", "rightpw", in));
 }
 
 TEST(ClubServiceProgram, EveryCommandHasHelp) {

@@ -41,13 +41,15 @@ constexpr const char* kUsage =
 const std::map<std::string, std::string> kHelp = {
     {"serve",
      "usage: belvane-club serve [--db URL] [--listen ADDRESS:PORT] [--threads N] [--public-url URL]\n"
-     "                          [--rate PER_SECOND] [--burst N] [--cheap-hashes]\n"
+     "                          [--rate PER_SECOND] [--burst N] [--hash-rate PER_SECOND] [--cheap-hashes]\n"
      "  --listen      address and port to listen on (default 127.0.0.1:8080)\n"
      "  --threads     worker threads, each with its own database connection (default 2)\n"
      "  --public-url  how players reach the server, written into the directory text\n"
      "                (default http://ADDRESS:PORT)\n"
      "  --rate        requests a second allowed per caller address (default 50; 0 = no limit)\n"
      "  --burst       requests a caller may send at once before the rate applies (default 200)\n"
+     "  --hash-rate   password hashes and checks a second per caller address, after a burst of\n"
+     "                20 (default 2; 0 = no limit)\n"
      "  --cheap-hashes  weakest Argon2id parameters, for load tests only\n"
      "Service paths: POST /account /records /statistics; GET /directory.txt /get_ip.php\n"
      "/news.html /topup.html /musik/_playlist.html /musik/FILE /downloads/progr/cards/FILE;\n"
@@ -131,6 +133,7 @@ int Serve(const Args& args) {
     config.threads = std::stoi(Option(args, "threads", "2"));
     config.ratePerSecond = std::stod(Option(args, "rate", "50"));
     config.rateBurst = std::stod(Option(args, "burst", "200"));
+    config.hashRatePerSecond = std::stod(Option(args, "hash-rate", "2"));
   } catch (...) {
     return Fail("a number option is not a number");
   }
