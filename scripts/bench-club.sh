@@ -28,7 +28,7 @@ chmod 755 "$work"  # the PostgreSQL server runs as the postgres user
 server_pid=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ "$postgres" = 1 ] && bash tests/service/pg_fixture.sh stop "$work/pg"
+  [ "$postgres" = 1 ] && bash tests/service/pg_fixture.sh stop "$work/pg" "$work/pg.env"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts (start DIR ENVFILE) or stops (stop DIR) a throwaway PostgreSQL server for the club
+# Starts (start DIR ENVFILE) or stops (stop DIR ENVFILE) a throwaway PostgreSQL server for the club
 # service tests: a fresh data folder, trust authentication, loopback only, a free port. Runs the
 # server as the postgres user when started by root. ENVFILE receives the server's address, or
 # one line saying why there is none (the PostgreSQL tests then skip with that line).
@@ -13,6 +13,7 @@ as_owner() {
 if [ "$action" = stop ]; then
   if [ -f "$dir/data/postmaster.pid" ]; then as_owner "$pgbin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1; fi
   rm -rf "$dir"
+  [ -n "${3:-}" ] && rm -f "$3"
   exit 0
 fi
 envfile=$(realpath -m "$3")

@@ -259,7 +259,8 @@ TEST_P(Club, RatedGamesAreChargedAndSettledOnly) {
 
 TEST_P(Club, ACompletedCycleEntersTheAccountTableAndEarnsItsPrizeOnce) {
   WebClient client = Client();
-  Member(client, "Olga", "Kazan");
+  // The city came back shielded from the login ("Krasnоdar"); the entry must still match the account.
+  User olga = Member(client, "Olga", "Krasnodar");
   for (int game = 0; game < 30; ++game) {
     ASSERT_TRUE(client.PreCharge("Olga", "passOlga")) << game;
     ASSERT_TRUE(client.Settle("Olga", "passOlga", 380)) << game;
@@ -269,9 +270,9 @@ TEST_P(Club, ACompletedCycleEntersTheAccountTableAndEarnsItsPrizeOnce) {
   EXPECT_EQ(g.sessions, 1);
   EXPECT_EQ(g.konl, 0);
   EXPECT_EQ(g.best, 30 * 380);
-  EXPECT_FALSE(client.SubmitResult(306, "Olga", "Kazan", "Russia", 30 * 380 + 100, "M"));
-  EXPECT_EQ(client.SubmitResult(306, "Olga", "Kazan", "Russia", 30 * 380, "M"), 1);
-  EXPECT_FALSE(client.SubmitResult(306, "Olga", "Kazan", "Russia", 30 * 380, "M"));  // entered once
+  EXPECT_FALSE(client.SubmitResult(306, "Olga", olga.city, olga.country1, 30 * 380 + 100, olga.sex));
+  EXPECT_EQ(client.SubmitResult(306, "Olga", olga.city, olga.country1, 30 * 380, olga.sex), 1);
+  EXPECT_FALSE(client.SubmitResult(306, "Olga", olga.city, olga.country1, 30 * 380, olga.sex));  // entered once
   EXPECT_FALSE(client.AddToBalance("Olga", 10));
   EXPECT_TRUE(client.AddToBalance("Olga", 25));
   EXPECT_FALSE(client.AddToBalance("Olga", 25));
@@ -280,6 +281,9 @@ TEST_P(Club, ACompletedCycleEntersTheAccountTableAndEarnsItsPrizeOnce) {
   ASSERT_TRUE(table && table->size() == 1);
   EXPECT_EQ((*table)[0].nick, "Olga");
   EXPECT_EQ((*table)[0].score, 30 * 380);
+  auto mine = client.ReadTopTenFor(306, "Olga", olga.city);
+  ASSERT_TRUE(mine && mine->size() == 1);
+  EXPECT_EQ((*mine)[0].city, "Krasnodar");
   ExpectZelsConserved();
 }
 
