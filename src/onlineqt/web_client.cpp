@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include "online/club_address.h"
+
 namespace belvane::onlineqt {
 namespace {
 
@@ -30,6 +32,10 @@ ClubAddresses ClubAddresses::FromClub(const QUrl& club) {
   a.directory = Under(club, "/directory.txt");
   a.getIp = Under(club, "/get_ip.php");
   return a;
+}
+
+ClubAddresses ClubAddresses::FromRecordsAddress(const std::string& recordsAddress) {
+  return FromClub(QUrl(QString::fromStdString(online::ClubOfRecordsAddress(recordsAddress))));
 }
 
 void ClubAddresses::Apply(const online::Directory& d) {

@@ -23,6 +23,8 @@ struct ClubAddresses {
   QUrl club;
   QUrl account, records, tournament, statistics, avatars, news, topUp, directory, getIp;
   static ClubAddresses FromClub(const QUrl& club);
+  // From the records address of the settings file (the club's address + "/records").
+  static ClubAddresses FromRecordsAddress(const std::string& recordsAddress);
   void Apply(const online::Directory& directory);
   QUrl Of(online::Role role) const;
 };

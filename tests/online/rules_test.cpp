@@ -83,3 +83,38 @@ TEST(Directory, KeysAndPauses) {
 
 }  // namespace
 }  // namespace belvane::online
+
+#include "online/club_address.h"
+
+namespace belvane::online {
+namespace {
+
+TEST(ClubAddress, DerivedFromTheRecordsAddress) {
+  struct Case {
+    const char* records;
+    const char* club;
+    bool local;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080/records", "http://127.0.0.1:8080", true},
+      {"http://127.0.0.1:8080/records/", "http://127.0.0.1:8080", true},
+      {"https://club.example.org/", "https://club.example.org", false},
+      {"http://localhost/c/records", "http://localhost/c", true},
+      {"http://[::1]:9/records", "http://[::1]:9", true},
+      {"http://user@10.0.0.2:80/records", "http://user@10.0.0.2:80", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClubOfRecordsAddress(c.records), c.club);
+    EXPECT_EQ(IsLocalClub(c.club), c.local) << c.club;
+    EXPECT_EQ(RecordsAddressOfClub(c.club), std::string(c.club) + "/records");
+  }
+  EXPECT_TRUE(IsClubAddress("http://a"));
+  EXPECT_FALSE(IsClubAddress("ftp://a"));
+  EXPECT_FALSE(IsClubAddress("http://"));
+  EXPECT_FALSE(IsClubAddress("http://a b"));
+  EXPECT_EQ(OnlineFilePath("/games/cards/prog/", "ZelUser.zel"), std::filesystem::path("/games/cards/ZelUser.zel"));
+  EXPECT_EQ(OnlineFilePath("/games/cards/prog", "ZelUser.zel"), std::filesystem::path("/games/cards/ZelUser.zel"));
+}
+
+}  // namespace
+}  // namespace belvane::online
