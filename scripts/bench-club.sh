@@ -3,7 +3,7 @@
 # for reads, logins and writes (result submissions and transfers), on SQLite and optionally on
 # a throwaway PostgreSQL; then an optional soak that samples the server's memory.
 #
-#   scripts/bench-club.sh [--build DIR] [--seconds N] [--postgres] [--soak SECONDS]
+#   scripts/bench-club.sh [--build DIR] [--seconds N] [--threads N] [--postgres] [--soak SECONDS]
 #
 # Loopback only; not part of the test suite. Needs wrk and curl (scripts/install-deps.sh).
 set -euo pipefail
@@ -12,12 +12,14 @@ build=build
 seconds=10
 postgres=0
 soak=0
+threads=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --postgres) postgres=1; shift ;;
     --soak) soak=$2; shift 2 ;;
+    --threads) threads=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -45,7 +47,7 @@ else
 fi
 
 "$club" init --db "$db" >/dev/null
-"$club" serve --db "$db" --listen 127.0.0.1:0 --rate 0 --hash-rate 0 >"$work/server.log" 2>&1 &
+"$club" serve --db "$db" --listen 127.0.0.1:0 ${threads:+--threads "$threads"} --rate 0 --hash-rate 0 >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 50); do grep -q "port" "$work/server.log" 2>/dev/null && break; sleep 0.1; done
 port=$(grep -o 'port [0-9]*' "$work/server.log" | cut -d' ' -f2)

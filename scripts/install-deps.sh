@@ -11,7 +11,7 @@ PACKAGES=(
   fluidsynth timgm6mb-soundfont
   bc ccache
   qtkeychain-qt6-dev
-  qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql postgresql wrk
+  qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql postgresql wrk curl
   fonts-nanum
   xvfb xauth imagemagick xdotool x11-utils
 )

@@ -378,7 +378,7 @@ bool ClubServer::Start(std::string& error) {
     // Migrations run once, here, before any worker opens its connection.
     std::unique_ptr<SqlStore> store = SqlStore::Open(config_.database, error);
     if (!store) return false;
-    store->DropExpiredSessions(QDateTime::currentSecsSinceEpoch());
+    store->DropExpired(QDateTime::currentSecsSinceEpoch());
   }
   hasher_ = std::make_unique<PasswordHasher>(config_.hashCost);
   limiter_ = std::make_unique<RateLimiter>(config_.ratePerSecond, config_.rateBurst);

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 
 #include "service/replies.h"
 
@@ -25,6 +27,15 @@ std::vector<std::string> RecordValues(const RecordRow& row) {
   return {std::to_string(row.place), std::to_string(row.id), std::to_string(row.score), OrHash(row.nick),
           OrHash(row.country), OrHash(row.city), OrHash(row.r07), OrHash(row.r08), OrHash(row.r09),
           OrHash(row.r10)};
+}
+
+std::string DateText(std::int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+  return text;
 }
 
 // Limits of the profile editor's fields, in wire order.
@@ -111,10 +122,12 @@ Reply ClubService::Register(const Request& r, const Caller& c) {
   a.r03 = std::string(r.Value("R03"));
   bool valid = CheckNick(a.nick) == Check::Fine && CheckPassword(password) == Check::Fine &&
                Passes(CheckCity(a.city)) && CheckEMail(a.email) == Check::Fine && IsCountryKey(a.country1) &&
-               IsFlagCode(a.country2) && IsSex(a.sex) && IsToken(a.dater, 10) && IsToken(a.r01, 12) &&
+               IsFlagCode(a.country2) && IsSex(a.sex) && IsToken(a.r01, 12) &&
                IsToken(a.r02, 12) && IsToken(a.r03, 12);
   for (std::string_view f : {"R04", "R05", "R06"}) valid = valid && ParseInteger(r.Value(f)).has_value();
   if (!valid) return Fail();
+  // A local date the reply could not carry (a blank in it, too long) becomes the service's date.
+  if (!IsToken(a.dater, 10)) a.dater = DateText(c.now);
   // A new account starts with nothing: the balance fields of the form are not taken.
   a.zels = a.r05 = a.r06 = 0;
   if (!MayHash(c)) return SlowDown();

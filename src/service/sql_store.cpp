@@ -88,6 +88,7 @@ QString ForDialect(QString sql, bool postgres) {
 }
 
 std::atomic<int> connectionCounter{0};
+constexpr std::int64_t kDebitWaitSeconds = 600;
 
 // Rows of "SELECT id, score, nick, country, city, r07, r08, r09, r10".
 void ReadRecordRows(QSqlQuery& q, int gid, std::vector<RecordRow>& out) {
@@ -290,10 +291,14 @@ bool SqlStore::BackupTo(const std::string& path, std::string& error) {
   return true;
 }
 
-void SqlStore::DropExpiredSessions(std::int64_t now) {
+void SqlStore::DropExpired(std::int64_t now) {
   QSqlQuery& q = Prepared("DELETE FROM sessions WHERE expires < ?");
   q.addBindValue(qlonglong(now));
   Run(q);
+  // A payer's "minus" half waits minutes at most for its transfer; older ones confirm nothing.
+  QSqlQuery& d = Prepared("DELETE FROM transfers WHERE kind = 'debit' AND acked = 0 AND created < ?");
+  d.addBindValue(qlonglong(now - kDebitWaitSeconds));
+  Run(d);
 }
 
 StoreStatus SqlStore::CreateAccount(Account& a) {
@@ -484,9 +489,10 @@ StoreStatus SqlStore::Transfer(std::int64_t from, std::int64_t to, std::int64_t 
     // A payer's "minus" half that arrived first confirms this transfer at once.
     QSqlQuery& early = Prepared(
         "SELECT id FROM transfers WHERE from_id = ? AND kind = 'debit' AND acked = 0 AND amount = ? "
-        "ORDER BY id LIMIT 1");
+        "AND created >= ? ORDER BY id LIMIT 1");
     early.addBindValue(qlonglong(from));
     early.addBindValue(qlonglong(amount));
+    early.addBindValue(qlonglong(Now() - kDebitWaitSeconds));
     if (!Run(early)) return StoreStatus::Failed;
     int acked = 0;
     if (early.next()) {

@@ -28,8 +28,8 @@ class SqlStore final : public ClubStore {
   int SchemaVersion();
   // SQLite: a consistent copy of the database in one file.
   bool BackupTo(const std::string& path, std::string& error);
-  // Removes sessions that expired before `now`.
-  void DropExpiredSessions(std::int64_t now);
+  // Removes sessions that expired before `now` and payers' halves that no transfer claimed.
+  void DropExpired(std::int64_t now);
   std::string LastError() const { return lastError_; }
 
   StoreStatus CreateAccount(Account& account) override;

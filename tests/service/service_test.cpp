@@ -181,10 +181,12 @@ TEST_P(Club, RegistrationAndLogin) {
   EXPECT_EQ(client.RegisterAccount(bad), 2);
   bad.email = "b@b.b";
   bad.r04 = 1000000;  // a new account never starts with Zels
+  bad.dater = "13. 12. 2026";  // a local date with blanks is replaced by the service's
   EXPECT_EQ(client.RegisterAccount(bad), 0);
   User berta;
   ASSERT_TRUE(client.Login("Berta", "other1", berta));
   EXPECT_EQ(berta.r04, 0);
+  EXPECT_EQ(berta.dater.size(), 10u);
 
   // A wrong password and an unknown nick get the same refusal.
   auto wrong = client.Post("/account", clienttest::EncodedBody({{"nick", "Anna"}, {"pw", "wrong1"}, {"label0", "0"}}));

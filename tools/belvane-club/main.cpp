@@ -43,7 +43,8 @@ const std::map<std::string, std::string> kHelp = {
      "usage: belvane-club serve [--db URL] [--listen ADDRESS:PORT] [--threads N] [--public-url URL]\n"
      "                          [--rate PER_SECOND] [--burst N] [--hash-rate PER_SECOND] [--cheap-hashes]\n"
      "  --listen      address and port to listen on (default 127.0.0.1:8080)\n"
-     "  --threads     worker threads, each with its own database connection (default 2)\n"
+     "  --threads     worker threads, each with its own database connection\n"
+     "                (default 2 on SQLite, 8 on PostgreSQL)\n"
      "  --public-url  how players reach the server, written into the directory text\n"
      "                (default http://ADDRESS:PORT)\n"
      "  --rate        requests a second allowed per caller address (default 50; 0 = no limit)\n"
@@ -130,7 +131,9 @@ int Serve(const Args& args) {
   if (!config.address.setAddress(QString::fromStdString(host))) return Fail("not an address: " + host);
   try {
     config.port = static_cast<quint16>(std::stoi(listen.substr(colon + 1)));
-    config.threads = std::stoi(Option(args, "threads", "2"));
+    // Commits wait for the disk on PostgreSQL: more connections let them share a flush.
+    const bool postgres = config.database.starts_with("postgres");
+    config.threads = std::stoi(Option(args, "threads", postgres ? "8" : "2"));
     config.ratePerSecond = std::stod(Option(args, "rate", "50"));
     config.rateBurst = std::stod(Option(args, "burst", "200"));
     config.hashRatePerSecond = std::stod(Option(args, "hash-rate", "2"));
