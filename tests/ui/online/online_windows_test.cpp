@@ -13,6 +13,7 @@
 #include "club_process.h"
 #include "onlineqt/stall_meter.h"
 #include "ui/online/chat_window.h"
+#include "ui/online/result_window.h"
 #include "ui/online/stats_window.h"
 
 namespace belvane {
@@ -141,6 +142,38 @@ TEST_F(OnlineWindows, ChatWithoutTheServiceTellsAndKeepsTheText) {
   EXPECT_EQ(told, "Unable to send a message!");
   EXPECT_EQ(chat.Input()->text(), "still here");
   EXPECT_TRUE(chat.Input()->isEnabled());
+}
+
+TEST_F(OnlineWindows, CycleResultIsSentOnceAndShowsItsPlace) {
+  TFormServerWrite window(*client_, settings_, 3000);
+  ASSERT_TRUE(window.SendButton()->isEnabled());
+  window.SendButton()->click();
+  EXPECT_FALSE(window.SendButton()->isEnabled());
+  ASSERT_TRUE(WaitFor([&] { return !window.Busy(); }));
+  EXPECT_EQ(window.PlaceText(), "1");
+  EXPECT_FALSE(window.SendButton()->isEnabled());  // sent from this window already
+  settings_.TopTenNick = "Bob";
+  TFormServerWrite second(*client_, settings_, 3100);
+  second.SendButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return !second.Busy(); }));
+  EXPECT_EQ(second.PlaceText(), "1");
+}
+
+TEST_F(OnlineWindows, CycleResultNeedsALatinPassportNickAndSurvivesAFailure) {
+  settings_.TopTenNick = "Аня";
+  TFormServerWrite cyrillic(*client_, settings_, 3000);
+  EXPECT_FALSE(cyrillic.SendButton()->isEnabled());
+  settings_.TopTenNick = "Anna";
+  cyrillic.Recheck();
+  EXPECT_TRUE(cyrillic.SendButton()->isEnabled());
+  StopClub();
+  QString told;
+  cyrillic.notice = [&](const QString& text) { told = text; };
+  cyrillic.SendButton()->click();
+  ASSERT_TRUE(WaitFor([&] { return !cyrillic.Busy(); }));
+  EXPECT_EQ(told, "Unable to write the result of the game!");
+  EXPECT_TRUE(cyrillic.SendButton()->isEnabled());  // the player may press "Send" again
+  EXPECT_EQ(cyrillic.PlaceText(), "");
 }
 
 }  // namespace
