@@ -15,6 +15,7 @@
 #include "ui/online/chat_window.h"
 #include "ui/online/result_window.h"
 #include "ui/online/stats_window.h"
+#include "ui/online/topten_viewer.h"
 
 namespace belvane {
 namespace {
@@ -174,6 +175,37 @@ TEST_F(OnlineWindows, CycleResultNeedsALatinPassportNickAndSurvivesAFailure) {
   EXPECT_EQ(told, "Unable to write the result of the game!");
   EXPECT_TRUE(cyrillic.SendButton()->isEnabled());  // the player may press "Send" again
   EXPECT_EQ(cyrillic.PlaceText(), "");
+}
+
+TEST_F(OnlineWindows, ViewerShowsTablesCountsAndThePlayersRows) {
+  std::optional<long long> place;
+  client_->SubmitResult(6, "Anna", "Omsk", "1-001", 3000, "W", "#", "#", [&](auto p) { place = p.value_or(-1); });
+  ASSERT_TRUE(WaitFor([&] { return place.has_value(); }));
+  TFormServerRead viewer(*client_, settings_, dir_.path().toStdString(), "", "", 3);
+  ASSERT_TRUE(WaitFor([&] { return !viewer.Busy(); }));
+  EXPECT_EQ(viewer.Title(), "WINDOWS. SCORE. GAMES IN CYCLE");
+  EXPECT_TRUE(viewer.ListText().startsWith("1. [1-001] ")) << viewer.ListText().toStdString();
+  EXPECT_TRUE(viewer.ListText().endsWith("Anna Omsk 3000"));
+  EXPECT_EQ(viewer.CountText(), "Number of games: 1");
+  EXPECT_EQ(viewer.ForText(), "1. Anna 3000");
+  viewer.Choose(1);
+  ASSERT_TRUE(WaitFor([&] { return !viewer.Busy(); }));
+  EXPECT_EQ(viewer.ListText(), "");
+  viewer.Choose(5);
+  EXPECT_EQ(viewer.ListText(), "No Connect");
+  viewer.Choose(6);  // no club file in this folder
+  EXPECT_EQ(viewer.ListText(), "No Connect");
+  StopClub();
+  viewer.Choose(4);
+  ASSERT_TRUE(WaitFor([&] { return !viewer.Busy(); }));
+  EXPECT_EQ(viewer.ListText(), "No Connect");
+  EXPECT_EQ(viewer.CountText(), "");
+}
+
+TEST_F(OnlineWindows, ViewerOfAPausedServiceOnlySaysSo) {
+  settings_.TopTenAvailable = false;
+  TFormServerRead viewer(*client_, settings_, dir_.path().toStdString(), "", "", 3);
+  EXPECT_EQ(viewer.Title(), "World Top Ten Tournament is temporarily unavailable!");
 }
 
 }  // namespace
