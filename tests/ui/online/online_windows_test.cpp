@@ -212,6 +212,8 @@ TEST_F(OnlineWindows, ViewerOfAPausedServiceOnlySaysSo) {
 }  // namespace belvane
 
 int main(int argc, char** argv) {
+  // Test discovery runs the program without the test environment: it never needs a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName("Belvane");
   ::testing::InitGoogleTest(&argc, argv);
