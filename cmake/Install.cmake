@@ -2,7 +2,7 @@
 # packages) under share/belvane, a desktop entry, AppStream metainfo and icons; and a Debian
 # package of all that by CPack. An installed copy seeds a per-user program folder with the
 # club files from share/belvane on its first start and reads the packages where they are
-# (src/ui/program_dir.cpp, src/ui/packages.cpp).
+# (src/ui/common/program_dir.cpp, src/ui/packages/packages.cpp).
 include(GNUInstallDirs)
 
 # The help documents are also placed beside the program in the build tree.

@@ -1,7 +1,9 @@
-// The options dialog's frame: pages, design, ReLabel, the remembered page, Ok and Esc.
+// The options dialog's frame: pages, design, ReLabel, the remembered page, the package
+// downloads, Ok and Esc.
 #include "ui/options/options_dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QNetworkAccessManager>
@@ -11,12 +13,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/relabel.h"
 #include "ui/common/menu_words.h"
 #include "ui/common/notice_dialog.h"
 #include "ui/common/options_firework.h"
 #include "ui/common/options_look.h"
 #include "ui/common/program_dir.h"
+#include "ui/options/options_page_general.h"
+#include "ui/options/options_page_other.h"
+#include "ui/options/options_page_pictures.h"
 #include "ui/resources/assets.h"
 
 namespace belvane {
@@ -37,15 +41,14 @@ TFormOptions::TFormOptions(Settings& settings, OptionsEffects& effects, QWidget*
   c_.pages = new QTabWidget(this);
   c_.pages->tabBar()->setExpanding(false);
   c_.pages->setUsesScrollButtons(true);
-  c_.pages->addTab(BuildGeneral(), QString());
-  c_.pages->addTab(BuildCards(), QString());
-  c_.pages->addTab(BuildDecks(), QString());
-  c_.pages->addTab(BuildGame(), QString());
-  c_.pages->addTab(BuildFonts(), QString());
-  c_.pages->addTab(BuildBackground(), QString());
-  c_.pages->addTab(BuildSaveGames(), QString());
-  c_.pages->addTab(BuildDll(), QString());
-  c_.pages->addTab(BuildDesign(), QString());
+  OptionsPageHost& host = *this;
+  // In tab order (OptionsPage).
+  pages_ = {new OptionsGeneralPage(host),    new OptionsCardsPage(host),
+            new OptionsDecksPage(host),      new OptionsGamePage(host),
+            new OptionsFontsPage(host),      new OptionsBackgroundPage(host),
+            new OptionsSaveGamesPage(host),  new OptionsDllPage(host),
+            new OptionsDesignPage(host)};
+  for (OptionsTab* page : pages_) c_.pages->addTab(page, QString());
   layout->addWidget(c_.pages, 1);
 
   c_.ok = new OptionsButton(this);
@@ -144,10 +147,13 @@ void TFormOptions::ReLabel() {
       Msg::OptPageSaveGames, Msg::OptPageDll,     Msg::OptPageDesign};
   for (int i = 0; i < kOptionsPages; ++i) c_.pages->setTabText(i, Word(pageCaptions[std::size_t(i)]));
   c_.ok->setText(Word(Msg::ButtonOk));
+  for (const auto& [package, button] : c_.packageButtons) {
+    const QString file = QString::fromLatin1(PackageFileName(package).data());
+    button->setText(file);
+    button->setToolTip("<b>" + Word(Msg::OptDownload).toHtmlEscaped() + "</b><br>" + file);
+  }
   syncing_ = true;
-  ReLabelGeneral();
-  ReLabelPictures();
-  ReLabelOther();
+  for (OptionsTab* page : pages_) page->ReLabel();
   syncing_ = false;
   SyncFromSettings();
 }
@@ -155,9 +161,7 @@ void TFormOptions::ReLabel() {
 void TFormOptions::SyncFromSettings() {
   const bool was = syncing_;
   syncing_ = true;
-  SyncGeneral();
-  SyncPictures();
-  SyncOther();
+  for (OptionsTab* page : pages_) page->Sync();
   syncing_ = was;
 }
 
@@ -191,8 +195,58 @@ void TFormOptions::reject() {
   closing_ = false;
 }
 
-void TFormOptions::ChooseLanguage(int language) {
-  ChangeLanguage(s_, language, [this] { Changed(OptionsChange::Language); }, [this] { ReLabel(); });
+OptionsButton* TFormOptions::PackageButton(Package package, QWidget* parent) {
+  auto* button = new OptionsButton(parent);
+  c_.packageButtons.emplace_back(package, button);
+  connect(button, &QPushButton::clicked, this, [this, package] { DownloadPackage(package); });
+  return button;
+}
+
+void TFormOptions::UpdatePackageButtons() {
+  const QString dir = Dir();
+  for (const auto& [package, button] : c_.packageButtons)
+    button->setEnabled(PackageButtonEnabled(package, dir) && !(downloader_ && downloader_->Busy()));
+  const bool salute = SaluteAvailable(dir);
+  c_.saluteButtons->setEnabled(salute);
+  c_.saluteCards->setEnabled(salute);
+  if (!salute && (s_.SaluteButtons || s_.SaluteCards)) {
+    s_.SaluteButtons = false;
+    s_.SaluteCards = false;
+    Changed(OptionsChange::Salute);
+    SyncFromSettings();
+  }
+}
+
+bool TFormOptions::DownloadPackage(Package package) {
+  if (!downloader_) {
+    QNetworkAccessManager* network = fx_.network;
+    if (!network) network = ownNetwork_ = new QNetworkAccessManager(this);
+    downloader_ = new PackageDownloader(network, Dir(), fx_.packageServer, this);
+    connect(downloader_, &PackageDownloader::Finished, this, &TFormOptions::DownloadFinished);
+  }
+  if (downloader_->Busy()) return false;
+  Firework();
+  SetWaitCursor(s_.OwnCursor);
+  if (!downloader_->Download(package)) {
+    QApplication::restoreOverrideCursor();
+    return false;
+  }
+  UpdatePackageButtons();
+  return true;
+}
+
+void TFormOptions::DownloadFinished(Package, bool ok) {
+  Sound(DownloadSound(ok));
+  QApplication::restoreOverrideCursor();
+  if (ok) {
+    // New pictures for the lists.
+    const bool was = syncing_;
+    syncing_ = true;
+    for (OptionsTab* page : pages_) page->PackagesChanged();
+    syncing_ = was;
+    SyncFromSettings();
+  }
+  UpdatePackageButtons();
 }
 
 void ShowOptionsDialog(QWidget* parent, Settings& settings, OptionsEffects& effects) {

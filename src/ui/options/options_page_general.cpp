@@ -1,5 +1,7 @@
 // The "General" page: multimedia, cursors, buttons, speed, passport, multiplayer, window size
 // and language.
+#include "ui/options/options_page_general.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "app/options_rules.h"
+#include "app/relabel.h"
 #include "ui/common/menu_words.h"
 #include "ui/common/options_look.h"
-#include "ui/options/options_dialog.h"
 #include "ui/options/speed_dialog.h"
 
 namespace belvane {
@@ -26,8 +28,8 @@ constexpr std::array<Msg, 5> kWindowSizeItems{Msg::OptSmallWindow, Msg::OptFullS
 
 }  // namespace
 
-QWidget* TFormOptions::BuildGeneral() {
-  auto* page = new QWidget;
+OptionsGeneralPage::OptionsGeneralPage(OptionsPageHost& host) : OptionsTab(host) {
+  QWidget* page = this;
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(12, 12, 12, 12);
   grid->setHorizontalSpacing(18);
@@ -40,9 +42,9 @@ QWidget* TFormOptions::BuildGeneral() {
     connect(target, &QCheckBox::toggled, this, [this, field, change](bool on) {
       if (syncing_ || s_.*field == on) return;
       s_.*field = on;
-      Changed(change);
-      if (change == OptionsChange::OwnCursor) ApplyCursors(this, on);
-      if (change == OptionsChange::NewButtons) ApplyButtonStyle(this, on);
+      host_.Changed(change);
+      if (change == OptionsChange::OwnCursor) ApplyCursors(host_.Dialog(), on);
+      if (change == OptionsChange::NewButtons) ApplyButtonStyle(host_.Dialog(), on);
     });
   };
   box(c_.sound, &Settings::SoundOn, OptionsChange::Sound);
@@ -57,7 +59,7 @@ QWidget* TFormOptions::BuildGeneral() {
 
   c_.speed = new OptionsButton(page);
   connect(c_.speed, &QPushButton::clicked, this, [this] {
-    ShowSpeedDialog(this, s_, [this] { Changed(OptionsChange::GameSpeed); }, Dir());
+    ShowSpeedDialog(host_.Dialog(), s_, [this] { host_.Changed(OptionsChange::GameSpeed); }, host_.Dir());
     c_.speed->setText(QString::fromStdString(SpeedButtonCaption(Text(Msg::OptSpeed), s_.GameSpeed)));
   });
   grid->addWidget(c_.speed, 0, 1);
@@ -72,7 +74,7 @@ QWidget* TFormOptions::BuildGeneral() {
   connect(c_.multiplayer, &QCheckBox::toggled, this, [this](bool on) {
     if (syncing_ || s_.LanGame == on) return;
     s_.LanGame = on;
-    Changed(OptionsChange::LanGame);
+    host_.Changed(OptionsChange::LanGame);
   });
   grid->addWidget(c_.multiplayer, 2, 1);
 
@@ -98,10 +100,9 @@ QWidget* TFormOptions::BuildGeneral() {
   grid->setRowStretch(5, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
-  return page;
 }
 
-void TFormOptions::ReLabelGeneral() {
+void OptionsGeneralPage::ReLabel() {
   c_.multimedia->setTitle(Word(Msg::OptMultimedia));
   c_.sound->setText(Word(Msg::OptSound));
   c_.music->setText(Word(Msg::OptMusic));
@@ -114,7 +115,7 @@ void TFormOptions::ReLabelGeneral() {
 
   QSize screen = fx_.screenSize;
   if (screen.isEmpty()) {
-    const QScreen* on = this->screen();
+    const QScreen* on = host_.Dialog()->screen();
     screen = on ? on->size() : QSize(kDesignWidth, kDesignHeight);
   }
   c_.windowSize->clear();
@@ -122,7 +123,7 @@ void TFormOptions::ReLabelGeneral() {
     c_.windowSize->addItem(Word(kWindowSizeItems[std::size_t(size - 1)]), size);
 }
 
-void TFormOptions::SyncGeneral() {
+void OptionsGeneralPage::Sync() {
   c_.sound->setChecked(s_.SoundOn);
   c_.music->setChecked(s_.MusicOn);
   c_.gifAnimation->setChecked(s_.GifAnimation);
@@ -139,17 +140,22 @@ void TFormOptions::SyncGeneral() {
   c_.flag->setProperty("flagName", QString::fromStdString(FlagPictureName(s_.Language)));
 }
 
-void TFormOptions::ChooseWindowSizeItem(int index) {
+void OptionsGeneralPage::ChooseWindowSizeItem(int index) {
   const int size = c_.windowSize->itemData(index).toInt();
   if (size == s_.WindowSize || !ChooseWindowSize(s_, size)) return;
-  Changed(OptionsChange::WindowSize);
+  host_.Changed(OptionsChange::WindowSize);
   // The main window reloads the faces and backs for the new card size; without it the
   // dialog checks that they load.
   if (!fx_.changed) {
     ApplyWindowSize(s_, s_.ClientWidth, s_.ClientHeight);
-    LoadCardFaces(s_, scratch_, Sources());
+    LoadCardFaces(s_, host_.ScratchPictures(), host_.Sources());
   }
-  SyncFromSettings();
+  host_.SyncFromSettings();
+}
+
+void OptionsGeneralPage::ChooseLanguage(int language) {
+  ChangeLanguage(
+      s_, language, [this] { host_.Changed(OptionsChange::Language); }, [this] { host_.ReLabel(); });
 }
 
 }  // namespace belvane

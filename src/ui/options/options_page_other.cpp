@@ -1,5 +1,6 @@
-// The pages "Game", "Fonts", "Save games", "DLL" and "Design", and the package buttons.
-#include <QApplication>
+// The pages "Game", "Fonts", "Save games", "DLL" and "Design".
+#include "ui/options/options_page_other.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +10,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QNetworkAccessManager>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -17,7 +17,6 @@
 #include "app/options_rules.h"
 #include "ui/common/menu_words.h"
 #include "ui/common/options_look.h"
-#include "ui/options/options_dialog.h"
 
 namespace belvane {
 namespace {
@@ -28,23 +27,22 @@ FontRole RoleAt(int row) { return kFontRoles[std::size_t(std::clamp(row, 0, 3))]
 
 }  // namespace
 
-QWidget* TFormOptions::BuildGame() {
-  auto* page = new QWidget;
+OptionsGamePage::OptionsGamePage(OptionsPageHost& host) : OptionsTab(host) {
+  QWidget* page = this;
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(16, 16, 16, 16);
   c_.shortGame = new QCheckBox(page);
   connect(c_.shortGame, &QCheckBox::toggled, this, [this](bool on) {
     if (syncing_ || s_.ShortGame == on) return;
     s_.ShortGame = on;
-    Changed(OptionsChange::ShortGame);
+    host_.Changed(OptionsChange::ShortGame);
   });
   column->addWidget(c_.shortGame);
   column->addStretch();
-  return page;
 }
 
-QWidget* TFormOptions::BuildFonts() {
-  auto* page = new QWidget;
+OptionsFontsPage::OptionsFontsPage(OptionsPageHost& host) : OptionsTab(host) {
+  QWidget* page = this;
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(12, 12, 12, 12);
   c_.fontRoles = new QListWidget(page);
@@ -61,7 +59,7 @@ QWidget* TFormOptions::BuildFonts() {
     std::string& field = FontName(s_, RoleAt(c_.fontRoles->currentRow()));
     if (field == name.toStdString()) return;
     field = name.toStdString();
-    Changed(OptionsChange::Fonts);
+    host_.Changed(OptionsChange::Fonts);
     ShowFontRole();
   });
   grid->addWidget(c_.fontName, 0, 1, 1, 2);
@@ -74,7 +72,7 @@ QWidget* TFormOptions::BuildFonts() {
     if (syncing_) return;
     const FontRole role = RoleAt(c_.fontRoles->currentRow());
     if (FontScale(s_, role) == percent || !SetFontScale(s_, role, percent)) return;
-    Changed(OptionsChange::Fonts);
+    host_.Changed(OptionsChange::Fonts);
     ShowFontRole();
   });
   grid->addWidget(c_.fontScale, 1, 2);
@@ -92,17 +90,16 @@ QWidget* TFormOptions::BuildFonts() {
   c_.fontDefault = new OptionsButton(page);
   connect(c_.fontDefault, &QPushButton::clicked, this, [this] {
     ResetFonts(s_);
-    Changed(OptionsChange::Fonts);
-    SyncFromSettings();
+    host_.Changed(OptionsChange::Fonts);
+    host_.SyncFromSettings();
   });
   grid->addWidget(c_.fontDefault, 4, 2);
   grid->setRowStretch(2, 1);
   grid->setRowStretch(5, 1);
   grid->setColumnStretch(1, 1);
-  return page;
 }
 
-void TFormOptions::ShowFontRole() {
+void OptionsFontsPage::ShowFontRole() {
   const bool was = syncing_;
   syncing_ = true;
   const FontRole role = RoleAt(std::max(0, c_.fontRoles->currentRow()));
@@ -117,16 +114,16 @@ void TFormOptions::ShowFontRole() {
   syncing_ = was;
 }
 
-QWidget* TFormOptions::BuildSaveGames() {
-  auto* page = new QWidget;
+OptionsSaveGamesPage::OptionsSaveGamesPage(OptionsPageHost& host) : OptionsTab(host) {
+  QWidget* page = this;
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(16, 16, 16, 16);
   c_.saveGif = new QCheckBox(page);
   connect(c_.saveGif, &QCheckBox::toggled, this, [this](bool on) {
     if (syncing_ || s_.SaveGamesAsGif == on || !GifSavingAvailable(s_)) return;
     s_.SaveGamesAsGif = on;
-    Changed(OptionsChange::SaveGames);
-    SyncFromSettings();
+    host_.Changed(OptionsChange::SaveGames);
+    host_.SyncFromSettings();
   });
   grid->addWidget(c_.saveGif, 0, 0, 1, 3);
   grid->setColumnMinimumWidth(0, 22);  // the details stand indented under the box
@@ -137,7 +134,7 @@ QWidget* TFormOptions::BuildSaveGames() {
     connect(b, &QRadioButton::toggled, this, [this, area](bool on) {
       if (syncing_ || !on || s_.GifCaptureArea == area) return;
       s_.GifCaptureArea = static_cast<std::uint8_t>(area);
-      Changed(OptionsChange::SaveGames);
+      host_.Changed(OptionsChange::SaveGames);
     });
   }
   grid->addWidget(c_.saveMainWindow, 1, 1, 1, 2);
@@ -149,21 +146,20 @@ QWidget* TFormOptions::BuildSaveGames() {
   c_.frameDelay->setSingleStep(10);
   connect(c_.frameDelay, &QSpinBox::valueChanged, this, [this](int ms) {
     if (syncing_ || ms == s_.GifFrameDelay || !SetFrameDelay(s_, ms)) return;
-    Changed(OptionsChange::SaveGames);
+    host_.Changed(OptionsChange::SaveGames);
   });
   grid->addWidget(c_.frameDelay, 3, 2, Qt::AlignLeft);
   grid->setRowStretch(4, 1);
   grid->setColumnStretch(3, 1);
-  return page;
 }
 
-QWidget* TFormOptions::BuildDll() {
-  auto* page = new QWidget;
+OptionsDllPage::OptionsDllPage(OptionsPageHost& host) : OptionsTab(host) {
+  QWidget* page = this;
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(12, 12, 12, 12);
   int i = 0;
   for (Package p : kPackageFiles) {
-    grid->addWidget(PackageButton(p, page), i / 2, i % 2);
+    grid->addWidget(host_.PackageButton(p, page), i / 2, i % 2);
     ++i;
   }
   c_.radioList = new QGroupBox(page);
@@ -175,20 +171,19 @@ QWidget* TFormOptions::BuildDll() {
   connect(c_.fromServer, &QRadioButton::toggled, this, [this](bool fromServer) {
     if (syncing_ || s_.RadioListFromServer == fromServer) return;
     s_.RadioListFromServer = fromServer;
-    Changed(OptionsChange::RadioList);
+    host_.Changed(OptionsChange::RadioList);
   });
   grid->addWidget(c_.radioList, 4, 0, 1, 2);
   grid->setRowStretch(5, 1);
-  return page;
 }
 
-QWidget* TFormOptions::BuildDesign() {
-  auto* page = new QWidget;
+OptionsDesignPage::OptionsDesignPage(OptionsPageHost& host) : OptionsTab(host) {
+  QWidget* page = this;
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(12, 12, 12, 12);
   grid->setVerticalSpacing(4);
   grid->setHorizontalSpacing(18);
-  const auto list = [&](QLabel*& label, QComboBox*& combo, int row, void (TFormOptions::*choose)(int)) {
+  const auto list = [&](QLabel*& label, QComboBox*& combo, int row, void (OptionsDesignPage::*choose)(int)) {
     label = new QLabel(page);
     combo = new QComboBox(page);
     grid->addWidget(label, row, 0);
@@ -198,9 +193,9 @@ QWidget* TFormOptions::BuildDesign() {
       if (!syncing_ && item >= 0) (this->*choose)(item);
     });
   };
-  list(c_.menuDesignLabel, c_.menuDesign, 0, &TFormOptions::ChooseMenuDesign);
-  list(c_.tableDesignLabel, c_.tableDesign, 3, &TFormOptions::ChooseTableDesign);
-  list(c_.dialogDesignLabel, c_.dialogDesign, 6, &TFormOptions::ChooseDialogDesign);
+  list(c_.menuDesignLabel, c_.menuDesign, 0, &OptionsDesignPage::ChooseMenuDesign);
+  list(c_.tableDesignLabel, c_.tableDesign, 3, &OptionsDesignPage::ChooseTableDesign);
+  list(c_.dialogDesignLabel, c_.dialogDesign, 6, &OptionsDesignPage::ChooseDialogDesign);
 
   c_.salute = new QGroupBox(page);
   auto* salute = new QVBoxLayout(c_.salute);
@@ -213,20 +208,19 @@ QWidget* TFormOptions::BuildDesign() {
     connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
       if (syncing_ || s_.*field == on) return;
       s_.*field = on;
-      Changed(OptionsChange::Salute);
+      host_.Changed(OptionsChange::Salute);
     });
   }
   grid->addWidget(c_.salute, 0, 1, 5, 1);
-  grid->addWidget(PackageButton(Package::CGraph1, page), 10, 1);
+  grid->addWidget(host_.PackageButton(Package::CGraph1, page), 10, 1);
   grid->setRowStretch(9, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
-  return page;
 }
 
-void TFormOptions::ReLabelOther() {
-  c_.shortGame->setText(Word(Msg::OptShortGame));
+void OptionsGamePage::ReLabel() { c_.shortGame->setText(Word(Msg::OptShortGame)); }
 
+void OptionsFontsPage::ReLabel() {
   const int role = std::max(0, c_.fontRoles->currentRow());
   c_.fontRoles->clear();
   c_.fontRoles->addItems({Word(Msg::OptLargeFont), Word(Msg::OptSmallFont),
@@ -234,20 +228,22 @@ void TFormOptions::ReLabelOther() {
   c_.fontRoles->setCurrentRow(role);
   c_.scaleLabel->setText(Word(Msg::OptScalePercent));
   c_.fontDefault->setText(Word(Msg::OptDefault));
+}
 
+void OptionsSaveGamesPage::ReLabel() {
   c_.saveGif->setText(Word(Msg::OptSaveGamesAsGif));
   c_.saveMainWindow->setText(Word(Msg::OptSaveMainWindow));
   c_.saveScreen->setText(Word(Msg::OptSaveScreen));
   c_.delayLabel->setText(Word(Msg::OptFrameDelay));
+}
 
+void OptionsDllPage::ReLabel() {
   c_.radioList->setTitle(Word(Msg::OptRadioList));
   c_.fromServer->setText(Word(Msg::OptFromServer));
   c_.fromDisk->setText(Word(Msg::OptFromDisk));
-  for (const auto& [package, button] : c_.packageButtons) {
-    button->setText(FileName(package));
-    button->setToolTip("<b>" + Word(Msg::OptDownload).toHtmlEscaped() + "</b><br>" + FileName(package));
-  }
+}
 
+void OptionsDesignPage::ReLabel() {
   c_.menuDesignLabel->setText(Word(Msg::OptMenuDesign));
   c_.tableDesignLabel->setText(Word(Msg::OptTableDesign));
   c_.dialogDesignLabel->setText(Word(Msg::OptDialogDesign));
@@ -263,11 +259,14 @@ void TFormOptions::ReLabelOther() {
   c_.saluteCards->setText(Word(Msg::OptSaluteCards));
 }
 
-void TFormOptions::SyncOther() {
-  c_.shortGame->setChecked(s_.ShortGame);
+void OptionsGamePage::Sync() { c_.shortGame->setChecked(s_.ShortGame); }
+
+void OptionsFontsPage::Sync() {
   if (c_.fontRoles->currentRow() < 0) c_.fontRoles->setCurrentRow(0);
   ShowFontRole();
+}
 
+void OptionsSaveGamesPage::Sync() {
   const bool gif = GifSavingAvailable(s_);
   c_.saveGif->setEnabled(gif);
   c_.saveGif->setChecked(s_.SaveGamesAsGif);
@@ -276,9 +275,13 @@ void TFormOptions::SyncOther() {
     w->setEnabled(details);
   (s_.GifCaptureArea == 2 ? c_.saveScreen : c_.saveMainWindow)->setChecked(true);
   c_.frameDelay->setValue(s_.GifFrameDelay);
+}
 
+void OptionsDllPage::Sync() {
   (s_.RadioListFromServer ? c_.fromServer : c_.fromDisk)->setChecked(true);
+}
 
+void OptionsDesignPage::Sync() {
   c_.menuDesign->setCurrentIndex(s_.MenuDesign == 1 ? 1 : 0);
   c_.tableDesign->setCurrentIndex(s_.TableDesign == 1 ? 1 : 0);
   c_.dialogDesign->setCurrentIndex(DialogDesignItem(s_));
@@ -286,72 +289,16 @@ void TFormOptions::SyncOther() {
   c_.saluteCards->setChecked(s_.SaluteCards);
 }
 
-OptionsButton* TFormOptions::PackageButton(Package package, QWidget* parent) {
-  auto* button = new OptionsButton(parent);
-  c_.packageButtons.emplace_back(package, button);
-  connect(button, &QPushButton::clicked, this, [this, package] { DownloadPackage(package); });
-  return button;
-}
-
-void TFormOptions::UpdatePackageButtons() {
-  const QString dir = Dir();
-  for (const auto& [package, button] : c_.packageButtons)
-    button->setEnabled(PackageButtonEnabled(package, dir) && !(downloader_ && downloader_->Busy()));
-  const bool salute = SaluteAvailable(dir);
-  c_.saluteButtons->setEnabled(salute);
-  c_.saluteCards->setEnabled(salute);
-  if (!salute && (s_.SaluteButtons || s_.SaluteCards)) {
-    s_.SaluteButtons = false;
-    s_.SaluteCards = false;
-    Changed(OptionsChange::Salute);
-    SyncFromSettings();
-  }
-}
-
-bool TFormOptions::DownloadPackage(Package package) {
-  if (!downloader_) {
-    QNetworkAccessManager* network = fx_.network;
-    if (!network) network = ownNetwork_ = new QNetworkAccessManager(this);
-    downloader_ = new PackageDownloader(network, Dir(), fx_.packageServer, this);
-    connect(downloader_, &PackageDownloader::Finished, this, &TFormOptions::DownloadFinished);
-  }
-  if (downloader_->Busy()) return false;
-  Firework();
-  SetWaitCursor(s_.OwnCursor);
-  if (!downloader_->Download(package)) {
-    QApplication::restoreOverrideCursor();
-    return false;
-  }
-  UpdatePackageButtons();
-  return true;
-}
-
-void TFormOptions::DownloadFinished(Package, bool ok) {
-  Sound(DownloadSound(ok));
-  QApplication::restoreOverrideCursor();
-  if (ok) {
-    // New pictures for the lists.
-    cardIcons_.clear();
-    backIcons_.clear();
-    const bool was = syncing_;
-    syncing_ = true;
-    ReLabelPictures();
-    syncing_ = was;
-    SyncFromSettings();
-  }
-  UpdatePackageButtons();
-}
-
-bool TFormOptions::CheckWindowGraphics() {
+bool OptionsDesignPage::CheckWindowGraphics() {
   if (!DesignNeedsWindowGraphics(s_)) return true;
-  const PackageReader package(Package::CGraph1, Dir());
+  const PackageReader package(Package::CGraph1, host_.Dir());
   if (package.Has("GIcon48Opt")) return true;
   ResetDesigns(s_);
-  Notice(Word(Msg::FileCantFind) + " " + FileName(Package::CGraph1));
+  host_.Notice(Word(Msg::FileCantFind) + " " + FileName(Package::CGraph1));
   return false;
 }
 
-void TFormOptions::ChooseMenuDesign(int item) {
+void OptionsDesignPage::ChooseMenuDesign(int item) {
   if (item == s_.MenuDesign) return;
   s_.MenuDesign = static_cast<std::uint8_t>(item);
   // The purple menu's background comes from the window graphics; the loader returns the
@@ -360,28 +307,28 @@ void TFormOptions::ChooseMenuDesign(int item) {
     fx_.reloadBackground();
   } else {
     QImage unused;
-    LoadBackground(s_, s_.MenuDesign == 1, unused, Sources());
+    LoadBackground(s_, s_.MenuDesign == 1, unused, host_.Sources());
   }
-  Changed(OptionsChange::Design);
-  SyncFromSettings();
+  host_.Changed(OptionsChange::Design);
+  host_.SyncFromSettings();
 }
 
-void TFormOptions::ChooseTableDesign(int item) {
+void OptionsDesignPage::ChooseTableDesign(int item) {
   if (item == s_.TableDesign) return;
   s_.TableDesign = static_cast<std::uint8_t>(item);
   const bool ok = CheckWindowGraphics();
-  Changed(OptionsChange::Design);
-  if (!ok) ReLabel();
-  SyncFromSettings();
+  host_.Changed(OptionsChange::Design);
+  if (!ok) host_.ReLabel();
+  host_.SyncFromSettings();
 }
 
-void TFormOptions::ChooseDialogDesign(int item) {
+void OptionsDesignPage::ChooseDialogDesign(int item) {
   if (item == DialogDesignItem(s_)) return;
   ApplyDialogDesignItem(s_, item);
   CheckWindowGraphics();
-  Changed(OptionsChange::Design);
+  host_.Changed(OptionsChange::Design);
   // The dialog takes the new design at once.
-  ReLabel();
+  host_.ReLabel();
 }
 
 }  // namespace belvane

@@ -1,5 +1,7 @@
 // The picture pages: "Cards" (the 48 card sets with small pictures and a four-card preview),
 // "Decks" (the 13 back sets and their modification) and "BG" (backgrounds and colours).
+#include "ui/options/options_page_pictures.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,7 +15,6 @@
 #include "app/options_rules.h"
 #include "ui/common/menu_words.h"
 #include "ui/common/options_look.h"
-#include "ui/options/options_dialog.h"
 #include "ui/options/options_preview.h"
 #include "ui/resources/assets.h"
 
@@ -62,8 +63,8 @@ void Select(QListWidget* list, int row) {
 
 }  // namespace
 
-QWidget* TFormOptions::BuildCards() {
-  auto* page = new QWidget;
+OptionsCardsPage::OptionsCardsPage(OptionsPageHost& host) : OptionsTab(host) {
+  QWidget* page = this;
   auto* row = new QHBoxLayout(page);
   row->setContentsMargins(12, 12, 12, 12);
   c_.cardSets = NewList(page);
@@ -76,13 +77,12 @@ QWidget* TFormOptions::BuildCards() {
   right->addWidget(c_.cardPreview, 0, Qt::AlignHCenter);
   right->addStretch();
   for (Package p : {Package::Cards06A, Package::Cards06B, Package::Cards06C})
-    right->addWidget(PackageButton(p, page));
+    right->addWidget(host_.PackageButton(p, page));
   row->addLayout(right);
-  return page;
 }
 
-QWidget* TFormOptions::BuildDecks() {
-  auto* page = new QWidget;
+OptionsDecksPage::OptionsDecksPage(OptionsPageHost& host) : OptionsTab(host) {
+  QWidget* page = this;
   auto* row = new QHBoxLayout(page);
   row->setContentsMargins(12, 12, 12, 12);
   c_.backs = NewList(page);
@@ -101,7 +101,7 @@ QWidget* TFormOptions::BuildDecks() {
     connect(target, &QRadioButton::toggled, this, [this, m](bool on) {
       if (syncing_ || !on) return;
       ChooseModification(s_, m);
-      SyncFromSettings();
+      host_.SyncFromSettings();
     });
   };
   choice(c_.changeDecks, BackModification::ChangeDecks);
@@ -109,13 +109,12 @@ QWidget* TFormOptions::BuildDecks() {
   choice(c_.random, BackModification::Random);
   right->addWidget(c_.modification);
   right->addStretch();
-  right->addWidget(PackageButton(Package::Cards06B, page));
+  right->addWidget(host_.PackageButton(Package::Cards06B, page));
   row->addLayout(right);
-  return page;
 }
 
-QWidget* TFormOptions::BuildBackground() {
-  auto* page = new QWidget;
+OptionsBackgroundPage::OptionsBackgroundPage(OptionsPageHost& host) : OptionsTab(host) {
+  QWidget* page = this;
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(12, 12, 12, 12);
   c_.backgrounds = NewList(page);
@@ -132,18 +131,17 @@ QWidget* TFormOptions::BuildBackground() {
   c_.backgroundPreview->setFixedSize(kBackgroundPreview);
   c_.backgroundPreview->setFrameShape(QFrame::Box);
   grid->addWidget(c_.backgroundPreview, 0, 2, Qt::AlignTop);
-  grid->addWidget(PackageButton(Package::BackG03, page), 1, 2, Qt::AlignBottom);
+  grid->addWidget(host_.PackageButton(Package::BackG03, page), 1, 2, Qt::AlignBottom);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
-  return page;
 }
 
-QIcon TFormOptions::CardSetIcon(int set) {
+QIcon OptionsCardsPage::CardSetIcon(int set) {
   if (const auto it = cardIcons_.constFind(set); it != cardIcons_.constEnd()) return *it;
   // One read of each package fills the icons of all its sets.
   const Package package = FacePackage(set);
   const std::unique_ptr<PackageReader> reader =
-      package == Package::OwnResources ? nullptr : std::make_unique<PackageReader>(package, Dir());
+      package == Package::OwnResources ? nullptr : std::make_unique<PackageReader>(package, host_.Dir());
   for (int other = 0; other < kCardSets; ++other) {
     if (FacePackage(other) != package) continue;
     cardIcons_.insert(other, IconOf(SetPicture(package, reader.get(), Q(CardFacePictureName("Ch4K", other, false)))));
@@ -151,9 +149,9 @@ QIcon TFormOptions::CardSetIcon(int set) {
   return cardIcons_.value(set);
 }
 
-QIcon TFormOptions::BackIcon(int back) {
+QIcon OptionsDecksPage::BackIcon(int back) {
   if (const auto it = backIcons_.constFind(back); it != backIcons_.constEnd()) return *it;
-  const PackageReader reader(Package::Cards06B, Dir());
+  const PackageReader reader(Package::Cards06B, host_.Dir());
   for (int other = 0; other < kBackSets; ++other) {
     const Package package = other == 0 ? Package::OwnResources : Package::Cards06B;
     backIcons_.insert(other, IconOf(SetPicture(package, &reader, Q(BackPictureName(other, 1, false, true)))));
@@ -161,20 +159,20 @@ QIcon TFormOptions::BackIcon(int back) {
   return backIcons_.value(back);
 }
 
-void TFormOptions::UpdateCardPreview() {
+void OptionsCardsPage::UpdateCardPreview() {
   const int set = s_.CardSet;
   const Package package = FacePackage(set);
-  const PackageReader reader(package, Dir());
+  const PackageReader reader(package, host_.Dir());
   std::array<QImage, 4> cards;
   for (std::size_t i = 0; i < cards.size(); ++i)
     cards[i] = SetPicture(package, &reader, Q(CardFacePictureName(kPreviewCards[i], set, false)));
   c_.cardPreview->SetPictures(cards);
 }
 
-void TFormOptions::UpdateBackPreview() {
+void OptionsDecksPage::UpdateBackPreview() {
   const int back = s_.DeckBack;
   const Package package = back == 0 ? Package::OwnResources : Package::Cards06B;
-  const PackageReader reader(Package::Cards06B, Dir());
+  const PackageReader reader(Package::Cards06B, host_.Dir());
   std::array<QImage, 4> backs;
   // With "Always one" the table shows the first back in every deal.
   for (std::size_t i = 0; i < backs.size(); ++i) {
@@ -184,12 +182,12 @@ void TFormOptions::UpdateBackPreview() {
   c_.backPreview->SetPictures(backs);
 }
 
-void TFormOptions::UpdateBackgroundPreview() {
+void OptionsBackgroundPage::UpdateBackgroundPreview() {
   QImage image;
   if (BackgroundIsBuiltIn(s_.BackgroundSet, s_.BackgroundColour)) {
     image = LoadPictureImage(Q(BackgroundPictureName(s_.BackgroundSet, s_.BackgroundColour, 1)));
   } else {
-    const PackageReader reader(Package::BackG03, Dir());
+    const PackageReader reader(Package::BackG03, host_.Dir());
     image = reader.Picture(Q(BackgroundPictureName(s_.BackgroundSet, s_.BackgroundColour, 1)));
   }
   c_.backgroundPreview->setPixmap(
@@ -198,10 +196,18 @@ void TFormOptions::UpdateBackgroundPreview() {
                                                        Qt::SmoothTransformation)));
 }
 
-void TFormOptions::ReLabelPictures() {
+void OptionsCardsPage::ReLabel() {
   c_.cardSets->clear();
   for (int set = 0; set < kCardSets; ++set)
     c_.cardSets->addItem(new QListWidgetItem(CardSetIcon(set), Word(CardSetName(set))));
+}
+
+void OptionsCardsPage::PackagesChanged() {
+  cardIcons_.clear();
+  ReLabel();
+}
+
+void OptionsDecksPage::ReLabel() {
   c_.backs->clear();
   for (int back = 0; back < kBackSets; ++back)
     c_.backs->addItem(new QListWidgetItem(BackIcon(back), Word(BackName(back))));
@@ -209,15 +215,26 @@ void TFormOptions::ReLabelPictures() {
   c_.changeDecks->setText(Word(Msg::OptChangeDecks));
   c_.alwaysOne->setText(Word(Msg::OptAlwaysOne));
   c_.random->setText(Word(Msg::OptRandom));
+}
+
+void OptionsDecksPage::PackagesChanged() {
+  backIcons_.clear();
+  ReLabel();
+}
+
+void OptionsBackgroundPage::ReLabel() {
   c_.backgrounds->clear();
   for (int set = 1; set <= kBackgroundSets; ++set) c_.backgrounds->addItem(Word(BackgroundName(set)));
   c_.colours->clear();
   for (int colour = 0; colour < kBackgroundColours; ++colour) c_.colours->addItem(Word(ColourName(colour)));
 }
 
-void TFormOptions::SyncPictures() {
+void OptionsCardsPage::Sync() {
   Select(c_.cardSets, s_.CardSet);
   UpdateCardPreview();
+}
+
+void OptionsDecksPage::Sync() {
   Select(c_.backs, s_.DeckBack);
   const BackModificationChoices allowed = EnabledModifications(s_.DeckBack);
   c_.changeDecks->setEnabled(allowed.changeDecks);
@@ -229,6 +246,9 @@ void TFormOptions::SyncPictures() {
     case BackModification::Random: c_.random->setChecked(true); break;
   }
   UpdateBackPreview();
+}
+
+void OptionsBackgroundPage::Sync() {
   Select(c_.backgrounds, s_.BackgroundSet - 1);
   Select(c_.colours, s_.BackgroundColour);
   const bool lists = BackgroundListsEnabled(s_);
@@ -237,30 +257,30 @@ void TFormOptions::SyncPictures() {
   UpdateBackgroundPreview();
 }
 
-void TFormOptions::ChooseCardSet(int set) {
+void OptionsCardsPage::ChooseCardSet(int set) {
   if (set == s_.CardSet || set >= kCardSets) return;
   s_.CardSet = static_cast<std::uint8_t>(set);
   // The loaders fall back to set 0 (and back set 0) themselves.
   if (fx_.reloadCardFaces) {
     fx_.reloadCardFaces();
   } else {
-    LoadCardFaces(s_, scratch_, Sources());
+    LoadCardFaces(s_, host_.ScratchPictures(), host_.Sources());
   }
-  SyncFromSettings();
+  host_.SyncFromSettings();
 }
 
-void TFormOptions::ChooseBack(int back) {
+void OptionsDecksPage::ChooseBack(int back) {
   if (back == s_.DeckBack || !ChooseBackSet(s_, back)) return;
   if (fx_.reloadCardBacks) {
     fx_.reloadCardBacks();
   } else {
-    scratch_.WideFaces = IsWideFaced(s_.CardSet);
-    LoadCardBacks(s_, scratch_, Sources());
+    host_.ScratchPictures().WideFaces = IsWideFaced(s_.CardSet);
+    LoadCardBacks(s_, host_.ScratchPictures(), host_.Sources());
   }
-  SyncFromSettings();
+  host_.SyncFromSettings();
 }
 
-void TFormOptions::ChooseBackground(int set, int colour) {
+void OptionsBackgroundPage::ChooseBackground(int set, int colour) {
   if (set == s_.BackgroundSet && colour == s_.BackgroundColour) return;
   s_.BackgroundSet = set;
   s_.BackgroundColour = colour;
@@ -270,10 +290,10 @@ void TFormOptions::ChooseBackground(int set, int colour) {
       fx_.reloadBackground();
     } else {
       QImage unused;
-      LoadBackground(s_, false, unused, Sources());
+      LoadBackground(s_, false, unused, host_.Sources());
     }
   }
-  SyncFromSettings();
+  host_.SyncFromSettings();
 }
 
 }  // namespace belvane
