@@ -9,7 +9,7 @@ RUNTIME_PACKAGES=(
   libqt6widgets6 libqt6network6 libqt6multimedia6 libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   qt6-translations-l10n
   libgif7
-  fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-nanum
+  fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-cjk
   fluidsynth timgm6mb-soundfont
 )
 # What building it needs (the packages are made from the card decks, voices and sounds).
