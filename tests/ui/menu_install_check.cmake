@@ -49,4 +49,26 @@ if(APPSTREAMCLI)
     message(FATAL_ERROR "appstreamcli validate: ${out}")
   endif()
 endif()
+# The installed copy, started offscreen with an empty home: it seeds its user folder and finds
+# the packages in its shared data folder, where a package card set loads.
+set(home ${PREFIX}/home)
+file(MAKE_DIRECTORY ${home})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen HOME=${home}
+                        XDG_DATA_HOME=${home}/.local/share
+                        ${PREFIX}/bin/belvane --check-packages
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the installed copy does not load its packages (${result}):\n${out}${err}")
+endif()
+if(NOT out MATCHES "ZelCards06A.dll: ${PREFIX}/share/belvane/ZelCards06A.dll" OR NOT out MATCHES "card set 1: loaded")
+  message(FATAL_ERROR "unexpected package report:\n${out}")
+endif()
+foreach(name Belvane.clb Belvane.net)
+  if(NOT EXISTS ${home}/.local/share/belvane/${name})
+    message(FATAL_ERROR "the user folder was not seeded with ${name}")
+  endif()
+endforeach()
+if(EXISTS ${home}/.local/share/belvane/ZelCards06A.dll)
+  message(FATAL_ERROR "the packages were copied into the user folder")
+endif()
 file(REMOVE_RECURSE ${PREFIX})
