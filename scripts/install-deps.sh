@@ -19,12 +19,14 @@ BUILD_PACKAGES=(
   libgif-dev
   gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop
   espeak-ng sox bc
+  qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql
 )
 # What the tests, benchmarks, screenshots, install checks and fuzzing need.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool x11-utils
   desktop-file-utils appstream
+  postgresql wrk curl
   clang libclang-rt-dev
 )
 case "${1:-all}" in
