@@ -71,10 +71,13 @@ class HeadlessLanCopy final : public QObject, private LanEvents, private TableOb
   void ConnectFailed() override;
   void GameInterrupted() override;
   void Refused(const std::string& why) override;
-  // TableObserver
+  // Game events
   void CardPlayed(int seat, int slot, int pos, TCardCode card) override;
-  void MainButton(Msg caption, bool visible, bool enabled) override;
-  void Send(const NetAction& a) override;
+  void PacketDealt(int packet) override;
+  void DealScored() override;
+  void GameOver() override;
+  void ActionToSend(const Action& a) override;
+  void SeePoints();
 
   void Step();
   void Finish(Outcome o);

@@ -127,7 +127,7 @@ inline bool ClickMainButton(MainWindow& w) {
 
 // The window's player is to play a card to the trick.
 inline bool PlayerToPlay(const TTableState& st) {
-  return st.TableActive && st.Phase == phase::kPlay && st.SeatToPlay == 4 && st.TrickPos <= 4;
+  return st.TableActive && st.Phase == Phase::Play && st.SeatToPlay == 4 && st.TrickPos <= 4;
 }
 
 // The first card of the window player's hand that is legal (or illegal) now; 0 when none.
