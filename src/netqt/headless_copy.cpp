@@ -20,9 +20,10 @@ std::int64_t NowNs() {
 }  // namespace
 
 HeadlessLanCopy::HeadlessLanCopy(const std::string& name, QObject* parent) : QObject(parent) {
-  engine_.SetPlayerName(name);
-  engine_.SetUpGame(GameMode::NewPlayer, false, false);
-  engine_.SetChooser(&ai_);
+  GameStart start;
+  start.mode = GameMode::NewPlayer;
+  start.name = name;
+  session_.Prepare(start);  // a new player's game always starts
   engine_.SetSeat4Computer(true);
   stepTimer_.setSingleShot(true);
   connect(&stepTimer_, &QTimer::timeout, this, &HeadlessLanCopy::Step);

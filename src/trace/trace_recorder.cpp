@@ -19,25 +19,8 @@ struct CardNames {
 };
 const CardNames kNames;
 
-// CardBit by byte tables: the hot path writes every card of every hand.
-constexpr std::array<std::int8_t, 256> kSuitOfByte = [] {
-  std::array<std::int8_t, 256> t{};
-  for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = static_cast<std::int8_t>(SuitIndex(static_cast<std::uint8_t>(b)));
-  return t;
-}();
-constexpr std::array<std::int8_t, 256> kStrengthOfByte = [] {
-  std::array<std::int8_t, 256> t{};
-  for (int b = 0; b < 256; ++b) {
-    const int r = CardStrength(static_cast<std::uint8_t>(b));
-    t[static_cast<std::size_t>(b)] = static_cast<std::int8_t>(r == kEmptyValue ? 0 : r);
-  }
-  return t;
-}();
-
 void AppendCard(TraceText& out, TCardCode c) {
-  const int s = kSuitOfByte[c.suit];
-  const int r = kStrengthOfByte[c.rank];
-  const int b = (s < 0 || r == 0) ? -1 : s * 6 + r - 1;
+  const int b = CardBit(c);
   if (b < 0)
     out.Put("null");
   else
