@@ -163,6 +163,8 @@ TEST_F(DealFixture, MarriageWithNoPointsWaitsForTheTeamsFirstTrick) {
   EXPECT_EQ(st.LastMarriage, 2);
   EXPECT_EQ(st.PendingMarriage[1], 40);
   EXPECT_EQ(st.TeamPoints[1], 0);
+  ASSERT_EQ(obs.marriages.size(), 1u);
+  EXPECT_EQ(obs.marriages.back(), (testing::Marriage{1, testing::C("Pi4K"), 40}));
   EXPECT_EQ(obs.sounds.back(), Sound::WSays40);
   Play("Pi5A");
   Play("Pi09");

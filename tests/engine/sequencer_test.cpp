@@ -256,8 +256,10 @@ TEST_F(GameFixture, TheLocalStarterIsAskedForTrump) {
   EXPECT_FALSE(PickTrump(e, 0x41));
   ASSERT_TRUE(PickTrump(e, kDiamonds));
   EXPECT_EQ(st.TrumpSuit, kDiamonds);
+  EXPECT_EQ(obs.trumps, (std::vector<std::pair<int, std::uint8_t>>{{4, kDiamonds}}));
   EXPECT_EQ(obs.sounds.back(), Sound::WDing_1);
   EXPECT_FALSE(PickTrump(e, kHearts));  // once only
+  EXPECT_EQ(obs.trumps.size(), 1u);
   EXPECT_TRUE(Press(e));
 }
 
