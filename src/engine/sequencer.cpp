@@ -73,6 +73,8 @@ bool TEngine::Apply(int seat, const Action& a) {
   if (seat < 1 || seat > 4) return Refuse(Refusal::NoSuchSeat);
   const Control c = ControlOf(seat);
   if (c == Control::Remote || c == Control::RemoteComputer) {
+    // Another copy decides only for the seat whose decision it is.
+    if (seat != ActingSeat(a.kind)) return Refuse(Refusal::NotYourTurn);
     switch (a.kind) {
       case ActionKind::Continue: return RemoteContinue();
       case ActionKind::Trump: return RemoteTrump(a.suit);
@@ -111,12 +113,14 @@ ActionList TEngine::LegalActions(int seat) const {
     const bool trumpOpen = st_.Phase == Phase::Trump && st_.TrumpSuit == kNoSuit;
     if (trumpOpen && seat == st_.DealStarter && c == Control::Remote)
       for (std::uint8_t suit : kSuits) out.Push(Action::TrumpOf(suit));
-    if (st_.Phase == Phase::Trump && st_.TrumpSuit != kNoSuit) out.Push(Action::Of(ActionKind::Continue));
+    if (st_.Phase == Phase::Trump && st_.TrumpSuit != kNoSuit && seat == st_.DealStarter)
+      out.Push(Action::Of(ActionKind::Continue));
     if ((st_.Phase == Phase::Play || st_.Phase == Phase::ToBegin) && st_.TrickPos <= 4 &&
         seat == st_.SeatToPlay && !(IsLanHost() && IsComputerSeat(seat)))
       cards();
-    if (st_.Phase == Phase::TrickDone && st_.TrickPos == 5) out.Push(Action::Of(ActionKind::Collect));
-    if (st_.Phase == Phase::DealOver) out.Push(Action::Of(ActionKind::Score));
+    if (seat == st_.TrickLeader && st_.Phase == Phase::TrickDone && st_.TrickPos == 5)
+      out.Push(Action::Of(ActionKind::Collect));
+    if (seat == st_.TrickLeader && st_.Phase == Phase::DealOver) out.Push(Action::Of(ActionKind::Score));
     return out;
   }
   if (seat != 4) return out;  // a computer seat of this copy plays on the timer
