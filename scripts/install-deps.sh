@@ -7,7 +7,7 @@ set -euo pipefail
 # What the installed game needs to run (also the Debian package's dependencies).
 RUNTIME_PACKAGES=(
   libqt6widgets6 libqt6network6 libqt6multimedia6 libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
-  qt6-translations-l10n
+  qt6-translations-l10n libqt6keychain1
   libgif7
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-cjk
   fluidsynth timgm6mb-soundfont
@@ -20,6 +20,7 @@ BUILD_PACKAGES=(
   gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop
   espeak-ng sox bc
   qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql
+  qtkeychain-qt6-dev
 )
 # What the tests, benchmarks, screenshots, install checks and fuzzing need.
 TEST_PACKAGES=(

@@ -259,9 +259,11 @@ bool ApplyLines(LineReader& L, Settings& s) {
 
 }  // namespace
 
-std::string BuiltInRecordsAddress() { return "https://records.belvane.example/"; }
-std::string BuiltInStatisticsAddress() { return "https://stats.belvane.example/"; }
-std::string BuiltInAccountAddress() { return "https://account.belvane.example/"; }
+// A new player's club is one on this computer (the game offers to start it); the records
+// address is the club's address followed by "/records", and the other roles sit beside it.
+std::string BuiltInRecordsAddress() { return "http://127.0.0.1:8080/records"; }
+std::string BuiltInStatisticsAddress() { return "http://127.0.0.1:8080/statistics"; }
+std::string BuiltInAccountAddress() { return "http://127.0.0.1:8080/account"; }
 
 std::string EncipherAddress(std::string_view plain) {
   std::string out;

@@ -1,0 +1,169 @@
+#include "ui/online/topten_viewer.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "app/club_file.h"
+#include "ui/common/menu_words.h"
+
+namespace belvane {
+namespace {
+
+using online::TZelRecord;
+
+constexpr Msg kTitles[7] = {Msg::ViewerAccountRating, Msg::ViewerAccountScore, Msg::ViewerWindowsScore,
+                            Msg::ViewerAndroidScore,  Msg::ViewerTournament,   Msg::ViewerLocalGames,
+                            Msg::ViewerNetGames};
+constexpr int kTables[7] = {0, online::kAccountTable, online::kDesktopTable, online::kMobileTable, 0, 0, 0};
+
+QString Qs(const std::string& s) { return QString::fromStdString(s); }
+QString Face(const std::string& sex) { return sex == "W" ? QStringLiteral("\u2640") : QStringLiteral("\u2642"); }
+
+// Three decimals with "," as the decimal mark.
+QString RatingShown(double r) { return QString::number(r, 'f', 3).replace('.', ','); }
+
+QString RecordRow(int category, const TZelRecord& r) {
+  if (category == 3) {
+    return QString("%1. [%2] %3 %4 %5 %6").arg(r.Place).arg(Qs(r.Country), Face(r.R07), Qs(r.Nick), Qs(r.City)).arg(r.Score);
+  }
+  return QString("%1. %2 %3 %4, %5 %6").arg(r.Place).arg(Face(r.R07), Qs(r.Nick), Qs(r.City), Qs(r.Country)).arg(r.Score);
+}
+
+}  // namespace
+
+TFormServerRead::TFormServerRead(onlineqt::ClubClient& club, const Settings& settings, std::filesystem::path programDir,
+                                 std::string accountNick, std::string accountCity, int category, QWidget* parent)
+    : QDialog(parent),
+      club_(club),
+      settings_(settings),
+      programDir_(std::move(programDir)),
+      accountNick_(std::move(accountNick)),
+      accountCity_(std::move(accountCity)) {
+  setWindowTitle(Word(Msg::WorldTopTenCaption));
+  auto* grid = new QGridLayout(this);
+  if (!settings_.TopTenAvailable) {
+    title_ = new QLabel(Word(Msg::ErrTournamentUnavailable), this);
+    grid->addWidget(title_, 0, 0);
+    return;
+  }
+  for (int c = 1; c <= 7; ++c) {
+    auto* b = new QPushButton(QString(QChar('A' + c - 1)), this);
+    b->setToolTip(Word(kTitles[c - 1]));
+    b->setObjectName(QString("Gif%1").arg(QChar('A' + c - 1)));
+    connect(b, &QPushButton::clicked, this, [this, c] { Choose(c); });
+    grid->addWidget(b, 0, c - 1);
+  }
+  title_ = new QLabel(this);
+  list_ = new QLabel(this);
+  count_ = new QLabel(this);
+  for_ = new QLabel(this);
+  list_->setMinimumWidth(520);
+  grid->addWidget(title_, 1, 0, 1, 7);
+  grid->addWidget(list_, 2, 0, 1, 7);
+  grid->addWidget(count_, 3, 0, 1, 7);
+  grid->addWidget(for_, 4, 0, 1, 7);
+  auto* close = new QPushButton(Word(Msg::ButtonClose), this);
+  grid->addWidget(close, 5, 6);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  Choose(category);
+}
+
+QString TFormServerRead::Title() const { return title_->text(); }
+QString TFormServerRead::ListText() const { return list_ ? list_->text() : QString(); }
+QString TFormServerRead::CountText() const { return count_ ? count_->text() : QString(); }
+QString TFormServerRead::ForText() const { return for_ ? for_->text() : QString(); }
+
+void TFormServerRead::Done() {
+  if (--pending_ == 0) QApplication::restoreOverrideCursor();
+}
+
+void TFormServerRead::Choose(int category) {
+  if (!list_ || category < 1 || category > 7) return;
+  category_ = category;
+  const int generation = ++generation_;
+  title_->setText(Word(kTitles[category - 1]));
+  list_->clear();
+  count_->clear();
+  for_->clear();
+  if (category == 5) {  // the tournament's own top ten
+    list_->setText(Word(Msg::NoConnect));
+    return;
+  }
+  if (category >= 6) {
+    auto lines = ReadClubLines(programDir_ / std::string(ClubFileName(category == 7)));
+    if (!lines) {
+      list_->setText(Word(Msg::NoConnect));
+      return;
+    }
+    QStringList rows;
+    int place = 0;
+    for (const TopTenEntry& e : TopTen(*lines)) {
+      ++place;
+      if (!e.empty) rows << QString("%1. %2 %3").arg(place).arg(Qs(e.name)).arg(e.score);
+    }
+    list_->setText(rows.join('\n'));
+    return;
+  }
+  auto start = [this] {
+    if (pending_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+  };
+  QPointer<TFormServerRead> self(this);
+  if (category == 1) {
+    start();
+    club_.ReadRatingTop([self, generation](bool ok, const std::array<online::TZelTop10, 10>& rows) {
+      if (!self) return;
+      self->Done();
+      if (generation != self->generation_) return;
+      if (!ok) return self->list_->setText(Word(Msg::NoConnect));
+      QStringList lines;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        if (r.Nick.empty() || r.Nick == "#") continue;
+        lines << QString("%1. [%2] %3 %4 %5 %6")
+                     .arg(i + 1)
+                     .arg(Qs(r.Country), Face(std::string(1, r.Sex)), Qs(r.Nick), Qs(r.City), RatingShown(r.Rating));
+      }
+      self->list_->setText(lines.join('\n'));
+    });
+    return;
+  }
+  const int table = kTables[category - 1];
+  const std::string nick = category == 2 ? accountNick_ : settings_.TopTenNick;
+  const std::string city = category == 2 ? accountCity_ : settings_.City;
+  start();
+  club_.ReadTopTen(table, [self, generation, category](bool ok, const std::array<TZelRecord, 10>& rows) {
+    if (!self) return;
+    self->Done();
+    if (generation != self->generation_) return;
+    if (!ok) return self->list_->setText(Word(Msg::NoConnect));
+    QStringList lines;
+    for (const TZelRecord& r : rows) {
+      if (!r.Empty()) lines << RecordRow(category, r);
+    }
+    self->list_->setText(lines.join('\n'));
+  });
+  start();
+  club_.ReadRecordCount(table, [self, generation](std::optional<long long> n) {
+    if (!self) return;
+    self->Done();
+    if (generation != self->generation_ || !n) return;
+    self->count_->setText(Word(Msg::WorldNumberOfGames) + ": " + QString::number(*n));
+  });
+  start();
+  club_.ReadTopTenFor(table, nick, city, [self, generation](bool ok, const std::array<TZelRecord, 10>& rows) {
+    if (!self) return;
+    self->Done();
+    if (generation != self->generation_) return;
+    if (!ok) return self->for_->setText(Word(Msg::NoConnect));
+    QStringList lines;
+    for (std::size_t i = 0; i < rows.size() && i < 5; ++i) {
+      if (!rows[i].Empty()) lines << QString("%1. %2 %3").arg(rows[i].Place).arg(Qs(rows[i].Nick)).arg(rows[i].Score);
+    }
+    self->for_->setText(lines.join('\n'));
+  });
+}
+
+}  // namespace belvane

@@ -1,0 +1,48 @@
+// The score-table viewer "World Top Ten": seven categories, from the service's tables and the
+// two local club files.
+#pragma once
+
+#include <QDialog>
+
+#include <filesystem>
+#include <string>
+
+#include "app/settings.h"
+#include "onlineqt/club_client.h"
+
+class QLabel;
+class QPushButton;
+
+namespace belvane {
+
+class TFormServerRead : public QDialog {
+ public:
+  // `accountNick`/`accountCity` serve category 2; the passport of `settings` serves 3 and 4.
+  TFormServerRead(onlineqt::ClubClient& club, const Settings& settings, std::filesystem::path programDir,
+                  std::string accountNick, std::string accountCity, int category, QWidget* parent = nullptr);
+
+  void Choose(int category);
+  int Category() const { return category_; }
+  QString Title() const;
+  QString ListText() const;   // the rows, one a line, or "No Connect"
+  QString CountText() const;  // "Number of games: N", empty when the count failed
+  QString ForText() const;    // the rows for the player's own nick and city
+  bool Busy() const { return pending_ > 0; }
+
+ private:
+  void Done();
+
+  onlineqt::ClubClient& club_;
+  const Settings& settings_;
+  std::filesystem::path programDir_;
+  std::string accountNick_, accountCity_;
+  int category_ = 3;
+  int generation_ = 0;  // replies of an earlier choice are dropped
+  int pending_ = 0;
+  QLabel* title_ = nullptr;
+  QLabel* list_ = nullptr;
+  QLabel* count_ = nullptr;
+  QLabel* for_ = nullptr;
+};
+
+}  // namespace belvane
