@@ -23,8 +23,8 @@ class NullTransport final : public LanTransport {
 
 struct Copy {
   explicit Copy(const char* name) {
-    st.PlayerName = name;
-    st.GameMode = 6;
+    engine.SetPlayerName(name);
+    engine.SetUpGame(GameMode::NewPlayer, false, false);
     engine.SetChooser(&ai);
     engine.SetSeat4Computer(true);
     engine.SetSeedSource([s = 7u]() mutable { return s = s * 1103515245u + 12345u; });
