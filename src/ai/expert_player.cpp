@@ -1,0 +1,86 @@
+// Perfect-information Monte Carlo: sampled deals solved exactly, values summed per card.
+#include "ai/expert_player.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "ai/computer_player.h"
+
+namespace belvane {
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+}  // namespace
+
+int SlotOfCardId(const TTableState& st, int seat, int card) {
+  for (int k = 1; k <= 6; ++k)
+    if (CardBit(st.HandCards[static_cast<std::size_t>(seat)][static_cast<std::size_t>(k)]) == card) return k;
+  return 0;
+}
+
+int ExpertCard(const TTableState& st, const ExpertOptions& options, solver::Solver& solver) {
+  solver::Position pos;
+  if (!solver::PositionFromTable(st, pos)) return -1;
+  const int me = pos.ToPlay();
+  const std::uint32_t legal = pos.Legal();
+  if (legal == 0) return -1;
+  if (std::has_single_bit(legal)) return std::countr_zero(legal);
+
+  // The rule player's card breaks ties between cards of equal total.
+  const Choice classic = DecideForSeat(st);
+  const int classicCard = classic.slot > 0
+      ? CardBit(st.HandCards[static_cast<std::size_t>(me + 1)][static_cast<std::size_t>(classic.slot)])
+      : -1;
+
+  expert::SeatKnowledge knowledge;
+  if (!expert::Observe(st, me + 1, options.chooserByRule, knowledge)) return classicCard;
+  const expert::Sampler sampler(knowledge);
+  if (!sampler.Feasible()) return classicCard;
+
+  std::uint64_t state = options.seed;
+  for (int s = 0; s < 4; ++s) state = Mix(state, pos.hand[static_cast<std::size_t>(s)] & (s == me ? ~0u : 0u));
+  state = Mix(state, pos.gone);
+  state = Mix(state, static_cast<std::uint64_t>(pos.leader) | (static_cast<std::uint64_t>(pos.count) << 8) |
+                         (static_cast<std::uint64_t>(me) << 16));
+  for (int i = 0; i < pos.count; ++i) state = Mix(state, static_cast<std::uint64_t>(pos.trick[static_cast<std::size_t>(i)]) + 1);
+
+  const int trick = std::min(5, (std::popcount(pos.gone) - pos.count) / 4);
+  const int samples = std::max(1, options.samples[static_cast<std::size_t>(trick)]);
+  const int sign = solver::TeamOfSeat(me) == 0 ? 1 : -1;
+  std::array<long, 24> total{};
+  std::array<int, 24> values{};
+  for (int n = 0; n < samples; ++n) {
+    std::array<std::uint32_t, 4> hands;
+    sampler.Draw(state, hands);
+    solver::Position q = pos;
+    q.hand = hands;
+    solver.CardValues(q, solver::Objective::GamePoints, values);
+    for (std::uint32_t m = legal; m; m &= m - 1) {
+      const int c = std::countr_zero(m);
+      total[static_cast<std::size_t>(c)] += sign * values[static_cast<std::size_t>(c)];
+    }
+  }
+  int best = -1;
+  for (std::uint32_t m = legal; m; m &= m - 1) {
+    const int c = std::countr_zero(m);
+    if (best < 0 || total[static_cast<std::size_t>(c)] > total[static_cast<std::size_t>(best)] ||
+        (total[static_cast<std::size_t>(c)] == total[static_cast<std::size_t>(best)] && c == classicCard))
+      best = c;
+  }
+  return best;
+}
+
+ExpertPlayer::ExpertPlayer(ExpertOptions options) : options_(options), solver_(16) {}
+
+int ExpertPlayer::ChooseSlot(const TTableState& st) {
+  const int card = ExpertCard(st, options_, solver_);
+  const int slot = card >= 0 ? SlotOfCardId(st, st.SeatToPlay, card) : 0;
+  return slot > 0 ? slot : DecideForSeat(st).slot;
+}
+
+}  // namespace belvane
