@@ -13,7 +13,7 @@ namespace belvane {
 
 struct ExpertOptions {
   // Deals drawn per decision, by trick (index 0 = the first trick of the deal).
-  std::array<int, 6> samples{40, 60, 80, 100, 100, 1};
+  std::array<int, 6> samples{16, 24, 32, 32, 32, 1};
   // Mixed into every decision's random state; the same seed and table give the same card.
   std::uint64_t seed = 0;
   // Local seats (1..4) whose trump choice follows the computer's rule; seat 4 is the

@@ -326,12 +326,15 @@ int Solver::Converge(const Position& p, int guess) {
 std::uint32_t Solver::CardValues(const Position& p, Objective objective, std::array<int, 24>& values) {
   objective_ = objective;
   const std::uint32_t legal = p.Legal();
+  int guess = objective == Objective::GamePoints ? 1 : 0;
   for (std::uint32_t m = legal; m; m &= m - 1) {
     const int c = std::countr_zero(m);
     Position q = p;
     Outcome o;
     ++nodes_;
-    values[static_cast<std::size_t>(c)] = PlayCard(q, c, o) ? ValueOf(o, objective) : Converge(q, 0);
+    // Cards of one hand often share a value: the last one is the first guess.
+    guess = PlayCard(q, c, o) ? ValueOf(o, objective) : Converge(q, guess);
+    values[static_cast<std::size_t>(c)] = guess;
   }
   return legal;
 }
