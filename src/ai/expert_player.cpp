@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <vector>
 
 #include "ai/computer_player.h"
+#include "ai/seat_view.h"
+#include "engine/engine.h"
 
 namespace belvane {
 
@@ -16,6 +19,54 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 }
 
 }  // namespace
+
+RuleReplay::RuleReplay(const TTableState& st, const expert::SeatKnowledge& k,
+                       const std::array<bool, 5>& bySeat)
+    : k_(k) {
+  for (int s = 1; s <= 4; ++s)
+    watch_[static_cast<std::size_t>(s)] = bySeat[static_cast<std::size_t>(s)] && s != k.seat + 1;
+  const int gathered = std::max(0, st.PlayedNext - 1);
+  for (int i = 1; i <= gathered && i <= 24; ++i) sequence_.push_back(CardBit(st.PlayedCards[static_cast<std::size_t>(i)]));
+  for (int p = 1; p < st.TrickPos && p <= 4; ++p) sequence_.push_back(CardBit(st.TrickCards[static_cast<std::size_t>(p)]));
+  for (int s = 0; s < 4; ++s)
+    if (watch_[static_cast<std::size_t>(s + 1)] && k.playedBy[static_cast<std::size_t>(s)] != 0) active_ = true;
+  base_.TrumpSuit = st.TrumpSuit;
+  base_.DealStarter = st.DealStarter;
+  base_.GameMode = st.GameMode;
+  base_.ShortGame = st.ShortGame;
+  base_.GameTarget = st.GameTarget;
+  base_.GamePoints = st.GamePoints;
+  base_.Phase = phase::kPlay;
+  base_.TableActive = true;
+  base_.PlayedNext = 1;
+  base_.TrickPos = 1;
+  base_.SeatToPlay = base_.TrickLeader = base_.TableLeader = st.DealStarter;
+}
+
+bool RuleReplay::Consistent(const std::array<std::uint32_t, 4>& hands) const {
+  TTableState t = base_;
+  for (int s = 1; s <= 4; ++s) {
+    int n = 0;
+    const std::uint32_t full = hands[static_cast<std::size_t>(s - 1)] | k_.playedBy[static_cast<std::size_t>(s - 1)];
+    for (std::uint32_t m = full; m && n < 6; m &= m - 1)
+      t.HandCards[static_cast<std::size_t>(s)][static_cast<std::size_t>(++n)] = bits::CardOf(std::countr_zero(m));
+    SortHand(t, s);
+  }
+  TEngine e(t);
+  for (const int card : sequence_) {
+    const int seat = t.SeatToPlay;
+    const int slot = SlotOfCardId(t, seat, card);
+    if (slot == 0) return false;
+    if (watch_[static_cast<std::size_t>(seat)] && DecideForSeat(t).slot != slot) return false;
+    const bool reached66 = e.PlayCard(seat, slot, false);
+    if (t.TrickPos == 5 || reached66) {
+      e.EndTrick(reached66);
+      if (t.Phase == phase::kDealOver) break;
+      e.CollectTrick(false);
+    }
+  }
+  return true;
+}
 
 int SlotOfCardId(const TTableState& st, int seat, int card) {
   for (int k = 1; k <= 6; ++k)
@@ -54,9 +105,14 @@ int ExpertCard(const TTableState& st, const ExpertOptions& options, solver::Solv
   const int sign = solver::TeamOfSeat(me) == 0 ? 1 : -1;
   std::array<long, 24> total{};
   std::array<int, 24> values{};
-  for (int n = 0; n < samples; ++n) {
+  const RuleReplay replay(st, knowledge, options.cardsByRule);
+  const int drawLimit = samples * std::max(1, options.drawLimit);
+  int draws = 0;
+  for (int n = 0; n < samples;) {
     std::array<std::uint32_t, 4> hands;
     sampler.Draw(state, hands);
+    if (replay.Active() && ++draws <= drawLimit && !replay.Consistent(hands)) continue;
+    ++n;
     solver::Position q = pos;
     q.hand = hands;
     solver.CardValues(q, solver::Objective::GamePoints, values);

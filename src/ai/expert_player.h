@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "ai/sampler.h"
 #include "ai/solver.h"
@@ -19,11 +20,34 @@ struct ExpertOptions {
   // Local seats (1..4) whose trump choice follows the computer's rule; seat 4 is the
   // human at the table unless a computer plays it.
   std::array<bool, 5> chooserByRule{false, true, true, true, false};
+  // Local seats (1..4) known to play their cards by the Classic rules: a drawn deal on
+  // which such a seat would have played another card than it did is drawn again.
+  std::array<bool, 5> cardsByRule{};
+  // Draws per decision, in multiples of the samples, before unchecked deals are taken.
+  int drawLimit = 12;
 };
 
 // The card (CardBit id) the Expert plays for SeatToPlay; -1 when the table is not at a
 // decision. Deterministic for a table and options.
 int ExpertCard(const TTableState& st, const ExpertOptions& options, solver::Solver& solver);
+
+// Replays the deal so far through the engine on drawn hands, to check them against the
+// cards the rule-playing seats chose.
+class RuleReplay {
+ public:
+  RuleReplay(const TTableState& st, const expert::SeatKnowledge& k, const std::array<bool, 5>& bySeat);
+  // Some watched seat has played a card in this deal.
+  bool Active() const { return active_; }
+  // False when a watched seat, holding these hands, would have played another card.
+  bool Consistent(const std::array<std::uint32_t, 4>& hands) const;
+
+ private:
+  const expert::SeatKnowledge& k_;
+  std::array<bool, 5> watch_{};
+  std::vector<int> sequence_;
+  bool active_ = false;
+  TTableState base_;
+};
 
 class ExpertPlayer final : public CardChooser {
  public:

@@ -39,8 +39,16 @@ class KnowledgeChecker final : public CardChooser {
       const auto c = static_cast<std::size_t>(k.ruleChooser);
       EXPECT_TRUE(expert::RuleCouldChoose(truth.hand[c] | k.playedBy[c], k.trump));
     }
+    // The true hands replay to the very cards the rule players chose.
+    const RuleReplay replay(st, k, {false, true, true, true, true});
+    EXPECT_TRUE(replay.Consistent(truth.hand));
     const expert::Sampler sampler(k);
     EXPECT_TRUE(sampler.Feasible());
+    for (int n = 0; n < 8; ++n) {
+      std::array<std::uint32_t, 4> hands;
+      sampler.Draw(random, hands);
+      if (replay.Active()) rejected += replay.Consistent(hands) ? 0 : 1;
+    }
     for (int n = 0; n < 8; ++n) {
       std::array<std::uint32_t, 4> hands;
       sampler.Draw(random, hands);
@@ -66,6 +74,7 @@ class KnowledgeChecker final : public CardChooser {
   long decisions = 0;
   long fixedSeen = 0;
   long barredSeen = 0;
+  long rejected = 0;
 };
 
 TEST(ExpertKnowledge, TrueOfTheRealHandsAndEveryDrawnDealFitsIt) {
@@ -77,6 +86,7 @@ TEST(ExpertKnowledge, TrueOfTheRealHandsAndEveryDrawnDealFitsIt) {
   // Marriages were read from the scores in both directions.
   EXPECT_GT(checker.fixedSeen, 0);
   EXPECT_GT(checker.barredSeen, 0);
+  EXPECT_GT(checker.rejected, 0) << "the rule players' cards tell something";
 }
 
 TEST(ExpertKnowledge, RuleChooserTable) {

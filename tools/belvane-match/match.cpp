@@ -99,6 +99,8 @@ bool RunMatch(const MatchConfig& config, MatchResult& result) {
         o.samples = config.samples;
         o.seed = SplitMix(s) ^ static_cast<std::uint64_t>(seat);
         o.chooserByRule = {false, true, true, true, true};
+        for (int other = 1; other <= 4; ++other)
+          o.cardsByRule[static_cast<std::size_t>(other)] = levels[static_cast<std::size_t>(other)] == Level::Classic;
         experts[static_cast<std::size_t>(seat)] = std::make_unique<ExpertPlayer>(o);
         seats[static_cast<std::size_t>(seat)] = experts[static_cast<std::size_t>(seat)].get();
         timed[static_cast<std::size_t>(seat)] = true;
