@@ -18,6 +18,37 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   return h;
 }
 
+// Chance that a team with `own` game points wins the game against `other`, when every deal
+// is an even bet worth 1, 2 or 3 game points as often as deals between equal players give.
+class GameOdds {
+ public:
+  GameOdds(int target, bool shortGame) : target_(std::clamp(target, 1, kMax)), short_(shortGame) {
+    for (auto& row : odds_) row.fill(-1.0);
+  }
+  double Win(int own, int other) {
+    if (short_) {
+      own = std::min(own, 8);
+      other = std::min(other, 8);
+    }
+    if (own >= target_) return 1.0;
+    if (other >= target_) return 0.0;
+    double& w = odds_[static_cast<std::size_t>(own)][static_cast<std::size_t>(other)];
+    if (w < 0) {
+      w = 0;
+      for (int g = 1; g <= 3; ++g)
+        w += 0.5 * kDealPoints[static_cast<std::size_t>(g)] * (Win(own + g, other) + Win(own, other + g));
+    }
+    return w;
+  }
+
+ private:
+  static constexpr int kMax = 16;
+  static constexpr std::array<double, 4> kDealPoints{0.0, 0.55, 0.33, 0.12};
+  int target_;
+  bool short_;
+  std::array<std::array<double, kMax>, kMax> odds_{};
+};
+
 }  // namespace
 
 RuleReplay::RuleReplay(const TTableState& st, const expert::SeatKnowledge& k,
@@ -102,8 +133,18 @@ int ExpertCard(const TTableState& st, const ExpertOptions& options, solver::Solv
 
   const int trick = std::min(5, (std::popcount(pos.gone) - pos.count) / 4);
   const int samples = std::max(1, options.samples[static_cast<std::size_t>(trick)]);
-  const int sign = solver::TeamOfSeat(me) == 0 ? 1 : -1;
-  std::array<long, 24> total{};
+  // A deal's game points are worth what they do to the chance of winning the game.
+  const int myTeam = solver::TeamOfSeat(me) + 1;
+  const int own = std::max(0, st.GamePoints[static_cast<std::size_t>(myTeam)]);
+  const int other = std::max(0, st.GamePoints[static_cast<std::size_t>(3 - myTeam)]);
+  GameOdds odds(st.GameTarget, st.ShortGame);
+  std::array<double, 7> worth{};  // by game points from team 1's side, -3..3
+  for (int v = -3; v <= 3; ++v) {
+    const int mine = myTeam == 1 ? v : -v;
+    worth[static_cast<std::size_t>(v + 3)] =
+        v == 0 ? 0.0 : (mine > 0 ? odds.Win(own + mine, other) : odds.Win(own, other - mine));
+  }
+  std::array<double, 24> total{};
   std::array<int, 24> values{};
   const RuleReplay replay(st, knowledge, options.cardsByRule);
   const int drawLimit = samples * std::max(1, options.drawLimit);
@@ -118,7 +159,7 @@ int ExpertCard(const TTableState& st, const ExpertOptions& options, solver::Solv
     solver.CardValues(q, solver::Objective::GamePoints, values);
     for (std::uint32_t m = legal; m; m &= m - 1) {
       const int c = std::countr_zero(m);
-      total[static_cast<std::size_t>(c)] += sign * values[static_cast<std::size_t>(c)];
+      total[static_cast<std::size_t>(c)] += worth[static_cast<std::size_t>(values[static_cast<std::size_t>(c)] + 3)];
     }
   }
   int best = -1;
@@ -131,7 +172,7 @@ int ExpertCard(const TTableState& st, const ExpertOptions& options, solver::Solv
   return best;
 }
 
-ExpertPlayer::ExpertPlayer(ExpertOptions options) : options_(options), solver_(16) {}
+ExpertPlayer::ExpertPlayer(ExpertOptions options) : options_(options), solver_(13) {}
 
 int ExpertPlayer::ChooseSlot(const TTableState& st) {
   const int card = ExpertCard(st, options_, solver_);

@@ -12,9 +12,29 @@ constexpr int kInf = 1 << 14;
 constexpr int kQueen = 2;  // strength - 1
 constexpr int kKing = 3;
 
+// Suit and rank (strength - 1) of each card id, by table rather than by division.
+constexpr std::array<std::int8_t, 24> kSuitOf = [] {
+  std::array<std::int8_t, 24> t{};
+  for (int c = 0; c < 24; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c / 6);
+  return t;
+}();
+constexpr std::array<std::int8_t, 24> kRankOf = [] {
+  std::array<std::int8_t, 24> t{};
+  for (int c = 0; c < 24; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c % 6);
+  return t;
+}();
+constexpr std::array<std::int8_t, 24> kPointsOf = [] {
+  std::array<std::int8_t, 24> t{};
+  for (int c = 0; c < 24; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(PointsOf(c));
+  return t;
+}();
+constexpr int Suit(int c) { return kSuitOf[static_cast<std::size_t>(c)]; }
+constexpr int Rank(int c) { return kRankOf[static_cast<std::size_t>(c)]; }
+constexpr int Points(int c) { return kPointsOf[static_cast<std::size_t>(c)]; }
+
 // True when card a beats card b, b being the best card of the trick so far.
 constexpr bool Beats(int a, int b, int trump) {
-  return a / 6 == b / 6 ? a > b : a / 6 == trump;
+  return Suit(a) == Suit(b) ? a > b : Suit(a) == trump;
 }
 
 constexpr std::uint64_t PendingCode(int v) { return v == 40 ? 2u : (v == 20 ? 1u : 0u); }
@@ -40,7 +60,7 @@ constexpr std::array<int, 64> kSuitPoints = [] {
 
 // Bits of a suit's ranks above card c.
 constexpr std::uint32_t AboveInSuit(int c) {
-  return SuitMask(c / 6) & ~((2u << c) - 1u);
+  return SuitMask(Suit(c)) & ~((2u << c) - 1u);
 }
 
 }  // namespace
@@ -48,7 +68,7 @@ constexpr std::uint32_t AboveInSuit(int c) {
 std::uint32_t Position::Legal() const {
   const std::uint32_t h = hand[static_cast<std::size_t>(ToPlay())];
   if (count == 0) return h;
-  const std::uint32_t follow = h & SuitMask(trick[0] / 6);
+  const std::uint32_t follow = h & SuitMask(Suit(trick[0]));
   if (follow) return follow;
   const std::uint32_t trumps = h & SuitMask(trump);
   return trumps ? trumps : h;
@@ -65,9 +85,9 @@ bool PlayCard(Position& p, int card, Outcome& ended) {
   auto& hand = p.hand[static_cast<std::size_t>(seat)];
   const std::uint32_t bit = 1u << card;
   if (p.count == 0) {
-    const int rank = card % 6;
+    const int rank = Rank(card);
     if (rank == kQueen || rank == kKing) {
-      const int suit = card / 6;
+      const int suit = Suit(card);
       const std::uint32_t pair = 0xCu << (suit * 6);
       if ((hand & pair) == pair) {
         const int team = TeamOfSeat(seat);
@@ -96,7 +116,7 @@ bool PlayCard(Position& p, int card, Outcome& ended) {
   p.leader = static_cast<std::uint8_t>((p.leader + best) & 3);
   const int team = TeamOfSeat(p.leader);
   int sum = 0;
-  for (int i = 0; i < 4; ++i) sum += PointsOf(p.trick[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 4; ++i) sum += Points(p.trick[static_cast<std::size_t>(i)]);
   p.points[static_cast<std::size_t>(team)] =
       static_cast<std::uint8_t>(p.points[static_cast<std::size_t>(team)] + sum);
   for (std::size_t t = 0; t < 2; ++t)
@@ -181,15 +201,15 @@ int Solver::Order(const Position& p, std::uint32_t legal, int hint, int* moves) 
   const std::uint32_t outstanding = 0xFFFFFFu & ~p.gone & ~own;
   for (std::uint32_t m = legal; m; m &= m - 1) {
     const int c = std::countr_zero(m);
-    const int pts = PointsOf(c);
+    const int pts = Points(c);
     int score;
     if (c == hint) {
       score = 1 << 20;
     } else if (p.count == 0) {
-      const int rank = c % 6;
-      const std::uint32_t pair = 0xCu << ((c / 6) * 6);
+      const int rank = Rank(c);
+      const std::uint32_t pair = 0xCu << (Suit(c) * 6);
       if ((rank == kQueen || rank == kKing) && (own & pair) == pair)
-        score = 2000 + (c / 6 == p.trump ? 40 : 20) + rank;
+        score = 2000 + (Suit(c) == p.trump ? 40 : 20) + rank;
       else if ((outstanding & AboveInSuit(c)) == 0)
         score = 1000 + pts;  // a master card
       else
