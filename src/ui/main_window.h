@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,7 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "ai/computer_player.h"
+#include "ai/level_chooser.h"
+#include "ai/solver.h"
 #include "app/club_file.h"
 #include "app/club_records.h"
 #include "app/settings.h"
@@ -112,13 +114,21 @@ class MainWindow : public QMainWindow {
   void TellProblem(const FileProblem& p);
   void OpenDialog(QDialog* d, std::function<void(QDialog*)> finished);
   bool InputBlocked() const;
+  // Collects a finished Expert decision, or starts one for the seat to play; true while
+  // one is being worked out.
+  bool ExpertThinking();
+  void ApplyLevels();
 
   std::filesystem::path programDir_;
   Settings settings_;
   ClubState club_;
   TTableState st_;
   TEngine engine_;
-  ComputerPlayer computer_;
+  // The computer seats by the levels of the settings; an Expert seat's card is worked out
+  // on another thread with its own solver while the table waits.
+  LevelChooser levels_;
+  std::unique_ptr<solver::Solver> thinker_ = std::make_unique<solver::Solver>(13);
+  std::future<std::pair<std::uint64_t, int>> thinking_;
   ClubFileRecordSource records_;
   std::string passwordField_;  // the stored password field of the player at the table
 

@@ -39,6 +39,24 @@ QWidget* TFormOptions::BuildGame() {
     Changed(OptionsChange::ShortGame);
   });
   column->addWidget(c_.shortGame);
+  // The computer players' level, for the partner and for the opponents.
+  auto* levels = new QGridLayout;
+  const auto level = [this, page, levels](int row, QLabel*& label, QComboBox*& box, std::uint8_t Settings::*field) {
+    label = new QLabel(page);
+    box = new QComboBox(page);
+    box->addItems({QString(), QString()});
+    connect(box, &QComboBox::currentIndexChanged, this, [this, field](int index) {
+      if (syncing_ || index < 0 || s_.*field == index) return;
+      s_.*field = static_cast<std::uint8_t>(index);
+      Changed(OptionsChange::Levels);
+    });
+    levels->addWidget(label, row, 0);
+    levels->addWidget(box, row, 1);
+  };
+  level(0, c_.partnerLabel, c_.partnerLevel, &Settings::PartnerLevel);
+  level(1, c_.opponentLabel, c_.opponentLevel, &Settings::OpponentLevel);
+  levels->setColumnStretch(2, 1);
+  column->addLayout(levels);
   column->addStretch();
   return page;
 }
@@ -226,6 +244,12 @@ QWidget* TFormOptions::BuildDesign() {
 
 void TFormOptions::ReLabelOther() {
   c_.shortGame->setText(Word(Msg::OptShortGame));
+  c_.partnerLabel->setText(Word(Msg::OptPartnerLevel));
+  c_.opponentLabel->setText(Word(Msg::OptOpponentLevel));
+  for (QComboBox* box : {c_.partnerLevel, c_.opponentLevel}) {
+    box->setItemText(0, Word(Msg::LevelClassic));
+    box->setItemText(1, Word(Msg::LevelExpert));
+  }
 
   const int role = std::max(0, c_.fontRoles->currentRow());
   c_.fontRoles->clear();
@@ -265,6 +289,8 @@ void TFormOptions::ReLabelOther() {
 
 void TFormOptions::SyncOther() {
   c_.shortGame->setChecked(s_.ShortGame);
+  c_.partnerLevel->setCurrentIndex(s_.PartnerLevel == 1 ? 1 : 0);
+  c_.opponentLevel->setCurrentIndex(s_.OpponentLevel == 1 ? 1 : 0);
   if (c_.fontRoles->currentRow() < 0) c_.fontRoles->setCurrentRow(0);
   ShowFontRole();
 
