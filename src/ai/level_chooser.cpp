@@ -51,9 +51,13 @@ void LevelChooser::Offer(std::uint64_t signature, int slot) {
 int LevelChooser::ChooseSlot(const TTableState& st) {
   if (offered_ && offeredSignature_ == Signature(st)) {
     offered_ = false;
-    if (offeredSlot_ >= 1) return offeredSlot_;
+    if (offeredSlot_ >= 1) {
+      ++handedIn_;
+      return offeredSlot_;
+    }
   }
   if (Level(st.SeatToPlay) == PlayerLevel::Expert) {
+    if (WantsExpert(st)) ++madeHere_;  // a search, not a card forced by the rules
     expert_.Options() = OptionsFor(st);
     return expert_.ChooseSlot(st);
   }

@@ -31,6 +31,10 @@ class LevelChooser final : public CardChooser {
   // The handed-in decision when it fits the table; otherwise the seat's level decides here.
   int ChooseSlot(const TTableState& st) override;
 
+  // Decisions played as handed in, and Expert decisions that had to be made here.
+  long HandedIn() const { return handedIn_; }
+  long MadeHere() const { return madeHere_; }
+
  private:
   std::array<PlayerLevel, 5> levels_{};
   ComputerPlayer classic_;
@@ -38,6 +42,8 @@ class LevelChooser final : public CardChooser {
   bool offered_ = false;
   std::uint64_t offeredSignature_ = 0;
   int offeredSlot_ = 0;
+  long handedIn_ = 0;
+  long madeHere_ = 0;
 };
 
 }  // namespace belvane

@@ -324,8 +324,12 @@ int Solver::Search(const Position& p, int alpha, int beta) {
 }
 
 int Solver::Solve(const Position& p, Objective objective) {
+  objective_ = Objective::GamePoints;
+  const int gamePoints = Converge(p, 1);
+  if (objective == Objective::GamePoints) return gamePoints;
+  // The game points fix the value to one band of the card-point difference.
   objective_ = objective;
-  return Converge(p, 0);
+  return Converge(p, gamePoints * kFullScale);
 }
 
 // MTD(f): null-window searches that close in on the value from a first guess, the table

@@ -60,6 +60,8 @@ class MainWindow : public QMainWindow {
   void SetMessageHandler(std::function<void(const QString&)> f) { tell_ = std::move(f); }
   // Replaces the computer players (tests).
   void SetChooser(CardChooser* chooser);
+  // The computer seats by level (tests read how the Expert's decisions arrived).
+  const LevelChooser& Levels() const { return levels_; }
 
   Settings& AppSettings() { return settings_; }
   TEngine& Engine() { return engine_; }

@@ -6,6 +6,7 @@
 
 #include "ai/computer_player.h"
 #include "ai/expert_player.h"
+#include "ai/level_chooser.h"
 #include "ai/sampler.h"
 #include "simulator.h"
 
@@ -137,6 +138,51 @@ TEST(ExpertPlayer, LegalAndRepeatable) {
   const std::vector<int> first = play();
   EXPECT_GT(first.size(), 2u * 24u);
   EXPECT_EQ(first, play());
+}
+
+// Records the tables of one simulated deal.
+class TableRecorder final : public CardChooser {
+ public:
+  int ChooseSlot(const TTableState& st) override {
+    tables.push_back(st);
+    return DecideForSeat(st).slot;
+  }
+  std::vector<TTableState> tables;
+};
+
+TEST(LevelChooser, HandedInDecisionsApplyOnlyToTheirTable) {
+  TableRecorder rec;
+  sim::Simulator sim(8, false, nullptr);
+  sim.UseChooser(&rec);
+  ASSERT_TRUE(sim.PlayDeal());
+  ASSERT_GE(rec.tables.size(), 12u);
+  const TTableState& first = rec.tables[0];
+  const TTableState& second = rec.tables[1];
+  ASSERT_NE(LevelChooser::Signature(first), LevelChooser::Signature(second));
+
+  LevelChooser c;
+  for (int seat = 1; seat <= 4; ++seat) EXPECT_EQ(c.Level(seat), PlayerLevel::Classic);
+  // A Classic seat plays the rules; a decision handed in for another table is ignored.
+  c.Offer(LevelChooser::Signature(second), 6);
+  EXPECT_EQ(c.ChooseSlot(first), DecideForSeat(first).slot);
+  EXPECT_EQ(c.HandedIn(), 0);
+  // One handed in for this very table is played once.
+  const int other = DecideForSeat(first).slot == 1 ? 2 : 1;
+  c.Offer(LevelChooser::Signature(first), other);
+  EXPECT_EQ(c.ChooseSlot(first), other);
+  EXPECT_EQ(c.HandedIn(), 1);
+  EXPECT_EQ(c.ChooseSlot(first), DecideForSeat(first).slot);
+
+  // Expert seats want a search only with a choice to make and none handed in.
+  c.SetLevel(first.SeatToPlay, PlayerLevel::Expert);
+  EXPECT_TRUE(c.WantsExpert(first)) << "the first lead of a deal has six cards to choose from";
+  c.Offer(LevelChooser::Signature(first), 1);
+  EXPECT_FALSE(c.WantsExpert(first));
+  EXPECT_TRUE(c.OptionsFor(first).cardsByRule[static_cast<std::size_t>(first.SeatToPlay % 3 + 1)] ||
+              first.SeatToPlay % 3 + 1 == first.SeatToPlay);
+  EXPECT_FALSE(c.OptionsFor(first).cardsByRule[4]) << "the human's cards follow no rule";
+  c.SetLevel(9, PlayerLevel::Expert);  // out of range: ignored
+  EXPECT_EQ(c.Level(9), PlayerLevel::Classic);
 }
 
 }  // namespace

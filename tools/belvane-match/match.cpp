@@ -180,7 +180,7 @@ std::vector<solver::Position> RandomPositions(int count, int cardsPlayed, std::u
 
 SolverBench BenchSolver(int deals, std::uint64_t seed, solver::Objective objective) {
   const auto positions = RandomDeals(deals, seed);
-  solver::Solver s(16);
+  solver::Solver s(13);
   const double cpu0 = ThreadCpuMs();
   const auto wall0 = std::chrono::steady_clock::now();
   for (const auto& p : positions) s.Solve(p, objective);
