@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "ui/font_standins.h"
-#include "ui/main_window.h"
-#include "ui/program_dir.h"
+#include "ui/common/font_standins.h"
+#include "ui/common/program_dir.h"
+#include "ui/shell/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

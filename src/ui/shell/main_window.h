@@ -1,0 +1,170 @@
+// The main window: owns the table state, the engine, the settings and the play timer, and
+// switches between the start screen, the main menu and the game table.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include "ai/level_chooser.h"
+#include "ai/solver.h"
+#include "app/club_file.h"
+#include "app/club_records.h"
+#include "app/settings.h"
+#include "engine/engine.h"
+#include "ui/packages/packages.h"
+#include "ui/table/game_records.h"
+
+class QAction;
+class QDialog;
+class QMenu;
+class QStackedWidget;
+
+namespace belvane {
+
+class EngineAdapter;
+class LanController;
+class MenuScreen;
+class PresentationQueue;
+class StartScreen;
+class TableSounds;
+class TableWidget;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `programDir` holds the settings, club and history files.
+  explicit MainWindow(std::filesystem::path programDir, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The one-time initialisation of the first paint; true when the club files passed their
+  // checks. Runs by itself after the first paint; callable earlier (tests).
+  bool Initialize();
+  // Leaves the start screen for the main menu.
+  void LeaveStartScreen();
+
+  // Starts a game for club slot gameMode (1..5) or a new player (6), as when the welcome
+  // dialog is confirmed with this name and password.
+  bool StartGame(int gameMode, const QString& name, const QString& password);
+
+  // Yes/No questions and messages go through these; tests answer them.
+  void SetQuestionHandler(std::function<bool(const QString&)> f) { ask_ = std::move(f); }
+  void SetMessageHandler(std::function<void(const QString&)> f) { tell_ = std::move(f); }
+  // Replaces the computer players (tests).
+  void SetChooser(CardChooser* chooser);
+  // The computer seats by level (tests read how the Expert's decisions arrived).
+  const LevelChooser& Levels() const { return levels_; }
+
+  Settings& AppSettings() { return settings_; }
+  TEngine& Engine() { return engine_; }
+  const TTableState& State() const { return st_; }
+  TableWidget* Table() const { return table_; }
+  MenuScreen* Menu() const { return menu_; }
+  PresentationQueue& Queue() const { return *queue_; }
+  // The LAN game's dialogs, session and chat line.
+  LanController* Lan() const { return lan_; }
+  // The game dialog open over the table (suit, count, end of series, speed), if any.
+  QDialog* GameDialog() const { return dialog_; }
+  bool InGame() const;
+  bool OnMenu() const;
+  QTimer& PlayTimer() { return playTimer_; }
+  // Overrides the play timer's period during a deal (tests; 0 restores the rule's period).
+  void SetDealTickMs(int ms) { tickOverrideMs_ = ms; }
+
+ public slots:
+  void ShowMenu();
+  void LeaveGame();      // the popup's "Exit to menu": asks, then forfeits the game
+  void ShowGeneralCount();
+  void ShowSpeedDialog();
+  void ChangeName();  // the popup's "To change a name" during a game
+  void ShowOptions();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void BuildPopup();
+  void LoadTablePictures();
+  void Relabel();
+  void PlayTimerTick();
+  void MainButtonClicked();
+  void Salute(QPoint globalCentre);  // the click firework of the salute options
+  void SecondButtonClicked();
+  void HandCardClicked(int index);
+  void CardNameRequested(int seat, int index, bool onTable);
+  void PlayerChosen(int gameMode);
+  void AskTrump();
+  void ShowCount(const TCount& count, bool resumeQueue);
+  void RecordResult();
+  void ReturnToMenu();
+  // The table of a new game: menu off, table cleared and shown, ready for StartDeal.
+  void ShowTableForGame();
+  // A LAN game's record (the network club file) or new player, set up before its StartDeal.
+  bool EnterLanTable(int gameMode, const QString& name, const QString& password);
+  void ApplySize();
+  bool Ask(const QString& text);
+  void Tell(const QString& text);
+  void TellProblem(const FileProblem& p);
+  void OpenDialog(QDialog* d, std::function<void(QDialog*)> finished);
+  bool InputBlocked() const;
+  // Collects a finished Expert decision, or starts one for the seat to play; true while
+  // one is being worked out.
+  bool ExpertThinking();
+  void ApplyLevels();
+
+  std::filesystem::path programDir_;
+  Settings settings_;
+  ClubState club_;
+  TTableState st_;
+  TEngine engine_;
+  // The computer seats by the levels of the settings; an Expert seat's card is worked out
+  // on another thread with its own solver while the table waits.
+  LevelChooser levels_;
+  std::unique_ptr<solver::Solver> thinker_ = std::make_unique<solver::Solver>(13);
+  std::future<std::pair<std::uint64_t, int>> thinking_;
+  ClubFileRecordSource records_;
+  std::string passwordField_;  // the stored password field of the player at the table
+
+  QStackedWidget* stack_ = nullptr;
+  StartScreen* start_ = nullptr;
+  MenuScreen* menu_ = nullptr;
+  TableWidget* table_ = nullptr;
+  PresentationQueue* queue_ = nullptr;
+  TableSounds* sounds_ = nullptr;
+  EngineAdapter* adapter_ = nullptr;
+  LanController* lan_ = nullptr;
+  QPointer<QDialog> dialog_;
+  TCardPictures cards_;
+  QImage background_;
+  bool picturesLoaded_ = false;
+
+  QMenu* popup_ = nullptr;
+  QAction* actGeneralCount_ = nullptr;
+  QAction* actExitToMenu_ = nullptr;
+  QAction* actChangeName_ = nullptr;
+  QAction* actSpeed_ = nullptr;
+  QAction* actHelp_ = nullptr;
+  std::vector<std::pair<QAction*, Msg>> laterItems_;
+
+  QTimer playTimer_;
+  bool firstPaint_ = true;
+  bool initialized_ = false;
+  bool checksFailed_ = false;
+  int tickOverrideMs_ = 0;
+  bool asking_ = false;
+  bool saluting_ = false;
+  std::function<bool(const QString&)> ask_;
+  std::function<void(const QString&)> tell_;
+};
+
+}  // namespace belvane
