@@ -67,7 +67,7 @@ RuleReplay::RuleReplay(const TTableState& st, const expert::SeatKnowledge& k,
   base_.ShortGame = st.ShortGame;
   base_.GameTarget = st.GameTarget;
   base_.GamePoints = st.GamePoints;
-  base_.Phase = phase::kPlay;
+  base_.Phase = Phase::Play;
   base_.TableActive = true;
   base_.PlayedNext = 1;
   base_.TrickPos = 1;
@@ -83,18 +83,26 @@ bool RuleReplay::Consistent(const std::array<std::uint32_t, 4>& hands) const {
       t.HandCards[static_cast<std::size_t>(s)][static_cast<std::size_t>(++n)] = bits::CardOf(std::countr_zero(m));
     SortHand(t, s);
   }
+  // The engine plays every seat of this copy, each card the one the sequence names.
+  struct Next final : CardChooser {
+    int slot = 0;
+    int ChooseSlot(const TTableState&) override { return slot; }
+  } next;
   TEngine e(t);
+  e.SetChooser(&next);
+  e.SetSeat4Computer(true);
   for (const int card : sequence_) {
     const int seat = t.SeatToPlay;
     const int slot = SlotOfCardId(t, seat, card);
-    if (slot == 0) return false;
+    if (slot == 0 || IsIllegalFor(t, seat, slot)) return false;
     if (watch_[static_cast<std::size_t>(seat)] && DecideForSeat(t).slot != slot) return false;
-    const bool reached66 = e.PlayCard(seat, slot, false);
-    if (t.TrickPos == 5 || reached66) {
-      e.EndTrick(reached66);
-      if (t.Phase == phase::kDealOver) break;
-      e.CollectTrick(false);
+    next.slot = slot;
+    if (!e.Tick()) return false;
+    if (t.Phase == Phase::TrickDone) {
+      if (t.TrickPos != 5) break;  // a marriage's 66 ended the deal
+      if (!e.Apply(4, Action::Of(ActionKind::Collect))) return false;
     }
+    if (t.Phase == Phase::DealOver) break;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include "ai/computer_player.h"
 #include "ai/solver.h"
 #include "engine/engine.h"
+#include "../engine/engine_fixture.h"
 #include "match.h"
 #include "simulator.h"
 
@@ -26,18 +27,18 @@ int EngineMinimax(const TTableState& st, Objective objective) {
     if (IsIllegalFor(st, seat, slot)) continue;
     TTableState t = st;
     TEngine e(t);
-    const bool reached66 = e.PlayCard(seat, slot, false);
+    const bool reached66 = EngineProbe::PlayCard(e, seat, slot, false);
     int v;
     if (t.TrickPos == 5 || reached66) {
-      e.EndTrick(reached66);
-      if (t.Phase == phase::kDealOver) {
+      EngineProbe::EndTrick(e, reached66);
+      if (t.Phase == Phase::DealOver) {
         Outcome o;
         o.winner = 3 - t.DealLoser - 1;
         o.gamePoints = t.DealGamePoints;
         o.points = {t.TeamPoints[1], t.TeamPoints[2]};
         v = solver::ValueOf(o, objective);
       } else {
-        e.CollectTrick(false);
+        EngineProbe::CollectTrick(e, false);
         v = EngineMinimax(t, objective);
       }
     } else {

@@ -63,6 +63,29 @@ TEST(LanCodecTest, EveryMessageHasItsExactBytesAndParsesBack) {
   }
 }
 
+TEST(LanCodecTest, ActionsAndGameMessagesMapBothWays) {
+  struct Case {
+    Action action;
+    Message message;
+  };
+  const Case cases[] = {
+      {Action::Of(ActionKind::Continue), Go{2}},
+      {Action::TrumpOf(kClubs), Trump{kClubs, 2}},
+      {Action::CardAt(5), Card{5, 2}},
+      {Action::Of(ActionKind::Collect), Collect{2}},
+      {Action::Of(ActionKind::Score), Scored{2}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageOf(c.action, 2), c.message) << KindName(c.message);
+    EXPECT_EQ(ActionOf(c.message), c.action) << KindName(c.message);
+  }
+  // Each copy takes these steps itself: nothing goes on the wire.
+  for (ActionKind k : {ActionKind::Begin, ActionKind::NextDeal, ActionKind::SumUp})
+    EXPECT_FALSE(MessageOf(Action::Of(k), 1)) << int(k);
+  EXPECT_FALSE(ActionOf(Chat{1, "go"}));
+  EXPECT_FALSE(ActionOf(SampleDeck(false)));
+}
+
 TEST(LanCodecTest, HandshakeNamesAreCutOrPaddedToFourBytes) {
   EXPECT_EQ(EncodeHandshake("Al"), "zel0625connect1Al  ");
   EXPECT_EQ(EncodeHandshake("Alexander"), "zel0625connect1Alex");
@@ -154,6 +177,32 @@ TEST(LanCodecTest, ChatNeitherSwallowsNorIsSwallowed) {
   EXPECT_EQ(dec.Next(), Message(Chat{4, "ofs4"}));
   EXPECT_EQ(dec.Next(), std::nullopt);
   EXPECT_FALSE(dec.Broken());
+}
+
+TEST(LanCodecTest, ChatWithoutLineFeedIsOpenUntilEnded) {
+  Decoder dec;
+  dec.Feed("s2hi");
+  EXPECT_EQ(dec.Next(), std::nullopt);
+  EXPECT_TRUE(dec.ChatOpen());
+  // The rest of a line cut by TCP completes it in our framing.
+  dec.Feed(" all\n");
+  EXPECT_EQ(dec.Next(), Message(Chat{2, "hi all"}));
+  EXPECT_FALSE(dec.ChatOpen());
+  // A line with no line feed at all ends where its bytes end.
+  dec.Feed("s4ofs4");
+  EXPECT_EQ(dec.Next(), std::nullopt);
+  dec.EndOpenChat();
+  EXPECT_EQ(dec.Next(), Message(Chat{4, "ofs4"}));
+  dec.Feed("h21");
+  EXPECT_EQ(dec.Next(), Message(Card{2, 1}));
+  EXPECT_FALSE(dec.Broken());
+  // Nothing to end while no chat is open; a lone "s" cannot be a chat line.
+  dec.EndOpenChat();
+  EXPECT_FALSE(dec.Broken());
+  dec.Feed("s");
+  EXPECT_EQ(dec.Next(), std::nullopt);
+  dec.EndOpenChat();
+  EXPECT_TRUE(dec.Broken());
 }
 
 TEST(LanCodecTest, ChatTextIsMadeSafeWhenBuilt) {

@@ -33,7 +33,7 @@ TEST_P(WholeGameTest, CopiesPlayTheSameGameToTheEnd) {
     EXPECT_TRUE(copy->st.ResultReady) << "game not summed up";
     EXPECT_EQ(copy->rec.interrupted, 0);
     EXPECT_TRUE(copy->rec.refusals.empty()) << copy->rec.refusals.front();
-    EXPECT_EQ(copy->st.Phase, phase::kGameOver);
+    EXPECT_EQ(copy->st.Phase, Phase::GameOver);
     // Every copy saw the same hands at every deal, the same cards and the same game points.
     EXPECT_EQ(copy->rec.seen.lines, t.host().rec.seen.lines);
   }
@@ -77,7 +77,7 @@ TEST(LanJoinTest, TwoGuestsMayNotStart) {
   LanTable t(2, Chunking::kAsSent);
   EXPECT_FALSE(t.hostSession->MayStart());
   EXPECT_FALSE(t.hostSession->StartGame());
-  EXPECT_EQ(t.hostSession->LanPhase(), kLanWaiting);
+  EXPECT_EQ(t.hostSession->CurrentPhase(), LanPhase::Waiting);
 }
 
 TEST(LanJoinTest, ForeignHandshakeGetsNoAnswerAndGarbageIsDropped) {
@@ -117,7 +117,7 @@ TEST(LanJoinTest, GuestLostWhileGatheringStartsTheGatheringAfresh) {
   EXPECT_EQ(t.host().rec.lastGuests, 0);
   EXPECT_EQ(t.host().rec.interrupted, 0);
   EXPECT_EQ(t.guest(0).rec.interrupted, 1);  // seated and waiting for the deck
-  EXPECT_EQ(t.hostSession->LanPhase(), kLanWaiting);
+  EXPECT_EQ(t.hostSession->CurrentPhase(), LanPhase::Waiting);
 }
 
 TEST(LanJoinTest, NobodyListening) {
@@ -230,7 +230,7 @@ TEST(LostCopyTest, AfterTheLastDealNobodyIsTold) {
 
 // The game fields a refused message must leave alone.
 std::string Snapshot(const TTableState& st) {
-  std::string s = std::to_string(st.Phase) + "/" + std::to_string(st.TrickPos) + "/" +
+  std::string s = std::to_string(static_cast<int>(st.Phase)) + "/" + std::to_string(st.TrickPos) + "/" +
                   std::to_string(st.SeatToPlay) + "/" + std::to_string(st.TrumpSuit) + "/" +
                   std::to_string(st.TeamPoints[1]) + "/" + std::to_string(st.TeamPoints[2]) + "/";
   for (int seat = 1; seat <= 4; ++seat)
@@ -281,7 +281,7 @@ TEST(HostileGuestTest, OutOfTurnCardIsRefused) {
   for (int cards = 1; cards < 24; ++cards) {
     t.RunCards(cards);
     const TTableState& h = t.host().st;
-    if (h.Phase == phase::kPlay && AbsoluteSeatOfLocal(1, h.SeatToPlay) != 2) break;
+    if (h.Phase == Phase::Play && AbsoluteSeatOfLocal(1, h.SeatToPlay) != 2) break;
   }
   const std::string before = Snapshot(t.host().st);
   t.net.InjectToHost(0, "h12");
@@ -339,6 +339,67 @@ TEST(LanChatTest, CyrillicTextTravelsAsWindows1251) {
   t.net.DeliverAll();
   EXPECT_EQ(t.net.SentByGuest(0).substr(19), "s2\xCF\xF0\xE8\xE2\xE5\xF2\n");
   EXPECT_EQ(t.host().rec.chat, (std::vector<std::string>{"2<Привет"}));
+}
+
+TEST(LanChatTest, ChatWithoutLineFeedEndsWhenTheWaitIsOverAndHoldsNothingBack) {
+  // A copy that frames chat with no line feed: the line waits, then ends where its bytes end,
+  // and the game messages after it are applied.
+  LanTable t(3, Chunking::kAsSent);
+  ASSERT_TRUE(t.hostSession->StartGame());
+  t.net.DeliverAll();
+  t.net.InjectToHost(1, "s3hello");  // guest 1 sits at absolute seat 3
+  t.net.DeliverAll();
+  EXPECT_TRUE(t.host().rec.chat.empty());
+  EXPECT_TRUE(t.hostSession->ChatOpen(1));
+  t.hostSession->EndOpenChat(1);
+  EXPECT_EQ(t.host().rec.chat, (std::vector<std::string>{"3<hello"}));
+  EXPECT_FALSE(t.hostSession->ChatOpen(1));
+  t.net.DeliverAll();
+  // Passed on in our own framing.
+  EXPECT_EQ(t.guest(0).rec.chat, (std::vector<std::string>{"3<hello"}));
+  EXPECT_EQ(t.guest(2).rec.chat, (std::vector<std::string>{"3<hello"}));
+  // The same from the host's side, followed by game messages in a later read.
+  t.net.InjectToGuest(0, "s1hi");
+  t.net.DeliverAll();
+  t.guestSessions[0]->EndOpenChat(LanGuest::kHostConn);
+  EXPECT_EQ(t.guest(0).rec.chat, (std::vector<std::string>{"3<hello", "1<hi"}));
+  t.Run();
+  for (auto& copy : t.copies) {
+    EXPECT_TRUE(copy->st.ResultReady) << copy->st.PlayerName;
+    EXPECT_TRUE(copy->rec.refusals.empty()) << copy->st.PlayerName;
+  }
+}
+
+TEST(LanJoinTest, SilentConnectionsGiveWayAndTimeOut) {
+  InProcessNetwork net;
+  testing::Copy host("Host"), guest("Al");
+  LanHost h(host.engine, host.st, net.HostTransport(), host.rec);
+  net.SetHost(&h);
+  h.StartHosting();
+  const int silent = static_cast<int>(kMaxPending) + 2;
+  for (int i = 0; i < silent; ++i) net.Connect(i);
+  net.DeliverAll();
+  EXPECT_EQ(h.Pending(), static_cast<int>(kMaxPending));
+  // The oldest gave way to the newest.
+  EXPECT_FALSE(net.Open(0));
+  EXPECT_FALSE(net.Open(1));
+  EXPECT_TRUE(net.Open(2));
+  EXPECT_TRUE(net.Open(silent - 1));
+  // A real guest still gets in.
+  LanGuest g(guest.engine, guest.st, net.GuestTransport(silent), guest.rec);
+  net.SetGuest(silent, &g);
+  g.StartJoining();
+  net.Connect(silent);
+  net.DeliverAll();
+  EXPECT_EQ(guest.rec.seated, 2);
+  EXPECT_EQ(h.Guests(), 1);
+  // Their time is up: the silent ones close, the seated guest stays.
+  for (int i = 0; i <= silent; ++i) h.HandshakeDue(i);
+  net.DeliverAll();
+  EXPECT_EQ(h.Pending(), 0);
+  EXPECT_FALSE(net.Open(2));
+  EXPECT_TRUE(net.Open(silent));
+  EXPECT_EQ(h.Guests(), 1);
 }
 
 }  // namespace

@@ -9,13 +9,21 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QThreadPool>
+#include <memory>
+#include <algorithm>
 
+#include "app/file_io.h"
+#include "app/history_file.h"
 #include "app/words.h"
 #include "engine/game_score.h"
+#include "ui/common/font_standins.h"
 #include "ui/common/help_viewer.h"
 #include "ui/common/notice_dialog.h"
 #include "ui/common/options_firework.h"
+#include "ui/common/qt_translations.h"
 #include "ui/lan/lan_controller.h"
 #include "ui/menu/history_window.h"
 #include "ui/menu/menu_screen.h"
@@ -44,8 +52,8 @@ QString Tr(Msg m) { return QString::fromStdString(Text(m)); }
 MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
     : QMainWindow(parent),
       programDir_(std::move(programDir)),
-      engine_(st_),
-      records_(programDir_) {
+      session_(programDir_, settings_, club_),
+      st_(session_.State()) {
   setWindowTitle(QStringLiteral("Belvane"));
   stack_ = new QStackedWidget(this);
   setCentralWidget(stack_);
@@ -59,12 +67,11 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   queue_ = new PresentationQueue(this);
   sounds_ = new TableSounds(this);
   adapter_ = new EngineAdapter(st_, settings_, *table_, *queue_, *sounds_, this);
-  engine_.SetObserver(adapter_);
-  engine_.SetChooser(&levels_);
-  engine_.SetRecordSource(&records_);
+  session_.SetObserver(adapter_);
+  session_.SetChooser(&levels_);
   LanWindowHooks lanHooks;
   lanHooks.enterTable = [this](int mode, const QString& name, const QString& password) {
-    return EnterLanTable(mode, name, password);
+    return EnterTable(mode, name, password, true);
   };
   lanHooks.leaveTable = [this] { ReturnToMenu(); };
   lanHooks.interrupted = [this](const QString& text) {
@@ -74,12 +81,12 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   };
   lanHooks.tell = [this](const QString& text) { Tell(text); };
   lanHooks.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
-  lan_ = new LanController(st_, engine_, settings_, programDir_, *table_, *queue_, *adapter_, std::move(lanHooks),
+  lan_ = new LanController(session_, settings_, programDir_, *table_, *queue_, *adapter_, std::move(lanHooks),
                            this);
 
   table_->SetPlayableTest([this](int index) {
-    return !InputBlocked() && st_.TableActive && st_.Phase == phase::kPlay && st_.SeatToPlay == 4 &&
-           st_.TrickPos <= 4 && (st_.TrickPos == 1 || !engine_.IsIllegal(index));
+    return !InputBlocked() && st_.TableActive && st_.Phase == Phase::Play && st_.SeatToPlay == 4 &&
+           st_.TrickPos <= 4 && (st_.TrickPos == 1 || !session_.Engine().IsIllegal(index));
   });
   table_->SetPanelTip([this] {
     if (!st_.TableActive) return QString();
@@ -111,16 +118,16 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   BuildPopup();
 
   resize(settings_.ClientWidth, settings_.ClientHeight);
-  move(0, 0);
+  if (QScreen* display = screen()) Centre(display->availableGeometry());
 }
 
 MainWindow::~MainWindow() {
   delete lan_;  // its sessions hold the engine and the state, which go before the children
   lan_ = nullptr;
-  engine_.SetObserver(nullptr);
+  session_.SetObserver(nullptr);
 }
 
-void MainWindow::SetChooser(CardChooser* chooser) { engine_.SetChooser(chooser ? chooser : &levels_); }
+void MainWindow::SetChooser(CardChooser* chooser) { session_.SetChooser(chooser ? chooser : &levels_); }
 
 void MainWindow::BuildPopup() {
   popup_ = new QMenu(this);
@@ -133,10 +140,11 @@ void MainWindow::BuildPopup() {
     adapter_->PlayNow(QStringLiteral("WOpenFo"));
     OpenHelp(this);
   });
-  // Windows that come with later work: shown, not yet available.
+  // Windows that come with later work are shown, not yet available; About is there now.
   for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupRadio, Msg::PopupChat}) {
     QAction* a = popup_->addAction(Tr(m));
-    a->setEnabled(false);
+    a->setEnabled(m == Msg::PopupAbout);
+    if (m == Msg::PopupAbout) connect(a, &QAction::triggered, this, &MainWindow::ShowAbout);
     laterItems_.emplace_back(a, m);
   }
   actGeneralCount_->setEnabled(false);
@@ -159,11 +167,16 @@ bool MainWindow::Initialize() {
   if (initialized_) return !checksFailed_;
   initialized_ = true;
   firstPaint_ = false;
+  // Temporary files of writes that were killed are of no use to anybody.
+  RemoveStaleTempFiles(programDir_);
+  RemoveStaleTempFiles(programDir_ / kHistoryFolder);
   LoadSettings(programDir_, settings_);
   SetLanguage(settings_.Language);
   const std::filesystem::path clb = ClubFilePath(programDir_, false);
   CheckClubLayout(clb, club_, settings_);
   SetLanguage(settings_.Language);
+  UseQtTranslations(settings_.Language);
+  UseFontStandInsFor(settings_.Language);
   for (bool lan : {false, true}) {
     const ClubCheckResult r = CheckClubFile(ClubFilePath(programDir_, lan), club_);
     if (r.problem) TellProblem(*r.problem);
@@ -197,16 +210,31 @@ void MainWindow::LeaveStartScreen() {
 }
 
 void MainWindow::ApplySize() {
-  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 760, 500);
-  ApplyWindowSize(settings_, screen.width(), screen.height());
+  QScreen* display = this->screen();
+  const QRect available = display ? display->availableGeometry() : QRect(0, 0, 760, 500);
   if (settings_.WindowSize == 2) {
+    // "Full screen" is the whole screen, without frame or panels.
+    const QRect whole = display ? display->geometry() : available;
+    ApplyWindowSize(settings_, whole.width(), whole.height());
     setMinimumSize(760, 500);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setGeometry(screen);
+    if (isVisible()) showFullScreen();
+    else setWindowState(windowState() | Qt::WindowFullScreen);
   } else {
+    ApplyWindowSize(settings_, available.width(), available.height());
+    if (windowState() & Qt::WindowFullScreen) showNormal();
     setFixedSize(settings_.ClientWidth, settings_.ClientHeight);
+    Centre(available);
   }
   table_->Relayout();
+}
+
+void MainWindow::Centre(const QRect& available) {
+  // The frame is known once the window is shown; before that the client size stands for it.
+  const QSize frame = isVisible() ? frameGeometry().size() : size();
+  const QPoint topLeft(available.x() + std::max(0, (available.width() - frame.width()) / 2),
+                       available.y() + std::max(0, (available.height() - frame.height()) / 2));
+  move(topLeft);
 }
 
 void MainWindow::ShowMenu() {
@@ -219,6 +247,8 @@ void MainWindow::ShowMenu() {
             [this] { ShowTopTenWindow(this, settings_.LanGame); });
     connect(menu_, &MenuScreen::historyRequested, this, [this] { ShowHistoryWindow(this); });
     connect(menu_, &MenuScreen::optionsRequested, this, &MainWindow::ShowOptions);
+    connect(menu_, &MenuScreen::soundRequested, this, [this](const QString& name) { adapter_->PlayNow(name); });
+    connect(menu_, &MenuScreen::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
   }
   playTimer_.stop();
   actGeneralCount_->setEnabled(false);
@@ -237,7 +267,7 @@ bool MainWindow::InputBlocked() const {
 }
 
 void MainWindow::ApplyLevels() {
-  const bool local = engine_.AgainstComputer();
+  const bool local = session_.Engine().AgainstComputer();
   const auto level = [local](std::uint8_t v) {
     return local && v == 1 ? PlayerLevel::Expert : PlayerLevel::Classic;
   };
@@ -254,7 +284,7 @@ bool MainWindow::ExpertThinking() {
     levels_.Offer(signature, slot);  // used by the next tick if the table is still the same
   }
   ApplyLevels();
-  if (!st_.TableActive || st_.Phase != phase::kPlay || st_.SeatToPlay == 4 || !engine_.AgainstComputer() ||
+  if (!st_.TableActive || st_.Phase != Phase::Play || st_.SeatToPlay == 4 || !session_.Engine().AgainstComputer() ||
       !levels_.WantsExpert(st_))
     return false;
   const TTableState snapshot = st_;
@@ -279,7 +309,12 @@ void MainWindow::PlayerChosen(int gameMode) {
   if (gameMode >= 1 && gameMode <= 5) {
     std::optional<FileProblem> problem;
     const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, false), gameMode, &problem);
-    if (!r || r->empty) return;  // an empty club slot does nothing
+    if (!r && !problem) {
+      // A free club slot is the way in for a new player.
+      PlayerChosen(6);
+      return;
+    }
+    if (!r || r->empty) return;
     name = QString::fromStdString(r->name);
     password = QString::fromStdString(DecodePassword(r->passwordField).value_or(std::string()));
   } else {
@@ -290,28 +325,24 @@ void MainWindow::PlayerChosen(int gameMode) {
 }
 
 bool MainWindow::StartGame(int gameMode, const QString& name, const QString& password) {
+  return EnterTable(gameMode, name, password, false);
+}
+
+bool MainWindow::EnterTable(int gameMode, const QString& name, const QString& password, bool lan) {
   if (gameMode < 1 || gameMode > 6) return false;
-  if (gameMode <= 5) {
-    std::optional<FileProblem> problem;
-    const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, false), gameMode, &problem);
-    if (!r || r->empty) {
-      if (problem) TellProblem(*problem);
-      return false;
-    }
-    passwordField_ = r->passwordField;
-  } else {
-    const QString trimmed = name.trimmed().left(20);
-    st_.PlayerName = (trimmed.isEmpty() ? QStringLiteral("Mr.X") : trimmed).toStdString();
-    settings_.PlayerName = st_.PlayerName;
-    passwordField_ = EncodePassword(password.left(5).toStdString());
+  GameStart start;
+  start.mode = GameModeOf(gameMode);
+  start.name = name.trimmed().toStdString();
+  start.password = password.toStdString();
+  start.lan = lan;
+  if (const std::optional<StartRefusal> refused = session_.Prepare(start)) {
+    if (refused->problem) TellProblem(*refused->problem);
+    return false;
   }
-  st_.GameMode = static_cast<std::uint8_t>(gameMode);
-  st_.LanGame = false;
-  st_.OnlineGame = false;
-  st_.ShortGame = settings_.ShortGame;
   ShowTableForGame();
-  if (!engine_.StartDeal(false, 2)) {
-    if (records_.LastProblem()) TellProblem(*records_.LastProblem());
+  if (lan) return true;  // the LAN session deals
+  if (!session_.DealFirst()) {
+    if (session_.RecordProblem()) TellProblem(*session_.RecordProblem());
     ShowMenu();
     return false;
   }
@@ -328,41 +359,17 @@ void MainWindow::ShowTableForGame() {
   table_->Relayout();
 }
 
-bool MainWindow::EnterLanTable(int gameMode, const QString& name, const QString& password) {
-  if (gameMode < 1 || gameMode > 6) return false;
-  if (gameMode <= 5) {
-    std::optional<FileProblem> problem;
-    const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, true), gameMode, &problem);
-    if (!r || r->empty) {
-      if (problem) TellProblem(*problem);
-      return false;
-    }
-    passwordField_ = r->passwordField;
-  } else {
-    const QString trimmed = name.trimmed();
-    st_.PlayerName = (trimmed.isEmpty() ? QStringLiteral("Mr.X") : trimmed).toStdString();
-    settings_.PlayerName = st_.PlayerName;
-    passwordField_ = EncodePassword(password.left(5).toStdString());
-  }
-  // The session has set LanGame, LanSeat, LanExtraHumans and the seat names.
-  st_.GameMode = static_cast<std::uint8_t>(gameMode);
-  st_.LanGame = true;
-  st_.OnlineGame = false;
-  st_.ShortGame = settings_.ShortGame;
-  ShowTableForGame();
-  return true;
-}
-
 void MainWindow::PlayTimerTick() {
   if (stack_->currentWidget() != table_ || ExpertThinking() || InputBlocked()) return;
-  engine_.Tick();
+  session_.Engine().Tick();
 }
 
 void MainWindow::MainButtonClicked() {
   if (InputBlocked()) return;
   if (settings_.SaluteButtons)
     Salute(table_->MainButton()->mapToGlobal(table_->MainButton()->rect().center()));
-  engine_.MainButtonClick();
+  TEngine& engine = session_.Engine();
+  engine.Apply(4, engine.MainButtonAction());
 }
 
 void MainWindow::Salute(QPoint globalCentre) {
@@ -379,8 +386,8 @@ void MainWindow::SecondButtonClicked() {
 
 void MainWindow::HandCardClicked(int index) {
   if (InputBlocked() || !st_.TableActive) return;
-  if (settings_.SaluteCards && st_.Phase == phase::kPlay && st_.SeatToPlay == 4) Salute(QCursor::pos());
-  engine_.HandClick(index, false);
+  if (settings_.SaluteCards && st_.Phase == Phase::Play && st_.SeatToPlay == 4) Salute(QCursor::pos());
+  session_.Engine().Apply(4, Action::CardAt(index));
 }
 
 void MainWindow::CardNameRequested(int seat, int index, bool onTable) {
@@ -391,7 +398,7 @@ void MainWindow::CardNameRequested(int seat, int index, bool onTable) {
     card = v.trick[static_cast<std::size_t>(seat)];
   } else {
     // Other hands only once they lie open after the deal.
-    if (seat != 4 && st_.Phase != phase::kGameOver && st_.Phase != phase::kNextDeal) return;
+    if (seat != 4 && st_.Phase != Phase::GameOver && st_.Phase != Phase::NextDeal) return;
     const auto& cards = v.hands[static_cast<std::size_t>(seat)].cards;
     if (index >= 1 && index <= static_cast<int>(cards.size())) card = cards[static_cast<std::size_t>(index - 1)];
   }
@@ -417,7 +424,7 @@ void MainWindow::AskTrump() {
   auto* d = new TFormMast(this);
   OpenDialog(d, [this](QDialog* dlg) {
     const std::uint8_t suit = static_cast<TFormMast*>(dlg)->ChosenSuit();
-    if (suit != kNoSuit) engine_.ChooseHumanTrump(suit);
+    if (suit != kNoSuit) session_.Engine().Apply(4, Action::TrumpOf(suit));
     queue_->Resume();
   });
 }
@@ -442,6 +449,7 @@ void MainWindow::ShowSpeedDialog() {
 }
 
 void MainWindow::LoadTablePictures() {
+  ++pictureGeneration_;  // what a worker still makes is older than this
   PictureSources sources;
   sources.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
   sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
@@ -453,30 +461,98 @@ void MainWindow::LoadTablePictures() {
   table_->Relayout();
 }
 
+void MainWindow::ChangeWindowSize(int size) {
+  settings_.WindowSize = static_cast<std::uint8_t>(size);
+  ClearPictureCache();
+  ApplySize();
+  if (picturesLoaded_) LoadTablePicturesInBackground();  // small or big pictures for the new size
+}
+
+void MainWindow::ShowAbout() {
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  QMessageBox::about(this, Tr(Msg::PopupAbout),
+                     QStringLiteral("<h3>Belvane</h3><p>%1</p><p>%2 %3</p>")
+                         .arg(Tr(Msg::AboutGame).toHtmlEscaped(), Tr(Msg::AboutVersion).toHtmlEscaped(),
+                              QCoreApplication::applicationVersion().toHtmlEscaped()));
+}
+
+void MainWindow::LoadTablePicturesInBackground() {
+  // Decoding and scaling the packages' pictures takes seconds at the big sizes: a worker does
+  // it on copies, and the window keeps the old pictures (scaled) until the new ones are in.
+  // A later change makes an earlier result stale.
+  const int generation = ++pictureGeneration_;
+  Settings wanted = settings_;
+  const QString dir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+  QPointer<MainWindow> self(this);
+  QThreadPool::globalInstance()->start([self, wanted, dir, generation]() mutable {
+    auto notices = std::make_shared<QStringList>();
+    PictureSources sources;
+    sources.programDir = dir;
+    sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+    sources.notice = [notices](const QString& text) { notices->append(text); };
+    auto cards = std::make_shared<TCardPictures>();
+    auto background = std::make_shared<QImage>();
+    LoadCardFaces(wanted, *cards, sources);
+    LoadBackground(wanted, wanted.TableDesign == 1, *background, sources);
+    QMetaObject::invokeMethod(qApp, [self, wanted, cards, background, notices, generation] {
+      if (!self || generation != self->pictureGeneration_) return;
+      self->cards_ = std::move(*cards);
+      self->background_ = std::move(*background);
+      // The loaders' fallbacks (a missing package) hold for the settings too.
+      self->settings_.CardSet = wanted.CardSet;
+      self->settings_.DeckBack = wanted.DeckBack;
+      self->settings_.BackgroundSet = wanted.BackgroundSet;
+      self->settings_.BackgroundColour = wanted.BackgroundColour;
+      self->table_->SetPictureHolders(&self->cards_, &self->background_);
+      self->table_->Relayout();
+      for (const QString& text : *notices) ShowNotice(self, text);
+    }, Qt::QueuedConnection);
+  });
+}
+
 void MainWindow::ShowOptions() {
   OptionsEffects fx;
   fx.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
-  // The table's holders follow the dialog when the table has been shown in this run.
+  // The table's holders follow the dialog when the table has been shown in this run; before
+  // that a choice is still loaded once, into scratch holders, so that a missing package is
+  // told and the settings fall back now rather than at the next game.
   const auto sources = [this] {
     PictureSources src;
     src.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
     src.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+    src.notice = [this](const QString& text) {
+      QWidget* over = QApplication::activeModalWidget();
+      ShowNotice(over ? over : this, text);
+    };
     return src;
   };
   fx.reloadCardFaces = [this, sources] {
-    if (!picturesLoaded_) return true;
+    if (!picturesLoaded_) {
+      TCardPictures scratch;
+      return LoadCardFaces(settings_, scratch, sources());
+    }
+    ++pictureGeneration_;
     const bool ok = LoadCardFaces(settings_, cards_, sources());
     table_->SetPictureHolders(&cards_, &background_);
     return ok;
   };
   fx.reloadCardBacks = [this, sources] {
-    if (!picturesLoaded_) return true;
+    if (!picturesLoaded_) {
+      TCardPictures scratch;
+      scratch.WideFaces = IsWideFaced(settings_.CardSet);
+      return LoadCardBacks(settings_, scratch, sources());
+    }
+    ++pictureGeneration_;
     const bool ok = LoadCardBacks(settings_, cards_, sources());
     table_->SetPictureHolders(&cards_, &background_);
     return ok;
   };
   fx.reloadBackground = [this, sources] {
-    if (!picturesLoaded_) return true;
+    if (!picturesLoaded_) {
+      QImage scratch;
+      return LoadBackground(settings_, settings_.TableDesign == 1, scratch, sources());
+    }
+    ++pictureGeneration_;
     const bool ok = LoadBackground(settings_, settings_.TableDesign == 1, background_, sources());
     table_->SetPictureHolders(&cards_, &background_);
     return ok;
@@ -489,12 +565,12 @@ void MainWindow::ShowOptions() {
         else MenuMusic::Instance().Stop();
         break;
       case OptionsChange::WindowSize:
-        ClearPictureCache();
-        ApplySize();
-        if (picturesLoaded_) LoadTablePictures();  // small or big pictures for the new size
+        ChangeWindowSize(settings_.WindowSize);
         break;
       case OptionsChange::Language:
         SetLanguage(settings_.Language);
+        UseQtTranslations(settings_.Language);
+        UseFontStandInsFor(settings_.Language);
         Relabel();
         break;
       default:
@@ -520,59 +596,30 @@ void MainWindow::Relabel() {
 void MainWindow::ChangeName() {
   if (!st_.TableActive || dialog_ || InputBlocked()) return;
   QString name = QString::fromStdString(st_.PlayerName);
-  QString password = QString::fromStdString(DecodePassword(passwordField_).value_or(std::string()));
+  QString password = QString::fromStdString(DecodePassword(session_.PasswordField()).value_or(std::string()));
   if (!ShowChangeNameDialog(this, name, password)) return;
-  const std::string newName = name.trimmed().left(20).toStdString();
-  const std::string newField = EncodePassword(password.left(5).toStdString());
-  if (newName.empty()) return;
-  if (st_.GameMode >= 1 && st_.GameMode <= 5) {
-    const std::filesystem::path club = ClubFilePath(programDir_, st_.LanGame);
-    std::optional<FileProblem> problem;
-    std::optional<ClubRecord> record = ReadRecord(club, st_.GameMode, &problem);
-    if (!record || record->empty) {
-      if (problem) TellProblem(*problem);
-      return;
-    }
-    record->name = newName;
-    record->passwordField = newField;
-    const InsertOutcome written = ReplaceRecord(club, st_.GameMode, *record, false, club_);
-    if (written.problem) {
-      TellProblem(*written.problem);
-      return;
-    }
-    // An equal rating is placed above its equal, so the record may have moved: the game's
-    // result must later replace this record, not the one now in its old slot.
-    for (int slot = 1; slot <= 5; ++slot) {
-      const std::optional<ClubRecord> r = ReadRecord(club, slot);
-      if (r && !r->empty && r->name == newName && r->passwordField == newField &&
-          r->gamesPlayed == record->gamesPlayed) {
-        st_.GameMode = static_cast<std::uint8_t>(slot);
-        break;
-      }
-    }
+  std::optional<FileProblem> problem;
+  if (!session_.ChangeName(name.trimmed().toStdString(), password.toStdString(), &problem)) {
+    if (problem) TellProblem(*problem);
+    return;
   }
-  st_.PlayerName = newName;
-  st_.SeatNames[4] = newName;
-  passwordField_ = newField;
-  settings_.PlayerName = newName;
+  const QString newName = QString::fromStdString(st_.PlayerName);
   if (table_->View().plates[4].colour == QLatin1Char('y')) {
-    table_->View().plates[4].text = QString::fromStdString(newName);
+    table_->View().plates[4].text = newName;
     table_->ViewChanged();
   }
-  ShowNotice(this, ChangedNameText(QString::fromStdString(newName)));
+  ShowNotice(this, ChangedNameText(newName));
 }
 
 void MainWindow::RecordResult() {
   if (!st_.ResultReady) return;
   table_->View().waiting = true;
   table_->ViewChanged();
-  const RecordOutcome out = RecordLocalResult(programDir_, st_, passwordField_, club_, NowStamp());
+  const RecordOutcome out = session_.RecordResult(NowStamp());
   table_->View().waiting = false;
   table_->ViewChanged();
   if (out.historyProblem) TellProblem(*out.historyProblem);
   if (out.clubProblem) TellProblem(*out.clubProblem);
-  st_.ResultReady = false;
-  st_.TableActive = false;
   if (!out.seriesEnd) {
     if (st_.GameScore > 0) adapter_->PlayNow(QStringLiteral("WKoGood"));
     if (st_.GameScore < 0) adapter_->PlayNow(QStringLiteral("WKoBads"));
@@ -586,8 +633,7 @@ void MainWindow::RecordResult() {
 
 void MainWindow::ReturnToMenu() {
   lan_->End();  // a LAN game closes its connections
-  st_.TableActive = false;
-  st_.ResultReady = false;
+  session_.Close();
   queue_->Clear();
   playTimer_.stop();
   table_->ResetView();
@@ -596,8 +642,8 @@ void MainWindow::ReturnToMenu() {
 
 void MainWindow::LeaveGame() {
   if (!InGame() || dialog_) return;
-  if (!Ask(Tr(Msg::AskLeaveToMenu) + QLatin1Char('\n') + Tr(Msg::AllDataLost))) return;
-  if (auto problem = ForfeitRecord(programDir_, st_, club_)) TellProblem(*problem);
+  if (!Ask(Tr(Msg::AskLeaveToMenu) + QLatin1Char('\n') + LossText())) return;
+  if (auto problem = session_.Forfeit()) TellProblem(*problem);
   ReturnToMenu();
 }
 
@@ -609,7 +655,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   const bool game = InGame();
   if (game) {
     adapter_->PlayNow(QStringLiteral("WOpenFo"));
-    if (!Ask(Tr(Msg::AskLeaveGame) + QLatin1Char(' ') + Tr(Msg::AllDataLost))) {
+    if (!Ask(Tr(Msg::AskLeaveGame) + QLatin1Char('\n') + LossText())) {
       event->ignore();
       return;
     }
@@ -618,12 +664,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (initialized_)
     if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
   if (game) {
-    if (auto problem = ForfeitRecord(programDir_, st_, club_)) TellProblem(*problem);
-    st_.TableActive = false;
+    if (auto problem = session_.Forfeit()) TellProblem(*problem);
   }
   playTimer_.stop();
   queue_->Clear();
   event->accept();
+}
+
+QString MainWindow::LossText() const {
+  // A club record is forfeited by leaving: say whose.
+  if (IsClubRecord(st_.GameMode))
+    return Tr(Msg::LeaveForfeitsRecord).arg(QString::fromStdString(st_.PlayerName).trimmed());
+  return Tr(Msg::AllDataLost);
 }
 
 bool MainWindow::Ask(const QString& text) {

@@ -1,5 +1,6 @@
-// The main window: owns the table state, the engine, the settings and the play timer, and
-// switches between the start screen, the main menu and the game table.
+// The main window: shows the game session's table, forwards the player's input to it, owns
+// the settings and the play timer, and switches between the start screen, the main menu
+// and the game table.
 #pragma once
 
 #include <filesystem>
@@ -17,11 +18,10 @@
 #include "ai/level_chooser.h"
 #include "ai/solver.h"
 #include "app/club_file.h"
-#include "app/club_records.h"
 #include "app/settings.h"
 #include "engine/engine.h"
+#include "session/game_session.h"
 #include "ui/packages/packages.h"
-#include "ui/table/game_records.h"
 
 class QAction;
 class QDialog;
@@ -65,8 +65,9 @@ class MainWindow : public QMainWindow {
   const LevelChooser& Levels() const { return levels_; }
 
   Settings& AppSettings() { return settings_; }
-  TEngine& Engine() { return engine_; }
-  const TTableState& State() const { return st_; }
+  TEngine& Engine() { return session_.Engine(); }
+  const TTableState& State() const { return session_.State(); }
+  GameSession& Session() { return session_; }
   TableWidget* Table() const { return table_; }
   MenuScreen* Menu() const { return menu_; }
   PresentationQueue& Queue() const { return *queue_; }
@@ -87,14 +88,24 @@ class MainWindow : public QMainWindow {
   void ShowSpeedDialog();
   void ChangeName();  // the popup's "To change a name" during a game
   void ShowOptions();
+  void ShowAbout();
+  // A new WindowSize (1..5): the window takes its size at once; the pictures for the new size
+  // are made off the window's thread and replace the old ones when ready.
+  void ChangeWindowSize(int size);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
+  // What leaving the table now loses, for the leave questions.
+  QString LossText() const;
+  // Puts the window in the middle of the screen's available area.
+  void Centre(const QRect& available);
   void BuildPopup();
   void LoadTablePictures();
+  // Loads the table's pictures for the current settings on a worker thread.
+  void LoadTablePicturesInBackground();
   void Relabel();
   void PlayTimerTick();
   void MainButtonClicked();
@@ -109,8 +120,9 @@ class MainWindow : public QMainWindow {
   void ReturnToMenu();
   // The table of a new game: menu off, table cleared and shown, ready for StartDeal.
   void ShowTableForGame();
-  // A LAN game's record (the network club file) or new player, set up before its StartDeal.
-  bool EnterLanTable(int gameMode, const QString& name, const QString& password);
+  // The one start path: the record or new player set up, the table shown; a game against the
+  // computer deals at once, a LAN game's session deals.
+  bool EnterTable(int gameMode, const QString& name, const QString& password, bool lan);
   void ApplySize();
   bool Ask(const QString& text);
   void Tell(const QString& text);
@@ -125,15 +137,13 @@ class MainWindow : public QMainWindow {
   std::filesystem::path programDir_;
   Settings settings_;
   ClubState club_;
-  TTableState st_;
-  TEngine engine_;
+  GameSession session_;
+  const TTableState& st_;  // the session's table state, read only
   // The computer seats by the levels of the settings; an Expert seat's card is worked out
   // on another thread with its own solver while the table waits.
   LevelChooser levels_;
   std::unique_ptr<solver::Solver> thinker_ = std::make_unique<solver::Solver>(13);
   std::future<std::pair<std::uint64_t, int>> thinking_;
-  ClubFileRecordSource records_;
-  std::string passwordField_;  // the stored password field of the player at the table
 
   QStackedWidget* stack_ = nullptr;
   StartScreen* start_ = nullptr;
@@ -147,6 +157,7 @@ class MainWindow : public QMainWindow {
   TCardPictures cards_;
   QImage background_;
   bool picturesLoaded_ = false;
+  int pictureGeneration_ = 0;  // the latest background load of the table's pictures
 
   QMenu* popup_ = nullptr;
   QAction* actGeneralCount_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QPainter>
 
+#include "ui/common/text_fit.h"
 #include "app/card_sizes.h"
 #include "app/words.h"
 #include "ui/common/options_look.h"
@@ -190,14 +191,7 @@ int TableWidget::HandCardAt(int seat, QPoint p) const {
   if (!view_.shown) return 0;
   const QRect& h = layout_.hand[static_cast<std::size_t>(seat)];
   if (p.y() < h.top() || p.y() >= h.top() + layout_.card.height()) return 0;
-  const std::vector<int> lefts = HandCardLefts(seat);
-  const int n = static_cast<int>(lefts.size());
-  for (int k = 1; k <= n; ++k) {
-    const int left = lefts[static_cast<std::size_t>(k - 1)];
-    const int right = k < n ? lefts[static_cast<std::size_t>(k)] - 1 : left + layout_.card.width() - 1;
-    if (p.x() >= left && p.x() <= right) return k;
-  }
-  return 0;
+  return HandCardAtX(HandCardLefts(seat), layout_.card.width(), p.x());
 }
 
 void TableWidget::StartFlights(std::vector<ViewFlight> flights, int durationMs,
@@ -377,13 +371,12 @@ void TableWidget::PaintPanel(QPainter& p) {
   p.setFont(RoleFont(FontRole::Decor, 28, true));
   p.setPen(QColor(0, 0, 220));
   const QString round = Tr(Msg::PanelRound) + QLatin1Char(' ') + QString::number(view_.dealNumber);
-  QFont f = RoleFont(FontRole::Decor, 28, true);
-  while (QFontMetrics(f).horizontalAdvance(round) > r.width() - 8 && f.pixelSize() > 8)
-    f.setPixelSize(f.pixelSize() - 1);
-  p.setFont(f);
+  const QSize room(r.width() - 8, line(20, 36).height());
+  p.setFont(FitFont(RoleFont(FontRole::Decor, 28, true), round, room));
   p.drawText(line(20, 36), Qt::AlignCenter, round);
   if (view_.trump != kNoSuit) {
     p.setPen(QColor(0, 140, 0));
+    p.setFont(FitFont(RoleFont(FontRole::Decor, 28, true), Tr(Msg::TrumpColon), room));
     p.drawText(line(60, 36), Qt::AlignCenter, Tr(Msg::TrumpColon));
     const int side = static_cast<int>(std::lround(40 * s));
     const QRect place = line(95, 40);
