@@ -257,6 +257,23 @@ bool ApplyLines(LineReader& L, Settings& s) {
   return true;
 }
 
+constexpr std::string_view kLevelHeader = "<# Computer Players>";
+
+// Lines 36..38: the header, then the partner's and the opponents' level as one digit.
+void ApplyLevelLines(const std::vector<std::string>& extra, SettingsLoadReport& report, Settings& s) {
+  if (extra.empty() || extra[0] != kLevelHeader) return;
+  std::uint8_t* fields[] = {&s.PartnerLevel, &s.OpponentLevel};
+  for (std::size_t i = 0; i < 2 && i + 1 < extra.size(); ++i) {
+    const std::string& v = extra[i + 1];
+    if (v == "0" || v == "1") {
+      *fields[i] = static_cast<std::uint8_t>(v[0] - '0');
+    } else {
+      report.notes.push_back("line " + std::to_string(kSettingsLines + 2 + static_cast<int>(i)) +
+                             ": level \"" + v + "\" is not 0 or 1; Classic is kept");
+    }
+  }
+}
+
 }  // namespace
 
 // A new player's club is one on this computer (the game offers to start it); the records
@@ -307,9 +324,10 @@ SettingsLoadReport ParseSettings(std::string_view bytes, Settings& s) {
                         "; a file of fewer than 35 lines is ignored";
     return report;
   }
+  std::vector<std::string> extra(lines.begin() + kSettingsLines, lines.end());
   lines.resize(kSettingsLines);
   LineReader reader(lines, report);
-  ApplyLines(reader, s);
+  if (ApplyLines(reader, s)) ApplyLevelLines(extra, report, s);
   return report;
 }
 
@@ -317,7 +335,7 @@ std::string FormatSettings(const Settings& d) {
   const Settings def;
   auto in = [](int v, int lo, int hi, int fallback) { return v >= lo && v <= hi ? v : fallback; };
   std::vector<std::string> L;
-  L.reserve(kSettingsLines);
+  L.reserve(kSettingsLines + kSettingsLevelLines);
   L.push_back("<# General>");
   L.push_back(GeneralFlags(d));
   L.push_back("<# Cards>");
@@ -359,6 +377,9 @@ std::string FormatSettings(const Settings& d) {
   L.push_back(std::string(1, d.SaveGamesAsGif ? kGifOn : kGifOff));
   L.push_back(std::to_string(in(d.GifCaptureArea, 1, 2, 1)));
   L.push_back(std::to_string(in(d.GifFrameDelay, 10, 5000, 1000)));
+  L.push_back(std::string(kLevelHeader));
+  L.push_back(d.PartnerLevel == 1 ? "1" : "0");
+  L.push_back(d.OpponentLevel == 1 ? "1" : "0");
   return JoinLines(L);
 }
 

@@ -15,6 +15,9 @@ namespace belvane {
 
 inline constexpr std::string_view kSettingsFileName = "Belvane.ini";
 inline constexpr int kSettingsLines = 35;
+// Lines written after the 35: a header and the computer players' levels. A file without
+// them (an older one) leaves the levels at their defaults.
+inline constexpr int kSettingsLevelLines = 3;
 inline constexpr int kDesignWidth = 760;
 inline constexpr int kDesignHeight = 500;
 
@@ -82,6 +85,9 @@ struct Settings {
   bool SaveGamesAsGif = false;
   std::uint8_t GifCaptureArea = 1;
   std::int32_t GifFrameDelay = 1000;
+  // Computer players' levels (0 Classic, 1 Expert): the partner (seat 2) and the opponents.
+  std::uint8_t PartnerLevel = 0;
+  std::uint8_t OpponentLevel = 0;
 
   // Run-time only, never written to the file.
   bool TopTenAvailable = true;
@@ -107,9 +113,10 @@ struct SettingsLoadReport {
 // Applies the 35 lines of `bytes` to `s` (which holds the defaults) line by line; loading
 // stops at the first line that fails its condition, and a file of fewer than 35 lines
 // changes nothing. A value outside its field's range keeps the default and loading goes on.
+// The level lines after them are read when present; a bad one keeps its default.
 SettingsLoadReport ParseSettings(std::string_view bytes, Settings& s);
 
-// The 35 lines of the file, each ended by CR LF. Text fields that would not read back
+// The 35 lines of the file and the level lines, each ended by CR LF. Text fields that would not read back
 // (too short, empty, holding a line break) are written as their defaults.
 std::string FormatSettings(const Settings& s);
 

@@ -42,7 +42,8 @@ TEST(Fixtures, SettingsSampleReadsAndWritesBackExactly) {
   EXPECT_TRUE(s.SaveGamesAsGif);
   EXPECT_EQ(s.GifCaptureArea, 2);
   EXPECT_EQ(s.GifFrameDelay, 250);
-  EXPECT_EQ(FormatSettings(s), *bytes);
+  // An older file's 35 lines are written back unchanged, the levels' block after them.
+  EXPECT_EQ(FormatSettings(s), *bytes + "<# Computer Players>\r\n0\r\n0\r\n");
 
   Settings stopped;
   const SettingsLoadReport r4 = ParseSettings(*ReadWholeFile(kData / "settings_country_4chars.ini"), stopped);

@@ -34,9 +34,9 @@ Settings Parse(std::string_view bytes, SettingsLoadReport* report = nullptr) {
   return s;
 }
 
-TEST(SettingsFile, DefaultsAreWrittenAsThe35Lines) {
+TEST(SettingsFile, DefaultsAreWrittenAsThe35LinesAndTheLevels) {
   const std::vector<std::string> lines = DefaultLines();
-  ASSERT_EQ(lines.size(), 35u);
+  ASSERT_EQ(lines.size(), 38u);
   const Settings d;
   const std::vector<std::string> expected = {
       "<# General>", "011110141RL010020000", "<# Cards>", "0", "<# Decks>", "000",
@@ -44,7 +44,7 @@ TEST(SettingsFile, DefaultsAreWrittenAsThe35Lines) {
       "Courier New", "100", "100", "100", "100", "<# IP & Port>", "127.0.0.1", "25666",
       "<# Background>", "020", "<# Name Of Player>", "Mr.X", "<# World Top Ten>",
       d.RecordsAddress, "Incognito", "1-001", "Moscow", "M", d.StatisticsAddress,
-      "<# Save Games as GIF>", "\xEB", "1", "1000"};
+      "<# Save Games as GIF>", "\xEB", "1", "1000", "<# Computer Players>", "0", "0"};
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(FormatSettings(d).substr(0, 13), "<# General>\r\n");
 }
@@ -119,18 +119,58 @@ TEST(SettingsFile, EveryFieldSurvivesARoundTrip) {
 
 TEST(SettingsFile, FewerThan35LinesChangeNothing) {
   std::vector<std::string> lines = SplitLines(FileWith({{2, "1"}}));
-  lines.pop_back();
+  lines.resize(34);
   SettingsLoadReport report;
   const Settings s = Parse(JoinLines(lines), &report);
   EXPECT_EQ(FormatSettings(s), FormatSettings(Settings{}));
   EXPECT_EQ(report.linesFound, 34);
   EXPECT_FALSE(report.complete());
-  // Lines past the 35th are ignored; a missing last line end does not matter.
+  // Unknown lines past the levels are ignored; a missing last line end does not matter.
   EXPECT_EQ(Parse(FileWith({{2, "1"}}) + "extra\r\n").Language, 1);
   std::string noFinalBreak = FileWith({{2, "1"}});
   noFinalBreak.resize(noFinalBreak.size() - 2);
   EXPECT_EQ(Parse(noFinalBreak).Language, 1);
   EXPECT_EQ(Parse("").Language, 0);
+}
+
+TEST(SettingsFile, LevelsRoundTripAndOlderFilesKeepClassic) {
+  Settings s;
+  s.PartnerLevel = 1;
+  s.OpponentLevel = 0;
+  Settings back = Parse(FormatSettings(s));
+  EXPECT_EQ(back.PartnerLevel, 1);
+  EXPECT_EQ(back.OpponentLevel, 0);
+  s.PartnerLevel = 0;
+  s.OpponentLevel = 1;
+  back = Parse(FormatSettings(s));
+  EXPECT_EQ(back.PartnerLevel, 0);
+  EXPECT_EQ(back.OpponentLevel, 1);
+
+  // A file of the 35 lines alone loads completely with both levels Classic.
+  std::vector<std::string> lines = SplitLines(FileWith({{2, "1"}, {37, "1"}, {38, "1"}}));
+  lines.resize(35);
+  SettingsLoadReport report;
+  back = Parse(JoinLines(lines), &report);
+  EXPECT_TRUE(report.complete());
+  EXPECT_EQ(back.Language, 1);
+  EXPECT_EQ(back.PartnerLevel, 0);
+  EXPECT_EQ(back.OpponentLevel, 0);
+
+  // A bad level is noted and keeps its default; the other level still loads.
+  back = Parse(FileWith({{37, "7"}, {38, "1"}}), &report);
+  EXPECT_TRUE(report.complete());
+  EXPECT_EQ(back.PartnerLevel, 0);
+  EXPECT_EQ(back.OpponentLevel, 1);
+  ASSERT_EQ(report.notes.size(), 1u);
+  EXPECT_NE(report.notes[0].find("line 37"), std::string::npos);
+  // Without its header the block is not read.
+  back = Parse(FileWith({{36, "x"}, {37, "1"}, {38, "1"}}));
+  EXPECT_EQ(back.PartnerLevel, 0);
+  EXPECT_EQ(back.OpponentLevel, 0);
+  // A file stopped early never reaches the levels.
+  back = Parse(FileWith({{4, "x"}, {37, "1"}}), &report);
+  EXPECT_EQ(report.stoppedAtLine, 4);
+  EXPECT_EQ(back.PartnerLevel, 0);
 }
 
 TEST(SettingsFile, GeneralFlagsArePositional) {

@@ -198,6 +198,16 @@ TEST_F(TableGame, CompleteGameByClicksWritesTheClubRecordAndHistory) {
   EXPECT_TRUE(questions_.isEmpty());
 }
 
+TEST_F(TableGame, ExpertSeatsDecideOffTheWindowsThreadAndTheGameRunsToItsEnd) {
+  w_->AppSettings().PartnerLevel = 1;
+  w_->AppSettings().OpponentLevel = 1;
+  ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
+  ASSERT_TRUE(DriveUntil([&] { return GameOverShown(); }, 240000)) << Describe();
+  EXPECT_GT(w_->Levels().HandedIn(), 10) << "the Expert seats' cards came from the worker";
+  EXPECT_EQ(w_->Levels().MadeHere(), 0) << "no Expert decision was made on the window's thread";
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join("; ").toStdString();
+}
+
 TEST_F(TableGame, ThirtiethGameEndsTheSeriesWithTheEndOfGameDialog) {
   w_.reset();
   MakeWindow(Rec("Tester", 0.5, 29, 2900), 1);

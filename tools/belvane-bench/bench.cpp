@@ -1,11 +1,14 @@
-// Complete deals per second (with and without the trace) and nanoseconds per decision of
-// each computer-player procedure.
+// Complete deals per second (with and without the trace), nanoseconds per decision of
+// each computer-player procedure, the exact solver per whole deal and the Expert's decisions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "ai/computer_player.h"
+#include "ai/expert_player.h"
+#include "ai/solver.h"
+#include "match.h"
 #include "simulator.h"
 
 namespace {
@@ -102,6 +105,40 @@ void BM_ComputerPlayerChooseSlot(benchmark::State& state) {
       static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ComputerPlayerChooseSlot);
+
+// The exact solver on random whole deals from the first card: time per deal and nodes
+// (cards tried) per second, for game points alone and for game points then card points.
+void SolveWholeDeals(benchmark::State& state, belvane::solver::Objective objective) {
+  const auto deals = belvane::match::RandomDeals(4096, 2026);
+  belvane::solver::Solver solver(13);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(solver.Solve(deals[i], objective));
+    if (++i == deals.size()) i = 0;
+  }
+  state.counters["ms/deal"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(solver.Nodes()), benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(SolveWholeDeals, GamePoints, belvane::solver::Objective::GamePoints);
+BENCHMARK_CAPTURE(SolveWholeDeals, GameThenCardPoints, belvane::solver::Objective::Full);
+
+// One Expert decision on tables met in real play, by trick position.
+void ExpertDecision(benchmark::State& state, int pos) {
+  const auto& list = Situations(pos);
+  belvane::ExpertPlayer expert;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(expert.ChooseSlot(list[i]));
+    if (++i == list.size()) i = 0;
+  }
+  state.counters["ms/decision"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(ExpertDecision, Lead, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExpertDecision, Second, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExpertDecision, Third, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExpertDecision, Fourth, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -44,6 +44,7 @@ enum class OptionsChange {
   WindowSize,    // WindowSize: ApplyWindowSize, reload faces and backs, lay the menu out
   Language,      // Language: ReLabel of the main window, the menu's language pictures
   ShortGame,     // ShortGame
+  Levels,        // PartnerLevel, OpponentLevel: the computer seats of the next decision
   Fonts,         // a font name or percent
   Design,        // MenuDesign, TableDesign, DialogStyle or PictureDialogs (a failed purple
                  // choice resets all of them): restyle the menu, table and open dialogs; a menu
@@ -104,6 +105,10 @@ struct OptionsControls {
   QRadioButton* random = nullptr;
   // "Game"
   QCheckBox* shortGame = nullptr;
+  QLabel* partnerLabel = nullptr;
+  QComboBox* partnerLevel = nullptr;
+  QLabel* opponentLabel = nullptr;
+  QComboBox* opponentLevel = nullptr;
   // "Fonts"
   QListWidget* fontRoles = nullptr;
   QComboBox* fontName = nullptr;

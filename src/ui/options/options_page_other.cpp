@@ -38,6 +38,24 @@ OptionsGamePage::OptionsGamePage(OptionsPageHost& host) : OptionsTab(host) {
     host_.Changed(OptionsChange::ShortGame);
   });
   column->addWidget(c_.shortGame);
+  // The computer players' level, for the partner and for the opponents.
+  auto* levels = new QGridLayout;
+  const auto level = [this, page, levels](int row, QLabel*& label, QComboBox*& box, std::uint8_t Settings::*field) {
+    label = new QLabel(page);
+    box = new QComboBox(page);
+    box->addItems({QString(), QString()});
+    connect(box, &QComboBox::currentIndexChanged, this, [this, field](int index) {
+      if (syncing_ || index < 0 || s_.*field == index) return;
+      s_.*field = static_cast<std::uint8_t>(index);
+      host_.Changed(OptionsChange::Levels);
+    });
+    levels->addWidget(label, row, 0);
+    levels->addWidget(box, row, 1);
+  };
+  level(0, c_.partnerLabel, c_.partnerLevel, &Settings::PartnerLevel);
+  level(1, c_.opponentLabel, c_.opponentLevel, &Settings::OpponentLevel);
+  levels->setColumnStretch(2, 1);
+  column->addLayout(levels);
   column->addStretch();
 }
 
@@ -218,7 +236,15 @@ OptionsDesignPage::OptionsDesignPage(OptionsPageHost& host) : OptionsTab(host) {
   grid->setColumnStretch(1, 1);
 }
 
-void OptionsGamePage::ReLabel() { c_.shortGame->setText(Word(Msg::OptShortGame)); }
+void OptionsGamePage::ReLabel() {
+  c_.shortGame->setText(Word(Msg::OptShortGame));
+  c_.partnerLabel->setText(Word(Msg::OptPartnerLevel));
+  c_.opponentLabel->setText(Word(Msg::OptOpponentLevel));
+  for (QComboBox* box : {c_.partnerLevel, c_.opponentLevel}) {
+    box->setItemText(0, Word(Msg::LevelClassic));
+    box->setItemText(1, Word(Msg::LevelExpert));
+  }
+}
 
 void OptionsFontsPage::ReLabel() {
   const int role = std::max(0, c_.fontRoles->currentRow());
@@ -259,7 +285,11 @@ void OptionsDesignPage::ReLabel() {
   c_.saluteCards->setText(Word(Msg::OptSaluteCards));
 }
 
-void OptionsGamePage::Sync() { c_.shortGame->setChecked(s_.ShortGame); }
+void OptionsGamePage::Sync() {
+  c_.shortGame->setChecked(s_.ShortGame);
+  c_.partnerLevel->setCurrentIndex(s_.PartnerLevel == 1 ? 1 : 0);
+  c_.opponentLevel->setCurrentIndex(s_.OpponentLevel == 1 ? 1 : 0);
+}
 
 void OptionsFontsPage::Sync() {
   if (c_.fontRoles->currentRow() < 0) c_.fontRoles->setCurrentRow(0);

@@ -68,6 +68,7 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   sounds_ = new TableSounds(this);
   adapter_ = new EngineAdapter(st_, settings_, *table_, *queue_, *sounds_, this);
   session_.SetObserver(adapter_);
+  session_.SetChooser(&levels_);
   LanWindowHooks lanHooks;
   lanHooks.enterTable = [this](int mode, const QString& name, const QString& password) {
     return EnterTable(mode, name, password, true);
@@ -126,7 +127,7 @@ MainWindow::~MainWindow() {
   session_.SetObserver(nullptr);
 }
 
-void MainWindow::SetChooser(CardChooser* chooser) { session_.SetChooser(chooser); }
+void MainWindow::SetChooser(CardChooser* chooser) { session_.SetChooser(chooser ? chooser : &levels_); }
 
 void MainWindow::BuildPopup() {
   popup_ = new QMenu(this);
@@ -262,7 +263,39 @@ bool MainWindow::InGame() const { return stack_->currentWidget() == table_ && st
 bool MainWindow::OnMenu() const { return menu_ && stack_->currentWidget() == menu_; }
 
 bool MainWindow::InputBlocked() const {
-  return queue_->Busy() || dialog_ || asking_ || saluting_ || table_->Flying();
+  return queue_->Busy() || dialog_ || asking_ || saluting_ || table_->Flying() || thinking_.valid();
+}
+
+void MainWindow::ApplyLevels() {
+  const bool local = session_.Engine().AgainstComputer();
+  const auto level = [local](std::uint8_t v) {
+    return local && v == 1 ? PlayerLevel::Expert : PlayerLevel::Classic;
+  };
+  levels_.SetLevel(1, level(settings_.OpponentLevel));
+  levels_.SetLevel(2, level(settings_.PartnerLevel));
+  levels_.SetLevel(3, level(settings_.OpponentLevel));
+  levels_.SetLevel(4, PlayerLevel::Classic);
+}
+
+bool MainWindow::ExpertThinking() {
+  if (thinking_.valid()) {
+    if (thinking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    const auto [signature, slot] = thinking_.get();
+    levels_.Offer(signature, slot);  // used by the next tick if the table is still the same
+  }
+  ApplyLevels();
+  if (!st_.TableActive || st_.Phase != Phase::Play || st_.SeatToPlay == 4 || !session_.Engine().AgainstComputer() ||
+      !levels_.WantsExpert(st_))
+    return false;
+  const TTableState snapshot = st_;
+  const ExpertOptions options = levels_.OptionsFor(st_);
+  solver::Solver* solver = thinker_.get();
+  thinking_ = std::async(std::launch::async, [snapshot, options, solver] {
+    const int card = ExpertCard(snapshot, options, *solver);
+    const int slot = card >= 0 ? SlotOfCardId(snapshot, snapshot.SeatToPlay, card) : 0;
+    return std::make_pair(LevelChooser::Signature(snapshot), slot);
+  });
+  return true;
 }
 
 void MainWindow::PlayerChosen(int gameMode) {
@@ -327,7 +360,7 @@ void MainWindow::ShowTableForGame() {
 }
 
 void MainWindow::PlayTimerTick() {
-  if (InputBlocked() || stack_->currentWidget() != table_) return;
+  if (stack_->currentWidget() != table_ || ExpertThinking() || InputBlocked()) return;
   session_.Engine().Tick();
 }
 

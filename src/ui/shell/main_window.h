@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "ai/level_chooser.h"
+#include "ai/solver.h"
 #include "app/club_file.h"
 #include "app/settings.h"
 #include "engine/engine.h"
@@ -58,6 +61,8 @@ class MainWindow : public QMainWindow {
   void SetMessageHandler(std::function<void(const QString&)> f) { tell_ = std::move(f); }
   // Replaces the computer players (tests).
   void SetChooser(CardChooser* chooser);
+  // The computer seats by level (tests read how the Expert's decisions arrived).
+  const LevelChooser& Levels() const { return levels_; }
 
   Settings& AppSettings() { return settings_; }
   TEngine& Engine() { return session_.Engine(); }
@@ -124,12 +129,21 @@ class MainWindow : public QMainWindow {
   void TellProblem(const FileProblem& p);
   void OpenDialog(QDialog* d, std::function<void(QDialog*)> finished);
   bool InputBlocked() const;
+  // Collects a finished Expert decision, or starts one for the seat to play; true while
+  // one is being worked out.
+  bool ExpertThinking();
+  void ApplyLevels();
 
   std::filesystem::path programDir_;
   Settings settings_;
   ClubState club_;
   GameSession session_;
   const TTableState& st_;  // the session's table state, read only
+  // The computer seats by the levels of the settings; an Expert seat's card is worked out
+  // on another thread with its own solver while the table waits.
+  LevelChooser levels_;
+  std::unique_ptr<solver::Solver> thinker_ = std::make_unique<solver::Solver>(13);
+  std::future<std::pair<std::uint64_t, int>> thinking_;
 
   QStackedWidget* stack_ = nullptr;
   StartScreen* start_ = nullptr;
