@@ -11,6 +11,8 @@
 namespace belvane {
 namespace {
 
+constexpr std::string_view kPlayAidsHeader = "<# Play aids>";
+
 constexpr char kGifOn = '\xE8';   // Cyrillic small i
 constexpr char kGifOff = '\xEB';  // Cyrillic small el
 
@@ -257,6 +259,17 @@ bool ApplyLines(LineReader& L, Settings& s) {
   return true;
 }
 
+// The blocks after line 35 are found by their header, so older files (35 lines) load with the
+// defaults and blocks may follow one another in any order.
+void ApplyExtraLines(const std::vector<std::string>& lines, Settings& s) {
+  for (auto i = static_cast<std::size_t>(kSettingsLines); i + 1 < lines.size(); ++i) {
+    if (lines[i] != kPlayAidsHeader) continue;
+    const std::string& quick = lines[i + 1];
+    if (quick == "0" || quick == "1") s.QuickPlay = quick == "1";
+    return;
+  }
+}
+
 }  // namespace
 
 std::string BuiltInRecordsAddress() { return "https://records.belvane.example/"; }
@@ -305,6 +318,7 @@ SettingsLoadReport ParseSettings(std::string_view bytes, Settings& s) {
                         "; a file of fewer than 35 lines is ignored";
     return report;
   }
+  ApplyExtraLines(lines, s);
   lines.resize(kSettingsLines);
   LineReader reader(lines, report);
   ApplyLines(reader, s);
@@ -357,6 +371,8 @@ std::string FormatSettings(const Settings& d) {
   L.push_back(std::string(1, d.SaveGamesAsGif ? kGifOn : kGifOff));
   L.push_back(std::to_string(in(d.GifCaptureArea, 1, 2, 1)));
   L.push_back(std::to_string(in(d.GifFrameDelay, 10, 5000, 1000)));
+  L.push_back(std::string(kPlayAidsHeader));
+  L.push_back(d.QuickPlay ? "1" : "0");
   return JoinLines(L);
 }
 

@@ -83,6 +83,9 @@ struct Settings {
   std::uint8_t GifCaptureArea = 1;
   std::int32_t GifFrameDelay = 1000;
 
+  // Lines after the 35: play aids, found by their header line "<# Play aids>".
+  bool QuickPlay = true;  // the table presses its main button where the press offers no choice
+
   // Run-time only, never written to the file.
   bool TopTenAvailable = true;
   bool ChatAvailable = true;

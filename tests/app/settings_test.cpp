@@ -34,9 +34,12 @@ Settings Parse(std::string_view bytes, SettingsLoadReport* report = nullptr) {
   return s;
 }
 
-TEST(SettingsFile, DefaultsAreWrittenAsThe35Lines) {
-  const std::vector<std::string> lines = DefaultLines();
-  ASSERT_EQ(lines.size(), 35u);
+TEST(SettingsFile, DefaultsAreWrittenAsThe35LinesAndThePlayAids) {
+  std::vector<std::string> lines = DefaultLines();
+  ASSERT_EQ(lines.size(), 37u);
+  EXPECT_EQ(lines[35], "<# Play aids>");
+  EXPECT_EQ(lines[36], "1");
+  lines.resize(35);
   const Settings d;
   const std::vector<std::string> expected = {
       "<# General>", "011110141RL010020000", "<# Cards>", "0", "<# Decks>", "000",
@@ -100,6 +103,7 @@ TEST(SettingsFile, EveryFieldSurvivesARoundTrip) {
   s.SaveGamesAsGif = true;
   s.GifCaptureArea = 2;
   s.GifFrameDelay = 5000;
+  s.QuickPlay = false;
 
   SettingsLoadReport report;
   const std::string bytes = FormatSettings(s);
@@ -119,7 +123,7 @@ TEST(SettingsFile, EveryFieldSurvivesARoundTrip) {
 
 TEST(SettingsFile, FewerThan35LinesChangeNothing) {
   std::vector<std::string> lines = SplitLines(FileWith({{2, "1"}}));
-  lines.pop_back();
+  lines.resize(34);
   SettingsLoadReport report;
   const Settings s = Parse(JoinLines(lines), &report);
   EXPECT_EQ(FormatSettings(s), FormatSettings(Settings{}));
@@ -131,6 +135,36 @@ TEST(SettingsFile, FewerThan35LinesChangeNothing) {
   noFinalBreak.resize(noFinalBreak.size() - 2);
   EXPECT_EQ(Parse(noFinalBreak).Language, 1);
   EXPECT_EQ(Parse("").Language, 0);
+}
+
+TEST(SettingsFile, PlayAidsBlockIsOptionalAndFoundByItsHeader) {
+  std::vector<std::string> lines = DefaultLines();
+  lines.resize(35);  // a file written before the play aids
+  Settings old = Parse(JoinLines(lines));
+  EXPECT_TRUE(old.QuickPlay);
+
+  Settings off;
+  off.QuickPlay = false;
+  const std::string written = FormatSettings(off);
+  EXPECT_FALSE(Parse(written).QuickPlay);
+
+  struct Case {
+    std::vector<std::string> tail;
+    bool quick;
+  };
+  const std::vector<Case> cases = {
+      {{"<# Other>", "7", "<# Play aids>", "0"}, false},  // after another block
+      {{"<# Play aids>", "x"}, true},                     // a bad value keeps the default
+      {{"<# Play aids>"}, true},                          // a cut-off block
+      {{"0"}, true},                                      // no header
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> l = lines;
+    l.insert(l.end(), c.tail.begin(), c.tail.end());
+    SettingsLoadReport r;
+    EXPECT_EQ(Parse(JoinLines(l), &r).QuickPlay, c.quick) << c.tail.front();
+    EXPECT_TRUE(r.complete());
+  }
 }
 
 TEST(SettingsFile, GeneralFlagsArePositional) {

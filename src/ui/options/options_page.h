@@ -51,6 +51,7 @@ enum class OptionsChange {
   SaveGames,     // SaveGamesAsGif, GifCaptureArea, GifFrameDelay
   RadioList,     // RadioListFromServer: LoadRadioState
   Salute,        // SaluteButtons, SaluteCards
+  QuickPlay,     // QuickPlay
 };
 
 // The main window's side of the dialog. Every member may be left empty: the dialog then does
@@ -104,6 +105,7 @@ struct OptionsControls {
   QRadioButton* random = nullptr;
   // "Game"
   QCheckBox* shortGame = nullptr;
+  QCheckBox* quickPlay = nullptr;
   // "Fonts"
   QListWidget* fontRoles = nullptr;
   QComboBox* fontName = nullptr;

@@ -38,6 +38,13 @@ OptionsGamePage::OptionsGamePage(OptionsPageHost& host) : OptionsTab(host) {
     host_.Changed(OptionsChange::ShortGame);
   });
   column->addWidget(c_.shortGame);
+  c_.quickPlay = new QCheckBox(page);
+  connect(c_.quickPlay, &QCheckBox::toggled, this, [this](bool on) {
+    if (syncing_ || s_.QuickPlay == on) return;
+    s_.QuickPlay = on;
+    host_.Changed(OptionsChange::QuickPlay);
+  });
+  column->addWidget(c_.quickPlay);
   column->addStretch();
 }
 
@@ -218,7 +225,10 @@ OptionsDesignPage::OptionsDesignPage(OptionsPageHost& host) : OptionsTab(host) {
   grid->setColumnStretch(1, 1);
 }
 
-void OptionsGamePage::ReLabel() { c_.shortGame->setText(Word(Msg::OptShortGame)); }
+void OptionsGamePage::ReLabel() {
+  c_.shortGame->setText(Word(Msg::OptShortGame));
+  c_.quickPlay->setText(Word(Msg::OptQuickPlay));
+}
 
 void OptionsFontsPage::ReLabel() {
   const int role = std::max(0, c_.fontRoles->currentRow());
@@ -259,7 +269,10 @@ void OptionsDesignPage::ReLabel() {
   c_.saluteCards->setText(Word(Msg::OptSaluteCards));
 }
 
-void OptionsGamePage::Sync() { c_.shortGame->setChecked(s_.ShortGame); }
+void OptionsGamePage::Sync() {
+  c_.shortGame->setChecked(s_.ShortGame);
+  c_.quickPlay->setChecked(s_.QuickPlay);
+}
 
 void OptionsFontsPage::Sync() {
   if (c_.fontRoles->currentRow() < 0) c_.fontRoles->setCurrentRow(0);
