@@ -10,6 +10,7 @@ PACKAGES=(
   espeak-ng sox fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
   fluidsynth timgm6mb-soundfont
   bc ccache
+  qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql postgresql wrk curl
   fonts-nanum
   xvfb xauth imagemagick xdotool x11-utils
 )
