@@ -13,6 +13,7 @@ PACKAGES=(
   qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql postgresql wrk curl
   fonts-nanum
   xvfb xauth imagemagick xdotool x11-utils
+  at-spi2-core dbus python3-pyatspi
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
