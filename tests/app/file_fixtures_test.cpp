@@ -42,7 +42,9 @@ TEST(Fixtures, SettingsSampleReadsAndWritesBackExactly) {
   EXPECT_TRUE(s.SaveGamesAsGif);
   EXPECT_EQ(s.GifCaptureArea, 2);
   EXPECT_EQ(s.GifFrameDelay, 250);
-  EXPECT_EQ(FormatSettings(s), *bytes);
+  EXPECT_TRUE(s.QuickPlay);  // the sample predates the play aids: their default
+  // Written back: the sample's 35 lines exactly, then the play aids block.
+  EXPECT_EQ(FormatSettings(s), *bytes + "<# Play aids>\r\n1\r\n");
 
   Settings stopped;
   const SettingsLoadReport r4 = ParseSettings(*ReadWholeFile(kData / "settings_country_4chars.ini"), stopped);
