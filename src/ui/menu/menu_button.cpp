@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/common/text_fit.h"
+
 namespace belvane {
 
 QColor StyleColour(ButtonStyle style, int light) {
@@ -94,9 +96,10 @@ void MenuButton::paintEvent(QPaintEvent*) {
     p.setPen(QPen(QColor(255, 230, 60), 2, Qt::DashLine));
     p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), radius - 1, radius - 1);
   }
-  p.setFont(font());
   p.setPen((hover_ || hasFocus()) && !panel_ ? QColor(255, 255, 0) : text_);
   QRectF textRect = r.adjusted(left_ ? height() / 3.0 : 2, 0, -2, 0);
+  // Words longer in some languages get a smaller font rather than being cut.
+  p.setFont(FitFont(font(), text(), textRect.size().toSize()));
   if (down) textRect.translate(1, 1);
   p.drawText(textRect, (left_ ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, text());
 }
