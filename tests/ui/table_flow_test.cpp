@@ -47,7 +47,7 @@ QStringList s_statusChanges;  // the status line's texts the accessibility event
 TTableState PlayState() {
   TTableState st;
   st.TableActive = true;
-  st.Phase = phase::kPlay;
+  st.Phase = Phase::Play;
   st.SeatNames = {"", "Ivan", "Anna", "Petr", "Tester"};
   st.HandCount[4] = 3;
   st.HandCards[4][1] = C(kRankNine, kHearts);
@@ -75,22 +75,22 @@ TEST(TableCues, FollowTheStateOfTheTable) {
        {C(kRankNine, kHearts), C(kRankAce, kSpades)}, ""},
       {"the hand not live yet", [](TTableState& st) { st.SeatToPlay = 4; }, none, 4, 0, {}, ""},
       {"a complete trick", [](TTableState& st) {
-         st.Phase = phase::kTrickDone;
+         st.Phase = Phase::TrickDone;
          for (int p = 1; p <= 4; ++p) st.TrickCards[p] = C(kRankTen, kHearts);
          st.TrickLeader = 3;
        }, evenOnly, 0, 3, {}, ""},
       {"the last trick of a deal", [](TTableState& st) {
-         st.Phase = phase::kDealOver;
+         st.Phase = Phase::DealOver;
          for (int p = 1; p <= 4; ++p) st.TrickCards[p] = C(kRankTen, kHearts);
          st.TrickLeader = 2;
        }, evenOnly, 0, 2, {}, ""},
       {"a deal scored", [](TTableState& st) {
-         st.Phase = phase::kNextDeal;
+         st.Phase = Phase::NextDeal;
          st.DealLoser = 1;
          st.DealGamePoints = 2;
        }, evenOnly, 0, 0, {}, "Tester & Anna won the deal: +2"},
       {"the game over", [](TTableState& st) {
-         st.Phase = phase::kGameOver;
+         st.Phase = Phase::GameOver;
          st.DealLoser = 2;
          st.DealGamePoints = 3;
          st.GamePoints = {0, 10, 7};
@@ -166,7 +166,7 @@ class TableFlowGame : public ::testing::Test {
   std::string Describe() {
     const TTableState& st = w_->State();
     QWidget* f = QApplication::focusWidget();
-    return "phase " + std::to_string(st.Phase) + " deal " + std::to_string(st.DealNumber) + " seat " +
+    return "phase " + std::to_string(static_cast<int>(st.Phase)) + " deal " + std::to_string(st.DealNumber) + " seat " +
            std::to_string(st.SeatToPlay) + " trickPos " + std::to_string(st.TrickPos) + " busy " +
            std::to_string(w_->Queue().Busy()) + " dialog " + std::to_string(w_->GameDialog() != nullptr) +
            " main " + std::to_string(w_->Table()->MainButton()->isVisible()) +
@@ -203,7 +203,7 @@ class TableFlowGame : public ::testing::Test {
     }
     QPushButton* main = w_->Table()->MainButton();
     if (main->isVisible() && main->isEnabled()) {
-      const bool noChoice = st.Phase == phase::kTrump || st.Phase == phase::kTrickDone || st.Phase == phase::kDealOver;
+      const bool noChoice = st.Phase == Phase::Trump || st.Phase == Phase::TrickDone || st.Phase == Phase::DealOver;
       if (quickPlay && noChoice) {
         QTest::qWait(2);  // the table presses it
         return;
@@ -326,16 +326,16 @@ TEST_F(TableFlowGame, WithoutQuickPlayTheTableWaitsForThePress) {
   ASSERT_TRUE(testing::DriveUntil(
       [&] {
         QCoreApplication::processEvents();
-        return w_->State().Phase == phase::kTrickDone && !w_->Queue().Busy();
+        return w_->State().Phase == Phase::TrickDone && !w_->Queue().Busy();
       },
       [this] {
-        if (w_->State().Phase == phase::kTrickDone) QTest::qWait(1);
+        if (w_->State().Phase == Phase::TrickDone) QTest::qWait(1);
         else KeyStep(false);
       },
       60000));
   const std::uint8_t played = w_->State().PlayedNext;
   QTest::qWait(300);
-  EXPECT_EQ(w_->State().Phase, phase::kTrickDone);
+  EXPECT_EQ(w_->State().Phase, Phase::TrickDone);
   EXPECT_EQ(w_->State().PlayedNext, played);
   EXPECT_NE(w_->Table()->Cues().winnerSeat, 0);
   Key(Qt::Key_Return);

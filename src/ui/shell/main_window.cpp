@@ -85,8 +85,7 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
                            this);
 
   table_->SetPlayableTest([this](int index) {
-    return !InputBlocked() && st_.TableActive && st_.Phase == Phase::Play && st_.SeatToPlay == 4 &&
-           st_.TrickPos <= 4 && (st_.TrickPos == 1 || !session_.Engine().IsIllegal(index));
+    return !InputBlocked() && session_.Engine().LegalActions(4).Contains(Action::CardAt(index));
   });
   new TableFlow(st_, settings_, *table_, *queue_, [this] { return InputBlocked(); }, this);
   table_->SetPanelTip([this] {

@@ -39,7 +39,7 @@ TableCues CuesFor(const TTableState& st, const std::function<bool(int)>& playabl
   for (int team = 1; team <= 2; ++team) c.teamLabels[static_cast<std::size_t>(team)] = TeamName(st, team);
   for (int seat = 1; seat <= 4; ++seat)
     c.seatNames[static_cast<std::size_t>(seat)] = QString::fromStdString(st.SeatNames[static_cast<std::size_t>(seat)]);
-  if (st.Phase == phase::kPlay && st.TrickPos <= 4 && st.SeatToPlay >= 1 && st.SeatToPlay <= 4) {
+  if (st.Phase == Phase::Play && st.TrickPos <= 4 && st.SeatToPlay >= 1 && st.SeatToPlay <= 4) {
     c.turnSeat = st.SeatToPlay;
     if (st.SeatToPlay == 4 && playable) {
       const int n = st.HandCount[4];
@@ -51,13 +51,13 @@ TableCues CuesFor(const TTableState& st, const std::function<bool(int)>& playabl
           if (!playable(k)) c.dimmed.push_back(st.HandCards[4][static_cast<std::size_t>(k)]);
     }
   }
-  if ((st.Phase == phase::kTrickDone || st.Phase == phase::kDealOver) && TrickComplete(st))
+  if ((st.Phase == Phase::TrickDone || st.Phase == Phase::DealOver) && TrickComplete(st))
     c.winnerSeat = st.TrickLeader;
-  if (st.Phase == phase::kNextDeal || st.Phase == phase::kGameOver) {
+  if (st.Phase == Phase::NextDeal || st.Phase == Phase::GameOver) {
     const int winner = 3 - st.DealLoser;
     if (winner == 1 || winner == 2)
       c.banner = Tr(Msg::BannerDealWon).arg(TeamName(st, winner)).arg(st.DealGamePoints);
-    if (st.Phase == phase::kGameOver) {
+    if (st.Phase == Phase::GameOver) {
       const int gameWinner = st.GamePoints[1] > st.GamePoints[2] ? 1 : 2;
       c.banner += QLatin1Char('\n') + Tr(Msg::BannerGameWon)
                                           .arg(TeamName(st, gameWinner))
@@ -76,16 +76,16 @@ TableFlow::TableFlow(const TTableState& st, const Settings& settings, TableWidge
   connect(&queue_, &PresentationQueue::drained, this, &TableFlow::Drained);
 }
 
-int TableFlow::QuickPauseMs(int phase) {
+int TableFlow::QuickPauseMs(Phase phase) {
   switch (phase) {
-    case phase::kTrickDone: return 900;  // long enough to see the trick and its winner
-    case phase::kDealOver: return 1200;
+    case Phase::TrickDone: return 900;  // long enough to see the trick and its winner
+    case Phase::DealOver: return 1200;
     default: return 600;
   }
 }
 
 TableFlow::Moment TableFlow::Now() const {
-  return {st_.Phase, st_.DealNumber, st_.PlayedNext, st_.TrickPos};
+  return {static_cast<int>(st_.Phase), st_.DealNumber, st_.PlayedNext, st_.TrickPos};
 }
 
 void TableFlow::Refresh() {
@@ -112,7 +112,7 @@ void TableFlow::Drained() {
 
 bool TableFlow::QuickPressDue() const {
   if (!settings_.QuickPlay || !st_.TableActive) return false;
-  if (st_.Phase != phase::kTrump && st_.Phase != phase::kTrickDone && st_.Phase != phase::kDealOver) return false;
+  if (st_.Phase != Phase::Trump && st_.Phase != Phase::TrickDone && st_.Phase != Phase::DealOver) return false;
   const QPushButton* b = table_.MainButton();
   return b->isVisible() && b->isEnabled();
 }

@@ -36,7 +36,7 @@ class TableFlow : public QObject {
   void Refresh();
 
   // The pause before a quick press, by phase (milliseconds).
-  static int QuickPauseMs(int phase);
+  static int QuickPauseMs(Phase phase);
   // Whether quick play would press the main button now.
   bool QuickPressDue() const;
 
