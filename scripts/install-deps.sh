@@ -26,6 +26,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool x11-utils
+  at-spi2-core dbus python3-pyatspi
   desktop-file-utils appstream
   postgresql wrk curl
   clang libclang-rt-dev

@@ -11,6 +11,8 @@
 namespace belvane {
 namespace {
 
+constexpr std::string_view kPlayAidsHeader = "<# Play aids>";
+
 constexpr char kGifOn = '\xE8';   // Cyrillic small i
 constexpr char kGifOff = '\xEB';  // Cyrillic small el
 
@@ -274,6 +276,17 @@ void ApplyLevelLines(const std::vector<std::string>& extra, SettingsLoadReport& 
   }
 }
 
+// The blocks after line 35 are found by their header, so older files (35 lines) load with the
+// defaults and blocks may follow one another in any order.
+void ApplyExtraLines(const std::vector<std::string>& lines, Settings& s) {
+  for (auto i = static_cast<std::size_t>(kSettingsLines); i + 1 < lines.size(); ++i) {
+    if (lines[i] != kPlayAidsHeader) continue;
+    const std::string& quick = lines[i + 1];
+    if (quick == "0" || quick == "1") s.QuickPlay = quick == "1";
+    return;
+  }
+}
+
 }  // namespace
 
 // A new player's club is one on this computer (the game offers to start it); the records
@@ -325,6 +338,7 @@ SettingsLoadReport ParseSettings(std::string_view bytes, Settings& s) {
     return report;
   }
   std::vector<std::string> extra(lines.begin() + kSettingsLines, lines.end());
+  ApplyExtraLines(lines, s);
   lines.resize(kSettingsLines);
   LineReader reader(lines, report);
   if (ApplyLines(reader, s)) ApplyLevelLines(extra, report, s);
@@ -380,6 +394,8 @@ std::string FormatSettings(const Settings& d) {
   L.push_back(std::string(kLevelHeader));
   L.push_back(d.PartnerLevel == 1 ? "1" : "0");
   L.push_back(d.OpponentLevel == 1 ? "1" : "0");
+  L.push_back(std::string(kPlayAidsHeader));
+  L.push_back(d.QuickPlay ? "1" : "0");
   return JoinLines(L);
 }
 

@@ -89,6 +89,9 @@ struct Settings {
   std::uint8_t PartnerLevel = 0;
   std::uint8_t OpponentLevel = 0;
 
+  // Lines after the 35: play aids, found by their header line "<# Play aids>".
+  bool QuickPlay = true;  // the table presses its main button where the press offers no choice
+
   // Run-time only, never written to the file.
   bool TopTenAvailable = true;
   bool ChatAvailable = true;

@@ -42,8 +42,14 @@ TEST(Fixtures, SettingsSampleReadsAndWritesBackExactly) {
   EXPECT_TRUE(s.SaveGamesAsGif);
   EXPECT_EQ(s.GifCaptureArea, 2);
   EXPECT_EQ(s.GifFrameDelay, 250);
-  // An older file's 35 lines are written back unchanged, the levels' block after them.
-  EXPECT_EQ(FormatSettings(s), *bytes + "<# Computer Players>\r\n0\r\n0\r\n");
+  EXPECT_TRUE(s.QuickPlay);  // the sample predates the play aids: their default
+  // Written back: the sample's 35 lines exactly, then the levels' and the play aids' blocks.
+  EXPECT_EQ(FormatSettings(s), *bytes + "<# Computer Players>
+0
+0
+<# Play aids>
+1
+");
 
   Settings stopped;
   const SettingsLoadReport r4 = ParseSettings(*ReadWholeFile(kData / "settings_country_4chars.ini"), stopped);

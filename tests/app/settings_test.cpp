@@ -34,9 +34,12 @@ Settings Parse(std::string_view bytes, SettingsLoadReport* report = nullptr) {
   return s;
 }
 
-TEST(SettingsFile, DefaultsAreWrittenAsThe35LinesAndTheLevels) {
-  const std::vector<std::string> lines = DefaultLines();
-  ASSERT_EQ(lines.size(), 38u);
+TEST(SettingsFile, DefaultsAreWrittenAsThe35LinesTheLevelsAndThePlayAids) {
+  std::vector<std::string> lines = DefaultLines();
+  ASSERT_EQ(lines.size(), 40u);
+  EXPECT_EQ(lines[38], "<# Play aids>");
+  EXPECT_EQ(lines[39], "1");
+  lines.resize(38);
   const Settings d;
   const std::vector<std::string> expected = {
       "<# General>", "011110141RL010020000", "<# Cards>", "0", "<# Decks>", "000",
@@ -100,6 +103,7 @@ TEST(SettingsFile, EveryFieldSurvivesARoundTrip) {
   s.SaveGamesAsGif = true;
   s.GifCaptureArea = 2;
   s.GifFrameDelay = 5000;
+  s.QuickPlay = false;
 
   SettingsLoadReport report;
   const std::string bytes = FormatSettings(s);
@@ -171,6 +175,36 @@ TEST(SettingsFile, LevelsRoundTripAndOlderFilesKeepClassic) {
   back = Parse(FileWith({{4, "x"}, {37, "1"}}), &report);
   EXPECT_EQ(report.stoppedAtLine, 4);
   EXPECT_EQ(back.PartnerLevel, 0);
+}
+
+TEST(SettingsFile, PlayAidsBlockIsOptionalAndFoundByItsHeader) {
+  std::vector<std::string> lines = DefaultLines();
+  lines.resize(35);  // a file written before the play aids
+  Settings old = Parse(JoinLines(lines));
+  EXPECT_TRUE(old.QuickPlay);
+
+  Settings off;
+  off.QuickPlay = false;
+  const std::string written = FormatSettings(off);
+  EXPECT_FALSE(Parse(written).QuickPlay);
+
+  struct Case {
+    std::vector<std::string> tail;
+    bool quick;
+  };
+  const std::vector<Case> cases = {
+      {{"<# Other>", "7", "<# Play aids>", "0"}, false},  // after another block
+      {{"<# Play aids>", "x"}, true},                     // a bad value keeps the default
+      {{"<# Play aids>"}, true},                          // a cut-off block
+      {{"0"}, true},                                      // no header
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> l = lines;
+    l.insert(l.end(), c.tail.begin(), c.tail.end());
+    SettingsLoadReport r;
+    EXPECT_EQ(Parse(JoinLines(l), &r).QuickPlay, c.quick) << c.tail.front();
+    EXPECT_TRUE(r.complete());
+  }
 }
 
 TEST(SettingsFile, GeneralFlagsArePositional) {

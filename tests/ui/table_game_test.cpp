@@ -72,6 +72,7 @@ class TableGame : public ::testing::Test {
     s.MusicOn = false;
     s.SoundOn = sound;
     s.GameSpeed = 6;
+    s.QuickPlay = false;  // the player presses every button
     s.WindowSize = static_cast<std::uint8_t>(windowSize);
     ASSERT_TRUE(ReplaceFile(dir_ / "Belvane.ini", FormatSettings(s)));
     SetProgramDir(tmp_.path() + QLatin1Char('/'));
@@ -345,7 +346,7 @@ TEST_F(TableGame, RightClicksOpenTheTableMenuOnlyOutsideHandsAndCentre) {
   QStringList enabled;
   QStringList disabled;
   for (QAction* a : menu->actions())
-    if (!a->isSeparator()) (a->isEnabled() ? enabled : disabled) << a->text();
+    if (!a->isSeparator()) (a->isEnabled() ? enabled : disabled) << a->text().section(QLatin1Char('\t'), 0, 0);  // without the key shown
   const auto word = [](Msg m) { return QString::fromStdString(Text(m)); };
   EXPECT_TRUE(enabled.contains(word(Msg::PopupGeneralScore)));
   EXPECT_TRUE(enabled.contains(word(Msg::PopupExitToMenu)));

@@ -2,6 +2,7 @@
 #include "ui/menu/menu_button.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -28,7 +29,15 @@ QColor StyleColour(ButtonStyle style, int light) {
 
 MenuButton::MenuButton(QWidget* parent) : QAbstractButton(parent) {
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::StrongFocus);  // Tab reaches every button; Space or Enter presses it
+}
+
+void MenuButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !panel_ && isEnabled()) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 void MenuButton::setStyle(ButtonStyle style, QColor text, int light) {
@@ -46,6 +55,7 @@ void MenuButton::setLeftAligned(bool left) {
 void MenuButton::setPanel(bool panel) {
   panel_ = panel;
   setAttribute(Qt::WA_TransparentForMouseEvents, panel);
+  setFocusPolicy(panel ? Qt::NoFocus : Qt::StrongFocus);
   setCursor(panel ? Qt::ArrowCursor : Qt::PointingHandCursor);
   update();
 }
@@ -82,7 +92,11 @@ void MenuButton::paintEvent(QPaintEvent*) {
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1, radius - 1);
 
-  p.setPen(hover_ && !panel_ ? QColor(255, 255, 0) : text_);
+  if (hasFocus() && !panel_) {  // the keyboard's place: a bright inner ring
+    p.setPen(QPen(QColor(255, 230, 60), 2, Qt::DashLine));
+    p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), radius - 1, radius - 1);
+  }
+  p.setPen((hover_ || hasFocus()) && !panel_ ? QColor(255, 255, 0) : text_);
   QRectF textRect = r.adjusted(left_ ? height() / 3.0 : 2, 0, -2, 0);
   // Words longer in some languages get a smaller font rather than being cut.
   p.setFont(FitFont(font(), text(), textRect.size().toSize()));

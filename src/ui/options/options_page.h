@@ -52,6 +52,7 @@ enum class OptionsChange {
   SaveGames,     // SaveGamesAsGif, GifCaptureArea, GifFrameDelay
   RadioList,     // RadioListFromServer: LoadRadioState
   Salute,        // SaluteButtons, SaluteCards
+  QuickPlay,     // QuickPlay
 };
 
 // The main window's side of the dialog. Every member may be left empty: the dialog then does
@@ -109,6 +110,7 @@ struct OptionsControls {
   QComboBox* partnerLevel = nullptr;
   QLabel* opponentLabel = nullptr;
   QComboBox* opponentLevel = nullptr;
+  QCheckBox* quickPlay = nullptr;
   // "Fonts"
   QListWidget* fontRoles = nullptr;
   QComboBox* fontName = nullptr;

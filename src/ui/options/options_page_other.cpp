@@ -56,6 +56,13 @@ OptionsGamePage::OptionsGamePage(OptionsPageHost& host) : OptionsTab(host) {
   level(1, c_.opponentLabel, c_.opponentLevel, &Settings::OpponentLevel);
   levels->setColumnStretch(2, 1);
   column->addLayout(levels);
+  c_.quickPlay = new QCheckBox(page);
+  connect(c_.quickPlay, &QCheckBox::toggled, this, [this](bool on) {
+    if (syncing_ || s_.QuickPlay == on) return;
+    s_.QuickPlay = on;
+    host_.Changed(OptionsChange::QuickPlay);
+  });
+  column->addWidget(c_.quickPlay);
   column->addStretch();
 }
 
@@ -244,6 +251,7 @@ void OptionsGamePage::ReLabel() {
     box->setItemText(0, Word(Msg::LevelClassic));
     box->setItemText(1, Word(Msg::LevelExpert));
   }
+  c_.quickPlay->setText(Word(Msg::OptQuickPlay));
 }
 
 void OptionsFontsPage::ReLabel() {
@@ -289,6 +297,7 @@ void OptionsGamePage::Sync() {
   c_.shortGame->setChecked(s_.ShortGame);
   c_.partnerLevel->setCurrentIndex(s_.PartnerLevel == 1 ? 1 : 0);
   c_.opponentLevel->setCurrentIndex(s_.OpponentLevel == 1 ? 1 : 0);
+  c_.quickPlay->setChecked(s_.QuickPlay);
 }
 
 void OptionsFontsPage::Sync() {

@@ -38,6 +38,7 @@
 #include "ui/table/dialogs_game.h"
 #include "ui/table/engine_adapter.h"
 #include "ui/table/presentation_queue.h"
+#include "ui/table/table_flow.h"
 #include "ui/table/table_sounds.h"
 #include "ui/table/table_widget.h"
 
@@ -85,9 +86,9 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
                            this);
 
   table_->SetPlayableTest([this](int index) {
-    return !InputBlocked() && st_.TableActive && st_.Phase == Phase::Play && st_.SeatToPlay == 4 &&
-           st_.TrickPos <= 4 && (st_.TrickPos == 1 || !session_.Engine().IsIllegal(index));
+    return !InputBlocked() && session_.Engine().LegalActions(4).Contains(Action::CardAt(index));
   });
+  new TableFlow(st_, settings_, *table_, *queue_, [this] { return InputBlocked(); }, this);
   table_->SetPanelTip([this] {
     if (!st_.TableActive) return QString();
     return Tr(Msg::CountGeneralNumber) + QLatin1Char(' ') + QString::number(st_.GameNumber) + QLatin1Char('\n') +
@@ -99,6 +100,7 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   connect(table_, &TableWidget::handCardClicked, this, &MainWindow::HandCardClicked);
   connect(table_, &TableWidget::cardNameRequested, this, &MainWindow::CardNameRequested);
   connect(table_, &TableWidget::tableMenuRequested, this, [this](QPoint at) { popup_->popup(at); });
+  connect(table_, &TableWidget::leaveRequested, this, &MainWindow::LeaveGame);
   connect(adapter_, &EngineAdapter::playTimerChanged, this, [this](int period, bool running) {
     playTimer_.setInterval(tickOverrideMs_ > 0 ? tickOverrideMs_ : period);
     if (running) playTimer_.start();
@@ -150,6 +152,13 @@ void MainWindow::BuildPopup() {
   actGeneralCount_->setEnabled(false);
   actExitToMenu_->setEnabled(false);
   actChangeName_->setEnabled(false);
+  // Keys of the items, working while the table has the focus (Escape is the table's own).
+  for (const auto& [action, key] : {std::pair{actHelp_, Qt::Key_F1}, std::pair{actGeneralCount_, Qt::Key_F2},
+                                    std::pair{actChangeName_, Qt::Key_F3}, std::pair{actSpeed_, Qt::Key_F4}}) {
+    action->setShortcut(QKeySequence(key));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    table_->addAction(action);
+  }
 }
 
 bool MainWindow::event(QEvent* e) {
@@ -454,7 +463,10 @@ void MainWindow::LoadTablePictures() {
   sources.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
   sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
   sources.notice = [this](const QString& text) { ShowNotice(this, text); };
-  LoadCardFaces(settings_, cards_, sources);
+  // A dense screen takes the large card pictures where the small ones would be enlarged.
+  Settings cardSettings = settings_;
+  cardSettings.Scale *= devicePixelRatioF();
+  LoadCardFaces(cardSettings, cards_, sources);
   LoadBackground(settings_, settings_.TableDesign == 1, background_, sources);
   picturesLoaded_ = true;
   table_->SetPictureHolders(&cards_, &background_);
@@ -586,7 +598,7 @@ void MainWindow::ShowOptions() {
 
 void MainWindow::Relabel() {
   actGeneralCount_->setText(Tr(Msg::PopupGeneralScore));
-  actExitToMenu_->setText(Tr(Msg::PopupExitToMenu));
+  actExitToMenu_->setText(Tr(Msg::PopupExitToMenu) + QStringLiteral("\tEsc"));
   actChangeName_->setText(Tr(Msg::PopupChangeName));
   actSpeed_->setText(Tr(Msg::PopupSpeed));
   actHelp_->setText(Tr(Msg::PopupHelp));

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -63,6 +64,11 @@ TFormMast::TFormMast(QWidget* parent) : QDialog(parent) {
     b->setIconSize(QSize(56, 56));
     b->setIcon(QIcon(SuitFace(suits[i], QSize(56, 56))));
     b->setAutoDefault(false);
+    static constexpr std::array<Msg, 4> kNames{Msg::SuitHearts, Msg::SuitDiamonds, Msg::SuitClubs, Msg::SuitSpades};
+    static constexpr std::array<char, 4> kLetters{'H', 'D', 'C', 'S'};
+    const QString keys = QStringLiteral("%1, %2").arg(QLatin1Char(kLetters[i])).arg(i + 1);
+    b->setAccessibleName(Tr(kNames[i]));
+    b->setToolTip(Tr(kNames[i]) + QStringLiteral(" (") + keys + QLatin1Char(')'));
     const std::uint8_t suit = suits[i];
     connect(b, &QPushButton::clicked, this, [this, suit] {
       suit_ = suit;
@@ -72,6 +78,20 @@ TFormMast::TFormMast(QWidget* parent) : QDialog(parent) {
     row->addWidget(b);
   }
   layout->addLayout(row);
+}
+
+void TFormMast::keyPressEvent(QKeyEvent* event) {
+  // H, D, C, S or 1..4 choose the suits left to right.
+  static constexpr std::array<std::pair<int, int>, 8> kKeys{{{Qt::Key_H, 0}, {Qt::Key_D, 1}, {Qt::Key_C, 2},
+                                                             {Qt::Key_S, 3}, {Qt::Key_1, 0}, {Qt::Key_2, 1},
+                                                             {Qt::Key_3, 2}, {Qt::Key_4, 3}}};
+  if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)
+    for (const auto& [key, index] : kKeys)
+      if (event->key() == key) {
+        buttons_[static_cast<std::size_t>(index)]->click();
+        return;
+      }
+  QDialog::keyPressEvent(event);
 }
 
 void TFormMast::reject() {

@@ -31,6 +31,7 @@ class TFormMast : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::array<QPushButton*, 4> buttons_{};

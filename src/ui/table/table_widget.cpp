@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAccessible>
 #include <QDate>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QPainter>
@@ -14,6 +16,7 @@
 #include "app/card_sizes.h"
 #include "app/words.h"
 #include "ui/common/options_look.h"
+#include "ui/table/table_accessible.h"
 #include "ui/table/table_pictures.h"
 
 namespace belvane {
@@ -50,8 +53,10 @@ QString PlatePictureName(QChar colour, bool sizeOne) {
 
 TableWidget::TableWidget(const Settings& settings, QWidget* parent)
     : QWidget(parent), settings_(settings) {
+  InstallTableAccessibility();
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
   main_ = new QPushButton(this);
   second_ = new QPushButton(this);
   main_->setObjectName(QStringLiteral("tableMainButton"));
@@ -69,6 +74,12 @@ TableWidget::TableWidget(const Settings& settings, QWidget* parent)
   second_->setStyleSheet(style);
   connect(main_, &QPushButton::clicked, this, &TableWidget::mainButtonClicked);
   connect(second_, &QPushButton::clicked, this, &TableWidget::secondButtonClicked);
+  lastTrickTimer_.setSingleShot(true);
+  connect(&lastTrickTimer_, &QTimer::timeout, this, [this] {
+    lastTrickShown_ = false;
+    stillDirty_ = true;
+    update();
+  });
   frameTimer_.setTimerType(Qt::PreciseTimer);
   connect(&frameTimer_, &QTimer::timeout, this, &TableWidget::FlightFrame);
   Relayout();
@@ -84,14 +95,37 @@ void TableWidget::SetPictureHolders(const TCardPictures* cards, const QImage* ba
 }
 
 QPixmap TableWidget::Scaled(const QString& key, const QImage& image, QSize size) {
+  // Scaled once to the device pixels of `size`, so the picture stays sharp on dense screens.
+  const qreal dpr = devicePixelRatioF();
+  const QSize device = (QSizeF(size) * dpr).toSize();
   const QString k = key + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
-                    QString::number(size.height());
+                    QString::number(size.height()) + QLatin1Char('*') + QString::number(dpr);
   auto it = scaled_.find(k);
-  if (it == scaled_.end())
-    it = scaled_.insert(k, QPixmap::fromImage(image.size() == size ? image
-                                                                    : image.scaled(size, Qt::IgnoreAspectRatio,
-                                                                                   Qt::SmoothTransformation)));
+  if (it == scaled_.end()) {
+    QPixmap pm = QPixmap::fromImage(image.size() == device ? image
+                                                           : image.scaled(device, Qt::IgnoreAspectRatio,
+                                                                          Qt::SmoothTransformation));
+    pm.setDevicePixelRatio(dpr);
+    it = scaled_.insert(k, pm);
+  }
   return *it;
+}
+
+QPixmap TableWidget::Crisp(const QString& key, QSize size, const std::function<QPixmap(QSize)>& make) {
+  const qreal dpr = devicePixelRatioF();
+  const QString k = key + QLatin1Char('#') + QString::number(size.width()) + QLatin1Char('x') +
+                    QString::number(size.height()) + QLatin1Char('*') + QString::number(dpr);
+  auto it = scaled_.find(k);
+  if (it == scaled_.end()) {
+    QPixmap pm = make((QSizeF(size) * dpr).toSize());
+    pm.setDevicePixelRatio(dpr);
+    it = scaled_.insert(k, pm);
+  }
+  return *it;
+}
+
+QPixmap TableWidget::Picture(const QString& name, QSize size) {
+  return Crisp(QStringLiteral("pic:") + name, size, [&](QSize device) { return TablePicture(name, device); });
 }
 
 QPixmap TableWidget::Face(TCardCode card) {
@@ -102,7 +136,8 @@ QPixmap TableWidget::Face(TCardCode card) {
       if (kCodes[i] == code && !cards_->faces[i].isNull())
         return Scaled(QStringLiteral("face") + QString::number(i), cards_->faces[i], layout_.card);
   }
-  return CardFace(card, layout_.card);
+  return Crisp(QStringLiteral("card:") + QString::fromStdString(CardPictureName(card)), layout_.card,
+               [&](QSize device) { return CardFace(card, device); });
 }
 
 QPixmap TableWidget::Back() {
@@ -112,18 +147,91 @@ QPixmap TableWidget::Back() {
     const std::size_t k = settings_.DeckBackFixed ? 0 : static_cast<std::size_t>(QDate::currentDate().dayOfWeek() - 1) % n;
     if (!cards_->backs[k].isNull()) return Scaled(QStringLiteral("back") + QString::number(k), cards_->backs[k], layout_.card);
   }
-  return CardBack(layout_.card);
+  return Crisp(QStringLiteral("back"), layout_.card, [&](QSize device) { return CardBack(device); });
+}
+
+void TableWidget::SetCues(const TableCues& cues) {
+  if (cues == cues_) return;
+  const QStringList sentences = CueAnnouncements(cues_, cues);
+  cues_ = cues;
+  Announce(sentences);
+  stillDirty_ = true;
+  update();
 }
 
 void TableWidget::ResetView() {
   view_ = TableView{};
+  cues_ = TableCues{};
+  spokenView_ = TableView{};
+  lastTrick_ = {};
+  lastTrickShown_ = false;
+  status_.clear();
+  said_.clear();
   flights_.clear();
   frameTimer_.stop();
   flightDone_ = nullptr;
   ViewChanged();
 }
 
+void TableWidget::Announce(const QStringList& sentences) {
+  if (sentences.isEmpty()) return;
+  for (const QString& s : sentences) said_ << s;
+  while (said_.size() > 200) said_.removeFirst();
+  status_ = sentences.join(QStringLiteral(". "));
+  setAccessibleDescription(status_);
+  // The status line is the table's first accessible child; its text is live.
+  if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this))
+    if (QAccessibleInterface* line = table->child(0)) {
+      QAccessibleEvent changed(line, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&changed);
+      QAccessibleEvent description(line, QAccessible::DescriptionChanged);
+      QAccessible::updateAccessibility(&description);
+    }
+}
+
+void TableWidget::NotifyFocus() {
+  if (!hasFocus()) return;
+  if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this))
+    if (QAccessibleInterface* card = table->focusChild()) {
+      QAccessibleEvent focus(card, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focus);
+    }
+}
+
+bool TableWidget::ShowLastTrick() {
+  if (lastTrickShown_) {  // a second request puts it away
+    lastTrickTimer_.stop();
+    lastTrickShown_ = false;
+    stillDirty_ = true;
+    update();
+    return true;
+  }
+  if (!view_.shown || !IsCard(lastTrick_[1])) return false;
+  lastTrickShown_ = true;
+  lastTrickTimer_.start(3000);
+  stillDirty_ = true;
+  update();
+  QStringList cards;
+  for (int seat = 1; seat <= 4; ++seat) {
+    const QString& name = cues_.seatNames[static_cast<std::size_t>(seat)];
+    cards << (name.isEmpty() ? QString::number(seat) : name) + QStringLiteral(": ") +
+                 CardSpokenName(lastTrick_[static_cast<std::size_t>(seat)]);
+  }
+  Announce({Tr(Msg::A11yLastTrick).arg(cards.join(QStringLiteral(", ")))});
+  return true;
+}
+
 void TableWidget::ViewChanged() {
+  // A full trick leaving the table is the last trick from now on; a new deal has none.
+  const auto full = [](const std::array<TCardCode, 5>& t) {
+    return IsCard(t[1]) && IsCard(t[2]) && IsCard(t[3]) && IsCard(t[4]);
+  };
+  if (full(spokenView_.trick) && !IsCard(view_.trick[1]) && !IsCard(view_.trick[2]) && !IsCard(view_.trick[3]) &&
+      !IsCard(view_.trick[4]))
+    lastTrick_ = spokenView_.trick;
+  if (view_.dealNumber != spokenView_.dealNumber || !view_.shown) lastTrick_ = {};
+  Announce(ViewAnnouncements(spokenView_, view_, cues_));
+  spokenView_ = view_;
   stillDirty_ = true;
   SyncButtons();
   update();
@@ -263,7 +371,7 @@ void TableWidget::RebuildStill() {
   else if (background_ && !background_->isNull())
     p.drawPixmap(0, 0, Scaled(QStringLiteral("background"), *background_, size()));
   else
-    p.drawPixmap(0, 0, TablePicture(layout_.scale.sizeOne ? QStringLiteral("FonG") : QStringLiteral("FonGB"), size()));
+    p.drawPixmap(0, 0, Picture(layout_.scale.sizeOne ? QStringLiteral("FonG") : QStringLiteral("FonGB"), size()));
   if (view_.waiting) {
     const QRect box(width() / 2 - 120, height() / 2 - 25, 240, 50);
     p.setPen(QPen(QColor(60, 60, 60), 2));
@@ -283,6 +391,88 @@ void TableWidget::RebuildStill() {
     if (IsCard(c)) p.drawPixmap(layout_.trick[static_cast<std::size_t>(seat)], Face(c));
   }
   for (int seat = 1; seat <= 4; ++seat) PaintPlate(p, seat);
+  PaintCues(p);
+  if (lastTrickShown_) PaintLastTrick(p);
+}
+
+void TableWidget::PaintLastTrick(QPainter& p) {
+  const double s = layout_.scale.s;
+  const QRect box = layout_.centre.adjusted(static_cast<int>(-8 * s), static_cast<int>(-8 * s),
+                                            static_cast<int>(8 * s), static_cast<int>(8 * s));
+  p.save();
+  p.setPen(QPen(QColor(40, 200, 255), std::max(1.5, 2 * s)));
+  p.setBrush(QColor(10, 20, 40, 200));
+  p.drawRoundedRect(box, 8 * s, 8 * s);
+  p.setOpacity(0.92);
+  for (int seat = 1; seat <= 4; ++seat) {
+    const TCardCode c = lastTrick_[static_cast<std::size_t>(seat)];
+    if (IsCard(c)) p.drawPixmap(layout_.trick[static_cast<std::size_t>(seat)], Face(c));
+  }
+  p.restore();
+}
+
+void TableWidget::PaintCues(QPainter& p) {
+  const double s = layout_.scale.s;
+  const QColor gold(255, 205, 40);
+  // Whose turn: a gold frame round the seat's plate and a pointer at its left.
+  if (cues_.turnSeat >= 1 && cues_.turnSeat <= 4) {
+    const QRect plate = layout_.plate[static_cast<std::size_t>(cues_.turnSeat)];
+    const int m = static_cast<int>(std::lround(3 * s));
+    p.setPen(QPen(gold, std::max(2.0, 3 * s)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(plate.adjusted(-m, -m, m, m), 5 * s, 5 * s);
+    const double side = 8 * s;
+    const QPointF tip(plate.left() - m - 2 * s, QRectF(plate).center().y());
+    const QPointF a = tip + QPointF(-side, -side);
+    const QPointF b = tip + QPointF(-side, side);
+    p.setPen(Qt::NoPen);
+    p.setBrush(gold);
+    p.drawPolygon(QPolygonF({tip, a, b}));
+  }
+  // The winning card of a complete trick.
+  if (cues_.winnerSeat >= 1 && cues_.winnerSeat <= 4 &&
+      IsCard(view_.trick[static_cast<std::size_t>(cues_.winnerSeat)])) {
+    const QRect card(layout_.trick[static_cast<std::size_t>(cues_.winnerSeat)], layout_.card);
+    const int m = static_cast<int>(std::lround(2 * s));
+    p.setPen(QPen(gold, std::max(2.0, 4 * s)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(card.adjusted(-m, -m, m, m), 6 * s, 6 * s);
+  }
+  // The names of each team over its board: team 1 above the upper board, team 2 below the lower.
+  for (int team = 1; team <= 2; ++team) {
+    const QString& label = cues_.teamLabels[static_cast<std::size_t>(team)];
+    if (label.isEmpty()) continue;
+    const QRect board = layout_.board[static_cast<std::size_t>(team)];
+    const int h = static_cast<int>(std::lround(20 * s));
+    const QRect place = team == 1 ? QRect(board.left() - h, board.top() - h - 2, board.width() + 2 * h, h)
+                                  : QRect(board.left() - h, board.bottom() + 3, board.width() + 2 * h, h);
+    QFont f = RoleFont(FontRole::Serif, 14, true);
+    while (QFontMetrics(f).horizontalAdvance(label) > place.width() && f.pixelSize() > 7)
+      f.setPixelSize(f.pixelSize() - 1);
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 0, 170));
+    p.drawText(place.translated(1, 1), Qt::AlignCenter, label);
+    p.setPen(QColor(255, 250, 220));
+    p.drawText(place, Qt::AlignCenter, label);
+  }
+  // The end of a deal or game, over the table centre.
+  if (!cues_.banner.isEmpty()) {
+    const QRect centre = layout_.centre;
+    QFont f = RoleFont(FontRole::Serif, 18, true);
+    const int pad = static_cast<int>(std::lround(10 * s));
+    const int width = std::max(centre.width(), static_cast<int>(std::lround(300 * s)));
+    QRect box(0, 0, width, 0);
+    const QRect textRect =
+        QFontMetrics(f).boundingRect(QRect(0, 0, width - 2 * pad, 1000), Qt::AlignCenter | Qt::TextWordWrap, cues_.banner);
+    box.setHeight(textRect.height() + 2 * pad);
+    box.moveCenter(centre.center());
+    p.setPen(QPen(gold, std::max(1.5, 2 * s)));
+    p.setBrush(QColor(20, 20, 40, 215));
+    p.drawRoundedRect(box, 8 * s, 8 * s);
+    p.setFont(f);
+    p.setPen(QColor(255, 245, 200));
+    p.drawText(box.adjusted(pad, pad, -pad, -pad), Qt::AlignCenter | Qt::TextWordWrap, cues_.banner);
+  }
 }
 
 void TableWidget::PaintHand(QPainter& p, int seat) {
@@ -293,6 +483,28 @@ void TableWidget::PaintHand(QPainter& p, int seat) {
   for (std::size_t i = 0; i < hand.cards.size(); ++i) {
     const QPixmap pm = up ? Face(hand.cards[i]) : Back();
     p.drawPixmap(lefts[i], top, pm);
+    if (seat == 4 && std::find(cues_.dimmed.begin(), cues_.dimmed.end(), hand.cards[i]) != cues_.dimmed.end()) {
+      // A card that may not be played now shows greyed; the overlay keeps the card's corners.
+      p.save();
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(30, 30, 30, 120));
+      p.drawRoundedRect(QRectF(lefts[i], top, layout_.card.width(), layout_.card.height()), 4, 4);
+      p.restore();
+    }
+  }
+  if (seat == 4 && hasFocus() && !hand.cards.empty()) {
+    // The keyboard's card: a bright ring round its visible part.
+    const int k = FocusedCard();
+    const int left = lefts[static_cast<std::size_t>(k - 1)];
+    const int right = k < static_cast<int>(lefts.size()) ? lefts[static_cast<std::size_t>(k)] + 2
+                                                         : left + layout_.card.width();
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(40, 200, 255), 3));
+    p.drawRoundedRect(QRectF(left - 1, top - 1, right - left + 2, layout_.card.height() + 2), 5, 5);
+    p.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    p.drawRoundedRect(QRectF(left + 2, top + 2, right - left - 4, layout_.card.height() - 4), 4, 4);
+    p.restore();
   }
 }
 
@@ -300,7 +512,7 @@ void TableWidget::PaintPlate(QPainter& p, int seat) {
   const ViewPlate& plate = view_.plates[static_cast<std::size_t>(seat)];
   if (plate.text.isEmpty()) return;
   const QRect r = layout_.plate[static_cast<std::size_t>(seat)];
-  p.drawPixmap(r.topLeft(), TablePicture(PlatePictureName(plate.colour, layout_.scale.sizeOne), r.size()));
+  p.drawPixmap(r.topLeft(), Picture(PlatePictureName(plate.colour, layout_.scale.sizeOne), r.size()));
   const double limit = 150 * layout_.scale.s;
   QFont f;
   for (int h : {18, 16, 14}) {
@@ -316,7 +528,7 @@ void TableWidget::PaintBoard(QPainter& p, int team) {
   const ViewBoard& b = view_.boards[static_cast<std::size_t>(team)];
   const QRect r = layout_.board[static_cast<std::size_t>(team)];
   const QString picture = layout_.scale.sizeOne ? QStringLiteral("TabloSm") : QStringLiteral("TabloBg");
-  p.drawPixmap(r.topLeft(), TablePicture(picture, r.size()));
+  p.drawPixmap(r.topLeft(), Picture(picture, r.size()));
   // Places inside the 155 x 95 board picture.
   const double f = r.width() / 155.0;
   auto at = [&](int x1, int y1, int x2, int y2) {
@@ -355,14 +567,14 @@ void TableWidget::PaintBoard(QPainter& p, int team) {
   if (b.highlight) {
     const QRect place = at(9, 66, 97, 86);
     const int side = place.height();
-    p.drawPixmap(place.center().x() - side / 2, place.top(), TablePicture(QStringLiteral("Hand_Up"), QSize(side, side)));
+    p.drawPixmap(place.center().x() - side / 2, place.top(), Picture(QStringLiteral("Hand_Up"), QSize(side, side)));
   }
 }
 
 void TableWidget::PaintPanel(QPainter& p) {
   const QRect r = layout_.panel;
   const QString picture = layout_.scale.sizeOne ? QStringLiteral("RamkaBBSm") : QStringLiteral("RamkaBBBg");
-  p.drawPixmap(r.topLeft(), TablePicture(picture, r.size()));
+  p.drawPixmap(r.topLeft(), Picture(picture, r.size()));
   const double s = layout_.scale.s;
   auto line = [&](double centreY, double h) {
     return QRect(r.left(), r.top() + static_cast<int>(std::lround((centreY - h / 2) * s)), r.width(),
@@ -380,9 +592,94 @@ void TableWidget::PaintPanel(QPainter& p) {
     p.drawText(line(60, 36), Qt::AlignCenter, Tr(Msg::TrumpColon));
     const int side = static_cast<int>(std::lround(40 * s));
     const QRect place = line(95, 40);
-    const QPixmap sign = SuitSignPicture(view_.trump, QSize(side, side));
+    const std::uint8_t trump = view_.trump;
+    const QPixmap sign = Crisp(QStringLiteral("sign") + QString::number(trump), QSize(side, side),
+                               [trump](QSize device) { return SuitSignPicture(trump, device); });
     p.drawPixmap(place.center().x() - side / 2 + 1, place.center().y() - side / 2 + 1, sign);
   }
+}
+
+int TableWidget::FocusedCard() const {
+  const int n = static_cast<int>(view_.hands[4].cards.size());
+  return n == 0 ? 0 : std::clamp(focusCard_, 1, n);
+}
+
+void TableWidget::SetFocusedCard(int index) {
+  const int n = static_cast<int>(view_.hands[4].cards.size());
+  if (n == 0 || index < 1 || index > n || index == FocusedCard()) {
+    focusCard_ = std::max(1, index);
+    return;
+  }
+  focusCard_ = index;
+  stillDirty_ = true;
+  update();
+  NotifyFocus();
+}
+
+void TableWidget::keyPressEvent(QKeyEvent* event) {
+  if (!view_.shown) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const int n = static_cast<int>(view_.hands[4].cards.size());
+  const int key = event->key();
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (mods == Qt::NoModifier) {
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+      if (n > 0) SetFocusedCard((FocusedCard() - 1 + (key == Qt::Key_Right ? 1 : n - 1)) % n + 1);
+      return;
+    }
+    if (key == Qt::Key_Home || key == Qt::Key_End) {
+      if (n > 0) SetFocusedCard(key == Qt::Key_Home ? 1 : n);
+      return;
+    }
+    if (key >= Qt::Key_1 && key <= Qt::Key_6) {
+      SetFocusedCard(key - Qt::Key_1 + 1);
+      return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+      // The main button when it can be pressed; otherwise the focused card, refused as a
+      // click would be when it may not be played.
+      if (main_->isVisible() && main_->isEnabled()) main_->click();
+      else if (FocusedCard() > 0) emit handCardClicked(FocusedCard());
+      return;
+    }
+    if (key == Qt::Key_Escape) {
+      if (second_->isVisible() && second_->isEnabled()) second_->click();
+      else emit leaveRequested();
+      return;
+    }
+    if (key == Qt::Key_L) {
+      ShowLastTrick();
+      return;
+    }
+    if (key == Qt::Key_Menu) {
+      emit tableMenuRequested(mapToGlobal(layout_.centre.center()));
+      return;
+    }
+  }
+  if (mods == Qt::ShiftModifier && key == Qt::Key_F10) {
+    emit tableMenuRequested(mapToGlobal(layout_.centre.center()));
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TableWidget::focusInEvent(QFocusEvent* event) {
+  stillDirty_ = true;
+  update();
+  QWidget::focusInEvent(event);
+}
+
+void TableWidget::focusOutEvent(QFocusEvent* event) {
+  stillDirty_ = true;
+  update();
+  QWidget::focusOutEvent(event);
+}
+
+void TableWidget::showEvent(QShowEvent* event) {
+  setFocus(Qt::OtherFocusReason);  // the keyboard plays the hand as soon as the table shows
+  QWidget::showEvent(event);
 }
 
 void TableWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -422,7 +719,10 @@ void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
   const bool inHandArea = std::any_of(layout_.hand.begin() + 1, layout_.hand.end(),
                                       [&](const QRect& r) { return r.contains(pos); });
   if (layout_.centre.contains(pos)) {
-    if (!right) return;
+    if (!right) {
+      ShowLastTrick();
+      return;
+    }
     for (int seat = 4; seat >= 1; --seat)
       if (IsCard(view_.trick[static_cast<std::size_t>(seat)]) &&
           QRect(layout_.trick[static_cast<std::size_t>(seat)], layout_.card).contains(pos)) {

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -65,6 +66,17 @@ struct TableView {
   bool waiting = false;  // "Please, wait..." over a hidden table
 };
 
+// Aids drawn over the table to make the play easier to follow; they change no rule.
+struct TableCues {
+  int turnSeat = 0;                      // the seat to play (0: nobody is to play)
+  int winnerSeat = 0;                    // the seat whose card on the table wins the trick
+  std::vector<TCardCode> dimmed;         // cards of the local hand that may not be played now
+  QString banner;                        // who won the deal or game that just ended
+  std::array<QString, 3> teamLabels{};   // the names over the score boards, by team
+  std::array<QString, 5> seatNames{};    // by seat, for what the status line says
+  bool operator==(const TableCues&) const = default;
+};
+
 class TableWidget : public QWidget {
   Q_OBJECT
 
@@ -90,11 +102,28 @@ class TableWidget : public QWidget {
   // The seat whose hand is under p and the 1-based card index there, or 0.
   int HandCardAt(int seat, QPoint p) const;
 
+  const TableCues& Cues() const { return cues_; }
+  // The local hand's card that has the keyboard's focus (1-based; 0 when the hand is empty).
+  int FocusedCard() const;
+  void SetFocusedCard(int index);
+  // Plays card `index` of the local hand as a click would (the accessible press action).
+  void ActivateHandCard(int index) { emit handCardClicked(index); }
+  // The status line's latest sentence and the sentences said since the table was reset.
+  QString StatusText() const { return status_; }
+  // The last gathered trick, shown over the table centre for a while (the L key, a click on
+  // the centre); false when no trick has been gathered in this deal.
+  bool ShowLastTrick();
+  bool LastTrickShown() const { return lastTrickShown_; }
+  const std::array<TCardCode, 5>& LastTrick() const { return lastTrick_; }
+  QStringList Announcements() const { return said_; }
+  void SetCues(const TableCues& cues);
+
   QPushButton* MainButton() { return main_; }
   QPushButton* SecondButton() { return second_; }
 
   // Decides the hand cursor over card `index` of the local hand (may it be played now?).
   void SetPlayableTest(std::function<bool(int index)> f) { playable_ = std::move(f); }
+  bool Playable(int index) const { return playable_ && playable_(index); }
   // The card and background pictures of the current settings (faces, backs, background), held
   // by the window; null for the built-in ones. Call again after the holders were refilled.
   void SetPictureHolders(const TCardPictures* cards, const QImage* background);
@@ -111,8 +140,10 @@ class TableWidget : public QWidget {
   void handCardClicked(int index);
   // A right click on a card that lies open (a hand card, or a table card by seat).
   void cardNameRequested(int seat, int index, bool onTable);
-  // A right click outside the hands and the table centre.
+  // A right click outside the hands and the table centre, or the menu key.
   void tableMenuRequested(QPoint globalPos);
+  // Escape while the game runs: leave the game (the window asks first).
+  void leaveRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -121,6 +152,10 @@ class TableWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void RebuildStill();
@@ -128,6 +163,7 @@ class TableWidget : public QWidget {
   void PaintPlate(QPainter& p, int seat);
   void PaintBoard(QPainter& p, int team);
   void PaintPanel(QPainter& p);
+  void PaintCues(QPainter& p);
   void FlightFrame();
   QRect FlightBounds() const;
   QFont RoleFont(FontRole role, int designHeight, bool bold = false) const;
@@ -135,6 +171,9 @@ class TableWidget : public QWidget {
   QPixmap Face(TCardCode card);
   QPixmap Back();
   QPixmap Scaled(const QString& key, const QImage& image, QSize size);
+  // A picture made at the device pixels of the logical `size` by `make`, cached.
+  QPixmap Crisp(const QString& key, QSize size, const std::function<QPixmap(QSize)>& make);
+  QPixmap Picture(const QString& name, QSize size);  // TablePicture, sharp
 
   const Settings& settings_;
   TableView view_;
@@ -156,6 +195,17 @@ class TableWidget : public QWidget {
   const TCardPictures* cards_ = nullptr;
   const QImage* background_ = nullptr;
   QHash<QString, QPixmap> scaled_;  // holder pictures at the size drawn
+  TableCues cues_;
+  int focusCard_ = 1;
+  void Announce(const QStringList& sentences);
+  void NotifyFocus();
+  TableView spokenView_;
+  std::array<TCardCode, 5> lastTrick_{};
+  bool lastTrickShown_ = false;
+  QTimer lastTrickTimer_;
+  void PaintLastTrick(QPainter& p);
+  QString status_;
+  QStringList said_;
 };
 
 }  // namespace belvane
