@@ -8,6 +8,7 @@
 
 #include "stream_server.h"
 #include "ui/extras/audio_stream.h"
+#include "ui/extras/music_buttons.h"
 #include "ui_test_support.h"
 
 namespace belvane {
@@ -84,6 +85,65 @@ TEST_F(Streaming, SongsFinishAndAStopOvertakesAnOpening) {
   EXPECT_EQ(stream.CurrentState(), AudioStream::State::Paused);
   stream.Resume();
   EXPECT_EQ(stream.CurrentState(), AudioStream::State::Playing);
+}
+
+}  // namespace
+}  // namespace belvane
+
+
+namespace belvane {
+namespace {
+
+TEST_F(Streaming, MusicPlayerReadsThePlaylistAndPlaysSongs) {
+  QUrl site = server_.Url("/");
+  WebMusicPlayer player(site);
+  player.SetRandomSeed(3);
+  QSignalSpy loaded(&player, &WebMusicPlayer::playlistLoaded);
+  player.LoadPlaylist();
+  ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }, 10000));
+  EXPECT_TRUE(player.Ready());
+  ASSERT_EQ(player.Songs().size(), 5u);
+  EXPECT_EQ(player.Songs()[0].artist, "Test Band");
+  EXPECT_FALSE(player.Playing());
+  EXPECT_EQ(player.Volume(), 50);
+
+  QWidget window;
+  window.resize(1290, 850);
+  MusicButtons buttons(player, &window);
+  buttons.ShowMusicButtons(true, 1.4, 850);
+  EXPECT_TRUE(buttons.Button(0)->isHidden());
+  buttons.ShowMusicButtons(true, 1.7, 850);
+  EXPECT_FALSE(buttons.Button(0)->isHidden());
+  EXPECT_EQ(buttons.Button(2)->pos(), QPoint(140, 780));
+
+  QSignalSpy started(&player.Stream(), &AudioStream::started);
+  QTest::mouseClick(buttons.Button(1), Qt::LeftButton);  // next
+  EXPECT_TRUE(player.Playing());
+  EXPECT_TRUE(buttons.Button(0)->toolTip().startsWith("Test Band  :  Song "));
+  ASSERT_TRUE(WaitFor([&] { return started.count() > 0; }, 15000));
+  QTest::mouseClick(buttons.Button(2), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
+  EXPECT_EQ(player.Volume(), 55);
+  EXPECT_TRUE(WaitFor([&] { return std::abs(player.Stream().AppliedVolume() - 0.55) < 0.01; }, 3000));
+  QTest::mouseClick(buttons.Button(2), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+  EXPECT_EQ(player.Volume(), 55);
+  QTest::mouseClick(buttons.Button(2), Qt::LeftButton, Qt::NoModifier, QPoint(10, 30));
+  EXPECT_EQ(player.Volume(), 50);
+  QTest::mouseClick(buttons.Button(0), Qt::LeftButton);  // pause
+  EXPECT_FALSE(player.Playing());
+}
+
+TEST_F(Streaming, UnreadablePlaylistLeavesTheButtonsHidden) {
+  WebMusicPlayer player(QUrl("http://127.0.0.1:1/"));
+  QSignalSpy loaded(&player, &WebMusicPlayer::playlistLoaded);
+  player.LoadPlaylist();
+  ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }, 10000));
+  EXPECT_FALSE(player.Ready());
+  QWidget window;
+  MusicButtons buttons(player, &window);
+  buttons.ShowMusicButtons(true, 2.0, 850);
+  EXPECT_TRUE(buttons.Button(0)->isHidden());
+  player.Next();  // nothing to play
+  EXPECT_FALSE(player.Playing());
 }
 
 }  // namespace
