@@ -9,7 +9,7 @@ PACKAGES=(
   gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop
   espeak-ng sox fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
   fluidsynth timgm6mb-soundfont
-  bc ccache python3 python3-dateutil pulseaudio
+  bc ccache python3 python3-dateutil pulseaudio libsox-fmt-mp3
   fonts-nanum
   xvfb xauth imagemagick xdotool x11-utils
 )
