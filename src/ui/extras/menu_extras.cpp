@@ -25,6 +25,7 @@ MenuExtras::MenuExtras(QWidget* menu, const Settings& settings, QString programD
       menu_(menu),
       settings_(settings),
       programDir_(std::move(programDir)),
+      radio_(radio),
       calendar_(new CalendarPanels(menu)),
       clock_(new MenuClock(menu)),
       board_(new InfoBoard(menu)),
@@ -42,6 +43,8 @@ MenuExtras::MenuExtras(QWidget* menu, const Settings& settings, QString programD
 }
 
 bool MenuExtras::RebuildCalendar() { return calendar_->Rebuild(programDir_, settings_.Language); }
+
+bool MenuExtras::RadioPlaying() const { return radio_.Playing(); }
 
 bool MenuExtras::CalendarAvailable() const { return calendar_->Available(); }
 

@@ -42,6 +42,7 @@ class MenuExtras : public QObject {
 
   // The clocks stand at window sizes 4 and 5, and at full screen wider than 1290 x 850.
   static bool ClocksShown(const Settings& s);
+  bool RadioPlaying() const;
 
   CalendarPanels& Calendar() const { return *calendar_; }
   MenuClock& Clock() const { return *clock_; }
@@ -59,6 +60,7 @@ class MenuExtras : public QObject {
   QWidget* menu_;
   const Settings& settings_;
   QString programDir_;
+  RadioController& radio_;
   CalendarPanels* calendar_;
   MenuClock* clock_;
   InfoBoard* board_;
