@@ -1,6 +1,6 @@
 # Installation: the program, its read-only data (fresh club files, help) under share/belvane,
 # a desktop entry and an icon. An installed copy seeds a per-user program folder from
-# share/belvane on its first start (src/ui/program_dir.cpp).
+# share/belvane on its first start (src/ui/common/program_dir.cpp).
 include(GNUInstallDirs)
 
 # The help documents are also placed beside the program in the build tree.

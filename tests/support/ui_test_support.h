@@ -23,10 +23,10 @@
 #include "app/file_io.h"
 #include "club_test_support.h"
 #include "engine/engine.h"
-#include "ui/dialogs_game.h"
-#include "ui/main_window.h"
-#include "ui/presentation_queue.h"
-#include "ui/table_widget.h"
+#include "ui/shell/main_window.h"
+#include "ui/table/dialogs_game.h"
+#include "ui/table/presentation_queue.h"
+#include "ui/table/table_widget.h"
 
 namespace belvane::testing {
 

@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "ui/dialogs_game.h"
 #include "ui/resources/assets.h"
+#include "ui/table/dialogs_game.h"
 #include "ui_test_support.h"
 
 namespace belvane {

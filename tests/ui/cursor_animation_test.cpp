@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "ui/options_look.h"
+#include "ui/common/options_look.h"
 #include "ui_test_support.h"
 
 namespace belvane {

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QFontInfo>
 
-#include "ui/font_standins.h"
+#include "ui/common/font_standins.h"
 
 namespace belvane {
 namespace {

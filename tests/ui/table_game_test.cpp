@@ -21,12 +21,12 @@
 #include "app/settings.h"
 #include "app/words.h"
 #include "engine/game_score.h"
-#include "ui/dialogs_game.h"
-#include "ui/game_records.h"
-#include "ui/main_window.h"
-#include "ui/presentation_queue.h"
-#include "ui/program_dir.h"
-#include "ui/table_widget.h"
+#include "ui/common/program_dir.h"
+#include "ui/shell/main_window.h"
+#include "ui/table/dialogs_game.h"
+#include "ui/table/game_records.h"
+#include "ui/table/presentation_queue.h"
+#include "ui/table/table_widget.h"
 #include "ui_test_support.h"
 
 namespace belvane {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "ui/presentation_queue.h"
-#include "ui/table_layout.h"
+#include "ui/table/presentation_queue.h"
+#include "ui/table/table_layout.h"
 
 namespace belvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "ui/packages.h"
+#include "ui/packages/packages.h"
 
 namespace belvane {
 

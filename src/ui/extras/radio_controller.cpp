@@ -8,7 +8,7 @@
 #include "app/file_io.h"
 #include "app/settings.h"
 #include "app/words.h"
-#include "ui/packages.h"
+#include "ui/packages/packages.h"
 
 namespace belvane {
 

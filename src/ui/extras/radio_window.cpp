@@ -13,7 +13,7 @@
 
 #include "app/words.h"
 #include "ui/extras/radio_controller.h"
-#include "ui/packages.h"
+#include "ui/packages/packages.h"
 
 namespace belvane {
 

@@ -2,11 +2,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "ui/font_standins.h"
-#include "ui/main_window.h"
-#include "ui/program_dir.h"
+#include "ui/common/font_standins.h"
+#include "ui/common/program_dir.h"
+#include "ui/extras/audio_stream.h"
+#include "ui/shell/main_window.h"
 
 int main(int argc, char** argv) {
+  belvane::PrepareMediaBackend();  // before any sound object exists
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Belvane"));
   belvane::InstallFontStandIns();

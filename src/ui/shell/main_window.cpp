@@ -1,0 +1,687 @@
+// The main window: start-up order, the switch between start screen, menu and table, the
+// table's inputs, the recording of a finished game and the close request.
+#include "ui/shell/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStackedWidget>
+
+#include "app/words.h"
+#include "engine/game_score.h"
+#include "ui/common/help_viewer.h"
+#include "ui/common/notice_dialog.h"
+#include "ui/common/options_firework.h"
+#include "ui/extras/game_recorder.h"
+#include "ui/extras/menu_extras.h"
+#include "ui/extras/music_buttons.h"
+#include "ui/extras/radio_controller.h"
+#include "ui/extras/radio_window.h"
+#include "ui/lan/lan_controller.h"
+#include "ui/menu/history_window.h"
+#include "ui/menu/menu_screen.h"
+#include "ui/menu/music_player.h"
+#include "ui/menu/start_screen.h"
+#include "ui/menu/topten_window.h"
+#include "ui/menu/welcome_dialog.h"
+#include "ui/options/options_dialog.h"
+#include "ui/options/speed_dialog.h"
+#include "ui/packages/packages.h"
+#include "ui/resources/assets.h"
+#include "ui/table/dialogs_game.h"
+#include "ui/table/engine_adapter.h"
+#include "ui/table/presentation_queue.h"
+#include "ui/table/table_sounds.h"
+#include "ui/table/table_widget.h"
+
+namespace belvane {
+
+namespace {
+constexpr int kDealTickMs = 200;
+
+QString Tr(Msg m) { return QString::fromStdString(Text(m)); }
+}  // namespace
+
+MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
+    : QMainWindow(parent),
+      programDir_(std::move(programDir)),
+      engine_(st_),
+      records_(programDir_) {
+  setWindowTitle(QStringLiteral("Belvane"));
+  stack_ = new QStackedWidget(this);
+  setCentralWidget(stack_);
+  auto* blank = new QWidget(stack_);
+  blank->setAutoFillBackground(true);
+  blank->setPalette(QPalette(Qt::black));
+  stack_->addWidget(blank);
+
+  table_ = new TableWidget(settings_, stack_);
+  stack_->addWidget(table_);
+  queue_ = new PresentationQueue(this);
+  sounds_ = new TableSounds(this);
+  adapter_ = new EngineAdapter(st_, settings_, *table_, *queue_, *sounds_, this);
+  engine_.SetObserver(adapter_);
+  engine_.SetChooser(&computer_);
+  engine_.SetRecordSource(&records_);
+  LanWindowHooks lanHooks;
+  lanHooks.enterTable = [this](int mode, const QString& name, const QString& password) {
+    return EnterLanTable(mode, name, password);
+  };
+  lanHooks.leaveTable = [this] { ReturnToMenu(); };
+  lanHooks.interrupted = [this](const QString& text) {
+    if (dialog_) dialog_->reject();  // the suit dialog of the trump choice
+    Tell(text);
+    ReturnToMenu();
+  };
+  lanHooks.tell = [this](const QString& text) { Tell(text); };
+  lanHooks.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
+  lan_ = new LanController(st_, engine_, settings_, programDir_, *table_, *queue_, *adapter_, std::move(lanHooks),
+                           this);
+
+  table_->SetPlayableTest([this](int index) {
+    return !InputBlocked() && st_.TableActive && st_.Phase == phase::kPlay && st_.SeatToPlay == 4 &&
+           st_.TrickPos <= 4 && (st_.TrickPos == 1 || !engine_.IsIllegal(index));
+  });
+  table_->SetPanelTip([this] {
+    if (!st_.TableActive) return QString();
+    return Tr(Msg::CountGeneralNumber) + QLatin1Char(' ') + QString::number(st_.GameNumber) + QLatin1Char('\n') +
+           Tr(Msg::CountRoundInCycle) + QLatin1Char(' ') + QString::number(SeriesGame(st_.GameNumber)) +
+           QStringLiteral(" / 30");
+  });
+  connect(table_, &TableWidget::mainButtonClicked, this, &MainWindow::MainButtonClicked);
+  connect(table_, &TableWidget::secondButtonClicked, this, &MainWindow::SecondButtonClicked);
+  connect(table_, &TableWidget::handCardClicked, this, &MainWindow::HandCardClicked);
+  connect(table_, &TableWidget::cardNameRequested, this, &MainWindow::CardNameRequested);
+  connect(table_, &TableWidget::tableMenuRequested, this, [this](QPoint at) { popup_->popup(at); });
+  connect(adapter_, &EngineAdapter::playTimerChanged, this, [this](int period, bool running) {
+    playTimer_.setInterval(tickOverrideMs_ > 0 ? tickOverrideMs_ : period);
+    if (running) playTimer_.start();
+    else playTimer_.stop();
+  });
+  connect(adapter_, &EngineAdapter::menuItemsChanged, this, [this](bool count, bool exit, bool name) {
+    actGeneralCount_->setEnabled(count);
+    actExitToMenu_->setEnabled(exit);
+    actChangeName_->setEnabled(name);
+  });
+  connect(adapter_, &EngineAdapter::trumpWanted, this, &MainWindow::AskTrump);
+  connect(adapter_, &EngineAdapter::countWanted, this,
+          [this](const TCount& c) { ShowCount(c, true); });
+
+  playTimer_.setInterval(kDealTickMs);
+  connect(&playTimer_, &QTimer::timeout, this, &MainWindow::PlayTimerTick);
+  // The extras live for the run: radio, web music and the game recorder.
+  const QString folder = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+  radio_ = new RadioController(folder, settings_, this);
+  music_ = new WebMusicPlayer(QUrl(QString::fromLatin1(kPackageServer)), this);
+  recorder_ = new GameRecorder(this, settings_, programDir_);
+  connect(radio_, &RadioController::startedPlaying, this, [] { MenuMusic::Instance().Stop(); });
+  connect(radio_, &RadioController::streamFailed, this, [this](const QString& station, const QString&) {
+    Tell(Tr(Msg::RadioCantPlay) + QLatin1Char('\n') + station);
+  });
+  BuildPopup();
+
+  resize(settings_.ClientWidth, settings_.ClientHeight);
+  move(0, 0);
+}
+
+MainWindow::~MainWindow() {
+  delete lan_;  // its sessions hold the engine and the state, which go before the children
+  lan_ = nullptr;
+  engine_.SetObserver(nullptr);
+}
+
+void MainWindow::SetChooser(CardChooser* chooser) { engine_.SetChooser(chooser ? chooser : &computer_); }
+
+void MainWindow::BuildPopup() {
+  popup_ = new QMenu(this);
+  actGeneralCount_ = popup_->addAction(QString(), this, &MainWindow::ShowGeneralCount);
+  actExitToMenu_ = popup_->addAction(QString(), this, &MainWindow::LeaveGame);
+  actChangeName_ = popup_->addAction(QString(), this, &MainWindow::ChangeName);
+  actSpeed_ = popup_->addAction(QString(), this, &MainWindow::ShowSpeedDialog);
+  popup_->addSeparator();
+  actHelp_ = popup_->addAction(QString(), this, [this] {
+    adapter_->PlayNow(QStringLiteral("WOpenFo"));
+    OpenHelp(this);
+  });
+  // Windows that come with later work: shown, not yet available.
+  actRadio_ = popup_->addAction(Tr(Msg::PopupRadio), this, &MainWindow::ShowRadioWindow);
+  actRadio_->setEnabled(false);  // from the main menu on
+  laterItems_.emplace_back(actRadio_, Msg::PopupRadio);
+  for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupChat}) {
+    QAction* a = popup_->addAction(Tr(m));
+    a->setEnabled(false);
+    laterItems_.emplace_back(a, m);
+  }
+  actGeneralCount_->setEnabled(false);
+  actExitToMenu_->setEnabled(false);
+  actChangeName_->setEnabled(false);
+}
+
+bool MainWindow::event(QEvent* e) {
+  // The window's first repaint (children paint through the top level's update request).
+  const bool paint = e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest;
+  const bool result = QMainWindow::event(e);
+  if (firstPaint_ && paint) {
+    firstPaint_ = false;
+    QTimer::singleShot(0, this, [this] { Initialize(); });
+  }
+  return result;
+}
+
+bool MainWindow::Initialize() {
+  if (initialized_) return !checksFailed_;
+  initialized_ = true;
+  firstPaint_ = false;
+  LoadSettings(programDir_, settings_);
+  SetLanguage(settings_.Language);
+  const std::filesystem::path clb = ClubFilePath(programDir_, false);
+  CheckClubLayout(clb, club_, settings_);
+  SetLanguage(settings_.Language);
+  for (bool lan : {false, true}) {
+    const ClubCheckResult r = CheckClubFile(ClubFilePath(programDir_, lan), club_);
+    if (r.problem) TellProblem(*r.problem);
+    if (!r.ok) {
+      checksFailed_ = true;
+      QTimer::singleShot(0, this, &QWidget::close);
+      return false;
+    }
+  }
+  Relabel();
+  table_->Relayout();
+  radio_->LoadRadioState(nullptr, QString::fromLatin1(kPackageServer));
+  music_->LoadPlaylist();
+
+  start_ = new StartScreen(settings_.Language, stack_);
+  stack_->addWidget(start_);
+  connect(start_, &StartScreen::finished, this, &MainWindow::LeaveStartScreen);
+  stack_->setCurrentWidget(start_);
+  start_->setFocus();
+  if (settings_.MusicOn) MenuMusic::Instance().Start();
+  return true;
+}
+
+void MainWindow::LeaveStartScreen() {
+  if (start_) {
+    start_->setActive(false);
+    stack_->removeWidget(start_);
+    start_->deleteLater();
+    start_ = nullptr;
+  }
+  ApplySize();
+  ShowMenu();
+  actRadio_->setEnabled(true);
+  radio_->StartIfWanted();
+}
+
+void MainWindow::ApplySize() {
+  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 760, 500);
+  ApplyWindowSize(settings_, screen.width(), screen.height());
+  if (settings_.WindowSize == 2) {
+    setMinimumSize(760, 500);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(screen);
+  } else {
+    setFixedSize(settings_.ClientWidth, settings_.ClientHeight);
+  }
+  table_->Relayout();
+}
+
+void MainWindow::ShowMenu() {
+  if (!menu_) {
+    menu_ = new MenuScreen(settings_, stack_);
+    stack_->addWidget(menu_);
+    connect(menu_, &MenuScreen::playerChosen, this, &MainWindow::PlayerChosen);
+    connect(menu_, &MenuScreen::exitRequested, this, &QWidget::close);
+    connect(menu_, &MenuScreen::topTenRequested, this,
+            [this] { ShowTopTenWindow(this, settings_.LanGame); });
+    connect(menu_, &MenuScreen::historyRequested, this, [this] { ShowHistoryWindow(this); });
+    connect(menu_, &MenuScreen::optionsRequested, this, &MainWindow::ShowOptions);
+    extras_ = new MenuExtras(menu_, settings_, QString::fromStdString(programDir_.string()) + QLatin1Char('/'), *radio_, *music_);
+    connect(extras_, &MenuExtras::radioWindowRequested, this, &MainWindow::ShowRadioWindow);
+    connect(extras_, &MenuExtras::radioUnavailable, this, [this] { ShowNotice(this, RadioController::UnavailableText()); });
+    connect(extras_, &MenuExtras::iconClicked, this, [this](MenuIcon icon) { MenuIconClicked(static_cast<int>(icon)); });
+    menu_->SetExtras(extras_);
+  }
+  playTimer_.stop();
+  actGeneralCount_->setEnabled(false);
+  actExitToMenu_->setEnabled(false);
+  actChangeName_->setEnabled(false);
+  stack_->setCurrentWidget(menu_);
+  menu_->reloadClub();
+  menu_->setMenuActive(true);
+}
+
+bool MainWindow::InGame() const { return stack_->currentWidget() == table_ && st_.TableActive; }
+bool MainWindow::OnMenu() const { return menu_ && stack_->currentWidget() == menu_; }
+
+bool MainWindow::InputBlocked() const {
+  return queue_->Busy() || dialog_ || asking_ || saluting_ || table_->Flying();
+}
+
+void MainWindow::PlayerChosen(int gameMode) {
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  if (settings_.LanGame) {
+    lan_->NewGame(gameMode);
+    return;
+  }
+  QString name;
+  QString password;
+  if (gameMode >= 1 && gameMode <= 5) {
+    std::optional<FileProblem> problem;
+    const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, false), gameMode, &problem);
+    if (!r || r->empty) return;  // an empty club slot does nothing
+    name = QString::fromStdString(r->name);
+    password = QString::fromStdString(DecodePassword(r->passwordField).value_or(std::string()));
+  } else {
+    name = QString::fromStdString(settings_.PlayerName);
+  }
+  if (!ShowWelcomeDialog(this, gameMode, name, password)) return;
+  StartGame(gameMode, name, password);
+}
+
+bool MainWindow::StartGame(int gameMode, const QString& name, const QString& password) {
+  if (gameMode < 1 || gameMode > 6) return false;
+  if (gameMode <= 5) {
+    std::optional<FileProblem> problem;
+    const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, false), gameMode, &problem);
+    if (!r || r->empty) {
+      if (problem) TellProblem(*problem);
+      return false;
+    }
+    passwordField_ = r->passwordField;
+  } else {
+    const QString trimmed = name.trimmed().left(20);
+    st_.PlayerName = (trimmed.isEmpty() ? QStringLiteral("Mr.X") : trimmed).toStdString();
+    settings_.PlayerName = st_.PlayerName;
+    passwordField_ = EncodePassword(password.left(5).toStdString());
+  }
+  st_.GameMode = static_cast<std::uint8_t>(gameMode);
+  st_.LanGame = false;
+  st_.OnlineGame = false;
+  st_.ShortGame = settings_.ShortGame;
+  ShowTableForGame();
+  if (!engine_.StartDeal(false, 2)) {
+    if (records_.LastProblem()) TellProblem(*records_.LastProblem());
+    ShowMenu();
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::ShowTableForGame() {
+  if (menu_) menu_->setMenuActive(false);
+  MenuMusic::Instance().Stop();
+  recorder_->StartGifRecording();  // from the empty table of the new game on
+  if (!picturesLoaded_) LoadTablePictures();
+  queue_->Clear();
+  table_->ResetView();
+  stack_->setCurrentWidget(table_);
+  table_->Relayout();
+}
+
+bool MainWindow::EnterLanTable(int gameMode, const QString& name, const QString& password) {
+  if (gameMode < 1 || gameMode > 6) return false;
+  if (gameMode <= 5) {
+    std::optional<FileProblem> problem;
+    const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, true), gameMode, &problem);
+    if (!r || r->empty) {
+      if (problem) TellProblem(*problem);
+      return false;
+    }
+    passwordField_ = r->passwordField;
+  } else {
+    const QString trimmed = name.trimmed();
+    st_.PlayerName = (trimmed.isEmpty() ? QStringLiteral("Mr.X") : trimmed).toStdString();
+    settings_.PlayerName = st_.PlayerName;
+    passwordField_ = EncodePassword(password.left(5).toStdString());
+  }
+  // The session has set LanGame, LanSeat, LanExtraHumans and the seat names.
+  st_.GameMode = static_cast<std::uint8_t>(gameMode);
+  st_.LanGame = true;
+  st_.OnlineGame = false;
+  st_.ShortGame = settings_.ShortGame;
+  ShowTableForGame();
+  return true;
+}
+
+void MainWindow::PlayTimerTick() {
+  if (InputBlocked() || stack_->currentWidget() != table_) return;
+  engine_.Tick();
+}
+
+void MainWindow::MainButtonClicked() {
+  if (InputBlocked()) return;
+  if (settings_.SaluteButtons)
+    Salute(table_->MainButton()->mapToGlobal(table_->MainButton()->rect().center()));
+  engine_.MainButtonClick();
+}
+
+void MainWindow::Salute(QPoint globalCentre) {
+  // The firework plays to its end with the event loop running; the table waits for it.
+  saluting_ = true;
+  PlayClickFirework(QString::fromStdString(programDir_.string()) + QLatin1Char('/'), globalCentre);
+  saluting_ = false;
+}
+
+void MainWindow::SecondButtonClicked() {
+  if (InputBlocked() || !st_.ResultReady) return;  // "Exit to menu" before the end does nothing
+  RecordResult();
+}
+
+void MainWindow::HandCardClicked(int index) {
+  if (InputBlocked() || !st_.TableActive) return;
+  if (settings_.SaluteCards && st_.Phase == phase::kPlay && st_.SeatToPlay == 4) Salute(QCursor::pos());
+  engine_.HandClick(index, false);
+}
+
+void MainWindow::CardNameRequested(int seat, int index, bool onTable) {
+  if (!st_.TableActive || seat < 1 || seat > 4) return;
+  const TableView& v = table_->View();
+  TCardCode card = kEmptyCard;
+  if (onTable) {
+    card = v.trick[static_cast<std::size_t>(seat)];
+  } else {
+    // Other hands only once they lie open after the deal.
+    if (seat != 4 && st_.Phase != phase::kGameOver && st_.Phase != phase::kNextDeal) return;
+    const auto& cards = v.hands[static_cast<std::size_t>(seat)].cards;
+    if (index >= 1 && index <= static_cast<int>(cards.size())) card = cards[static_cast<std::size_t>(index - 1)];
+  }
+  if (!IsCard(card)) return;
+  // The voices live in the voice package; without it nothing is spoken.
+  const QString code = QString::fromStdString(CardPictureName(card));
+  const QString key = code + QStringLiteral("Voice") + QString::number(CurrentLanguage());
+  const QString dir = QString::fromStdString(programDir_.string());
+  adapter_->PlayWaveNow(key, LoadCardVoice(code, CurrentLanguage(), dir.endsWith('/') ? dir : dir + '/'));
+}
+
+void MainWindow::OpenDialog(QDialog* d, std::function<void(QDialog*)> finished) {
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  dialog_ = d;
+  connect(d, &QDialog::finished, this, [this, d, finished = std::move(finished)] {
+    if (dialog_ == d) dialog_ = nullptr;
+    if (finished) finished(d);
+  });
+  d->open();
+}
+
+void MainWindow::AskTrump() {
+  auto* d = new TFormMast(this);
+  OpenDialog(d, [this](QDialog* dlg) {
+    const std::uint8_t suit = static_cast<TFormMast*>(dlg)->ChosenSuit();
+    if (suit != kNoSuit) engine_.ChooseHumanTrump(suit);
+    queue_->Resume();
+  });
+}
+
+void MainWindow::ShowCount(const TCount& count, bool resumeQueue) {
+  auto* d = new TFormCount(QString::fromStdString(st_.PlayerName), count, CountKindFor(st_), this);
+  OpenDialog(d, [this, resumeQueue](QDialog*) {
+    if (resumeQueue) queue_->Resume();
+  });
+}
+
+void MainWindow::ShowGeneralCount() {
+  if (!st_.TableActive || dialog_) return;
+  TCount c;
+  FillCount(st_, c);
+  ShowCount(c, false);
+}
+
+void MainWindow::ShowSpeedDialog() {
+  if (dialog_) return;
+  belvane::ShowSpeedDialog(this, settings_, {}, QString::fromStdString(programDir_.string()) + QLatin1Char('/'));
+}
+
+void MainWindow::LoadTablePictures() {
+  PictureSources sources;
+  sources.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+  sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+  sources.notice = [this](const QString& text) { ShowNotice(this, text); };
+  LoadCardFaces(settings_, cards_, sources);
+  LoadBackground(settings_, settings_.TableDesign == 1, background_, sources);
+  picturesLoaded_ = true;
+  table_->SetPictureHolders(&cards_, &background_);
+  table_->Relayout();
+}
+
+void MainWindow::ShowRadioWindow() {
+  if (!radio_->Available()) {
+    ShowNotice(this, RadioController::UnavailableText());
+    return;
+  }
+  if (dialog_) return;
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  auto* w = new TFormRadio(*radio_, QString::fromStdString(programDir_.string()) + QLatin1Char('/'), this);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->open();
+}
+
+void MainWindow::MenuIconClicked(int icon) {
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  const QString site = QString::fromLatin1(kPackageServer);
+  switch (static_cast<MenuIcon>(icon)) {
+    case MenuIcon::MoreGames: QDesktopServices::openUrl(QUrl(site + "/games.html")); break;
+    case MenuIcon::Support: QDesktopServices::openUrl(QUrl(site + "/support.html")); break;
+    case MenuIcon::Android: QDesktopServices::openUrl(QUrl(site + "/downloads/Belvane.apk")); break;
+    case MenuIcon::GooglePlay: break;  // shown only with a store link
+    case MenuIcon::Help: QDesktopServices::openUrl(QUrl(site + "/online-help.html")); break;
+    // The online services answer through the club service's client; without an account
+    // there is nothing to open yet.
+    case MenuIcon::Tournament: ShowNotice(this, Tr(Msg::TourLogInFirst)); break;
+    case MenuIcon::WorldTopTen:
+    case MenuIcon::Statistics:
+    case MenuIcon::Account: ShowNotice(this, Tr(Msg::ErrConnectServer)); break;
+  }
+}
+
+void MainWindow::ShowOptions() {
+  OptionsEffects fx;
+  fx.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+  // The table's holders follow the dialog when the table has been shown in this run.
+  const auto sources = [this] {
+    PictureSources src;
+    src.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+    src.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+    return src;
+  };
+  fx.reloadCardFaces = [this, sources] {
+    if (!picturesLoaded_) return true;
+    const bool ok = LoadCardFaces(settings_, cards_, sources());
+    table_->SetPictureHolders(&cards_, &background_);
+    return ok;
+  };
+  fx.reloadCardBacks = [this, sources] {
+    if (!picturesLoaded_) return true;
+    const bool ok = LoadCardBacks(settings_, cards_, sources());
+    table_->SetPictureHolders(&cards_, &background_);
+    return ok;
+  };
+  fx.reloadBackground = [this, sources] {
+    if (!picturesLoaded_) return true;
+    const bool ok = LoadBackground(settings_, settings_.TableDesign == 1, background_, sources());
+    table_->SetPictureHolders(&cards_, &background_);
+    return ok;
+  };
+  fx.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
+  fx.changed = [this](OptionsChange change) {
+    switch (change) {
+      case OptionsChange::Music:
+        if (settings_.MusicOn) MenuMusic::Instance().Start();
+        else MenuMusic::Instance().Stop();
+        break;
+      case OptionsChange::WindowSize:
+        ClearPictureCache();
+        ApplySize();
+        if (picturesLoaded_) LoadTablePictures();  // small or big pictures for the new size
+        break;
+      case OptionsChange::RadioList:
+        radio_->LoadRadioState(nullptr, QString::fromLatin1(kPackageServer));
+        break;
+      case OptionsChange::Language:
+        SetLanguage(settings_.Language);
+        Relabel();
+        break;
+      default:
+        break;
+    }
+    table_->Relayout();
+    table_->ViewChanged();
+    if (menu_) menu_->reloadClub();
+  };
+  ShowOptionsDialog(this, settings_, fx);
+  if (menu_) menu_->reloadClub();
+}
+
+void MainWindow::Relabel() {
+  actGeneralCount_->setText(Tr(Msg::PopupGeneralScore));
+  actExitToMenu_->setText(Tr(Msg::PopupExitToMenu));
+  actChangeName_->setText(Tr(Msg::PopupChangeName));
+  actSpeed_->setText(Tr(Msg::PopupSpeed));
+  actHelp_->setText(Tr(Msg::PopupHelp));
+  for (auto& [action, message] : laterItems_) action->setText(Tr(message));
+}
+
+void MainWindow::ChangeName() {
+  if (!st_.TableActive || dialog_ || InputBlocked()) return;
+  QString name = QString::fromStdString(st_.PlayerName);
+  QString password = QString::fromStdString(DecodePassword(passwordField_).value_or(std::string()));
+  if (!ShowChangeNameDialog(this, name, password)) return;
+  const std::string newName = name.trimmed().left(20).toStdString();
+  const std::string newField = EncodePassword(password.left(5).toStdString());
+  if (newName.empty()) return;
+  if (st_.GameMode >= 1 && st_.GameMode <= 5) {
+    const std::filesystem::path club = ClubFilePath(programDir_, st_.LanGame);
+    std::optional<FileProblem> problem;
+    std::optional<ClubRecord> record = ReadRecord(club, st_.GameMode, &problem);
+    if (!record || record->empty) {
+      if (problem) TellProblem(*problem);
+      return;
+    }
+    record->name = newName;
+    record->passwordField = newField;
+    const InsertOutcome written = ReplaceRecord(club, st_.GameMode, *record, false, club_);
+    if (written.problem) {
+      TellProblem(*written.problem);
+      return;
+    }
+    // An equal rating is placed above its equal, so the record may have moved: the game's
+    // result must later replace this record, not the one now in its old slot.
+    for (int slot = 1; slot <= 5; ++slot) {
+      const std::optional<ClubRecord> r = ReadRecord(club, slot);
+      if (r && !r->empty && r->name == newName && r->passwordField == newField &&
+          r->gamesPlayed == record->gamesPlayed) {
+        st_.GameMode = static_cast<std::uint8_t>(slot);
+        break;
+      }
+    }
+  }
+  st_.PlayerName = newName;
+  st_.SeatNames[4] = newName;
+  passwordField_ = newField;
+  settings_.PlayerName = newName;
+  if (table_->View().plates[4].colour == QLatin1Char('y')) {
+    table_->View().plates[4].text = QString::fromStdString(newName);
+    table_->ViewChanged();
+  }
+  ShowNotice(this, ChangedNameText(QString::fromStdString(newName)));
+}
+
+void MainWindow::RecordResult() {
+  if (!st_.ResultReady) return;
+  recorder_->FinishGifRecording();
+  table_->View().waiting = true;
+  table_->ViewChanged();
+  const RecordOutcome out = RecordLocalResult(programDir_, st_, passwordField_, club_, NowStamp());
+  table_->View().waiting = false;
+  table_->ViewChanged();
+  if (out.historyProblem) TellProblem(*out.historyProblem);
+  if (out.clubProblem) TellProblem(*out.clubProblem);
+  st_.ResultReady = false;
+  st_.TableActive = false;
+  if (!out.seriesEnd) {
+    if (st_.GameScore > 0) adapter_->PlayNow(QStringLiteral("WKoGood"));
+    if (st_.GameScore < 0) adapter_->PlayNow(QStringLiteral("WKoBads"));
+    ReturnToMenu();
+    return;
+  }
+  adapter_->PlayNow(TFormEndGame::SoundFor(out.place, SeriesKind::LocalClub));
+  auto* d = new TFormEndGame(out.place, st_.ScoreAfter, SeriesKind::LocalClub, this);
+  OpenDialog(d, [this](QDialog*) { ReturnToMenu(); });
+}
+
+void MainWindow::ReturnToMenu() {
+  recorder_->FinishGifRecording();
+  lan_->End();  // a LAN game closes its connections
+  st_.TableActive = false;
+  st_.ResultReady = false;
+  queue_->Clear();
+  playTimer_.stop();
+  table_->ResetView();
+  ShowMenu();
+}
+
+void MainWindow::LeaveGame() {
+  if (!InGame() || dialog_) return;
+  if (!Ask(Tr(Msg::AskLeaveToMenu) + QLatin1Char('\n') + Tr(Msg::AllDataLost))) return;
+  if (auto problem = ForfeitRecord(programDir_, st_, club_)) TellProblem(*problem);
+  ReturnToMenu();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (checksFailed_) {
+    event->accept();
+    return;
+  }
+  const bool game = InGame();
+  if (game) {
+    adapter_->PlayNow(QStringLiteral("WOpenFo"));
+    if (!Ask(Tr(Msg::AskLeaveGame) + QLatin1Char(' ') + Tr(Msg::AllDataLost))) {
+      event->ignore();
+      return;
+    }
+  }
+  MenuMusic::Instance().Stop();
+  // A recording of the game is written whole while the window goes (the recorder waits).
+  recorder_->FinishGifRecording();
+  if (initialized_ && !radio_->SaveRadioState())
+    TellProblem(FileProblem{Msg::FileDiskWriteError, (programDir_ / std::string(kRadioStateFile)).string()});
+  if (initialized_)
+    if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
+  if (game) {
+    if (auto problem = ForfeitRecord(programDir_, st_, club_)) TellProblem(*problem);
+    st_.TableActive = false;
+  }
+  playTimer_.stop();
+  queue_->Clear();
+  event->accept();
+}
+
+bool MainWindow::Ask(const QString& text) {
+  // The game stands still while the question is open.
+  asking_ = true;
+  const bool yes = ask_ ? ask_(text)
+                        : QMessageBox::question(this, QStringLiteral("Belvane"), text,
+                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  asking_ = false;
+  return yes;
+}
+
+void MainWindow::Tell(const QString& text) {
+  if (tell_) {
+    tell_(text);
+    return;
+  }
+  QMessageBox::warning(this, QStringLiteral("Belvane"), text);
+}
+
+void MainWindow::TellProblem(const FileProblem& p) {
+  Tell(QString::fromStdString(FileProblemText(p, [](Msg m) { return Text(m); })));
+}
+
+}  // namespace belvane

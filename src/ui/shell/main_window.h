@@ -1,0 +1,175 @@
+// The main window: owns the table state, the engine, the settings and the play timer, and
+// switches between the start screen, the main menu and the game table.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include "ai/computer_player.h"
+#include "app/club_file.h"
+#include "app/club_records.h"
+#include "app/settings.h"
+#include "engine/engine.h"
+#include "ui/packages/packages.h"
+#include "ui/table/game_records.h"
+
+class QAction;
+class QDialog;
+class QMenu;
+class QStackedWidget;
+
+namespace belvane {
+
+class EngineAdapter;
+class GameRecorder;
+class MenuExtras;
+class RadioController;
+class WebMusicPlayer;
+class LanController;
+class MenuScreen;
+class PresentationQueue;
+class StartScreen;
+class TableSounds;
+class TableWidget;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `programDir` holds the settings, club and history files.
+  explicit MainWindow(std::filesystem::path programDir, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The one-time initialisation of the first paint; true when the club files passed their
+  // checks. Runs by itself after the first paint; callable earlier (tests).
+  bool Initialize();
+  // Leaves the start screen for the main menu.
+  void LeaveStartScreen();
+
+  // Starts a game for club slot gameMode (1..5) or a new player (6), as when the welcome
+  // dialog is confirmed with this name and password.
+  bool StartGame(int gameMode, const QString& name, const QString& password);
+
+  // Yes/No questions and messages go through these; tests answer them.
+  void SetQuestionHandler(std::function<bool(const QString&)> f) { ask_ = std::move(f); }
+  void SetMessageHandler(std::function<void(const QString&)> f) { tell_ = std::move(f); }
+  // Replaces the computer players (tests).
+  void SetChooser(CardChooser* chooser);
+
+  Settings& AppSettings() { return settings_; }
+  TEngine& Engine() { return engine_; }
+  const TTableState& State() const { return st_; }
+  TableWidget* Table() const { return table_; }
+  MenuScreen* Menu() const { return menu_; }
+  PresentationQueue& Queue() const { return *queue_; }
+  // The LAN game's dialogs, session and chat line.
+  LanController* Lan() const { return lan_; }
+  // The game dialog open over the table (suit, count, end of series, speed), if any.
+  QDialog* GameDialog() const { return dialog_; }
+  // The extras: radio, web music, game recording and the menu's extra panels.
+  RadioController* Radio() const { return radio_; }
+  WebMusicPlayer* Music() const { return music_; }
+  GameRecorder* Recorder() const { return recorder_; }
+  MenuExtras* Extras() const { return extras_; }
+  QAction* RadioAction() const { return actRadio_; }
+  bool InGame() const;
+  bool OnMenu() const;
+  QTimer& PlayTimer() { return playTimer_; }
+  // Overrides the play timer's period during a deal (tests; 0 restores the rule's period).
+  void SetDealTickMs(int ms) { tickOverrideMs_ = ms; }
+
+ public slots:
+  void ShowMenu();
+  void LeaveGame();      // the popup's "Exit to menu": asks, then forfeits the game
+  void ShowGeneralCount();
+  void ShowSpeedDialog();
+  void ChangeName();  // the popup's "To change a name" during a game
+  void ShowOptions();
+  void ShowRadioWindow();  // the popup's "Radio" and the radio panel's right click
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void BuildPopup();
+  void LoadTablePictures();
+  void Relabel();
+  void PlayTimerTick();
+  void MainButtonClicked();
+  void Salute(QPoint globalCentre);  // the click firework of the salute options
+  void SecondButtonClicked();
+  void HandCardClicked(int index);
+  void CardNameRequested(int seat, int index, bool onTable);
+  void PlayerChosen(int gameMode);
+  void AskTrump();
+  void ShowCount(const TCount& count, bool resumeQueue);
+  void RecordResult();
+  void ReturnToMenu();
+  // The table of a new game: menu off, table cleared and shown, ready for StartDeal.
+  void ShowTableForGame();
+  // A LAN game's record (the network club file) or new player, set up before its StartDeal.
+  bool EnterLanTable(int gameMode, const QString& name, const QString& password);
+  void ApplySize();
+  void MenuIconClicked(int icon);
+  bool Ask(const QString& text);
+  void Tell(const QString& text);
+  void TellProblem(const FileProblem& p);
+  void OpenDialog(QDialog* d, std::function<void(QDialog*)> finished);
+  bool InputBlocked() const;
+
+  std::filesystem::path programDir_;
+  Settings settings_;
+  ClubState club_;
+  TTableState st_;
+  TEngine engine_;
+  ComputerPlayer computer_;
+  ClubFileRecordSource records_;
+  std::string passwordField_;  // the stored password field of the player at the table
+
+  QStackedWidget* stack_ = nullptr;
+  StartScreen* start_ = nullptr;
+  MenuScreen* menu_ = nullptr;
+  TableWidget* table_ = nullptr;
+  PresentationQueue* queue_ = nullptr;
+  TableSounds* sounds_ = nullptr;
+  EngineAdapter* adapter_ = nullptr;
+  LanController* lan_ = nullptr;
+  QPointer<QDialog> dialog_;
+  TCardPictures cards_;
+  QImage background_;
+  bool picturesLoaded_ = false;
+
+  QMenu* popup_ = nullptr;
+  QAction* actGeneralCount_ = nullptr;
+  QAction* actExitToMenu_ = nullptr;
+  QAction* actChangeName_ = nullptr;
+  QAction* actSpeed_ = nullptr;
+  QAction* actHelp_ = nullptr;
+  QAction* actRadio_ = nullptr;
+  RadioController* radio_ = nullptr;
+  WebMusicPlayer* music_ = nullptr;
+  GameRecorder* recorder_ = nullptr;
+  MenuExtras* extras_ = nullptr;
+  std::vector<std::pair<QAction*, Msg>> laterItems_;
+
+  QTimer playTimer_;
+  bool firstPaint_ = true;
+  bool initialized_ = false;
+  bool checksFailed_ = false;
+  int tickOverrideMs_ = 0;
+  bool asking_ = false;
+  bool saluting_ = false;
+  std::function<bool(const QString&)> ask_;
+  std::function<void(const QString&)> tell_;
+};
+
+}  // namespace belvane

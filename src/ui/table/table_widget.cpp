@@ -1,0 +1,444 @@
+// Painting and mouse handling of the game table.
+#include "ui/table/table_widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QDate>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QPainter>
+
+#include "app/card_sizes.h"
+#include "app/words.h"
+#include "ui/common/options_look.h"
+#include "ui/table/table_pictures.h"
+
+namespace belvane {
+
+namespace {
+constexpr int kFrameMs = 15;  // about 66 frames per second while cards fly
+
+QString Tr(Msg m) { return QString::fromStdString(Text(m)); }
+
+QColor BackgroundColourOf(int index) {
+  static constexpr std::array<std::array<int, 3>, 7> kColours{{{0, 128, 0},
+                                                               {128, 0, 0},
+                                                               {128, 64, 0},
+                                                               {128, 128, 0},
+                                                               {0, 128, 128},
+                                                               {0, 0, 128},
+                                                               {128, 0, 128}}};
+  const auto& c = kColours[static_cast<std::size_t>(index >= 0 && index < 7 ? index : 0)];
+  return QColor(c[0], c[1], c[2]);
+}
+
+QString PlatePictureName(QChar colour, bool sizeOne) {
+  QString n;
+  switch (colour.unicode()) {
+    case 'b': n = QStringLiteral("SPBlue"); break;
+    case 'g': n = QStringLiteral("SPGreen"); break;
+    case 'r': n = QStringLiteral("SPRed"); break;
+    case 'y': n = QStringLiteral("SPYellow"); break;
+    default: n = QStringLiteral("SPFiolet"); break;
+  }
+  return sizeOne ? n : n + QLatin1Char('B');
+}
+}  // namespace
+
+TableWidget::TableWidget(const Settings& settings, QWidget* parent)
+    : QWidget(parent), settings_(settings) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  main_ = new QPushButton(this);
+  second_ = new QPushButton(this);
+  main_->setObjectName(QStringLiteral("tableMainButton"));
+  second_->setObjectName(QStringLiteral("tableSecondButton"));
+  main_->setFocusPolicy(Qt::NoFocus);
+  second_->setFocusPolicy(Qt::NoFocus);
+  const QString style = QStringLiteral(
+      "QPushButton { color: white; border: 2px solid #d8b860; border-radius: 6px;"
+      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #c0302a, stop:1 #7a1410); }"
+      "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #d84038, stop:1 #8c1c16); }"
+      "QPushButton:pressed { background: #6a100c; }"
+      "QPushButton:disabled { color: #b0a8a0; border-color: #8a7a50;"
+      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #706860, stop:1 #4a4440); }");
+  main_->setStyleSheet(style);
+  second_->setStyleSheet(style);
+  connect(main_, &QPushButton::clicked, this, &TableWidget::mainButtonClicked);
+  connect(second_, &QPushButton::clicked, this, &TableWidget::secondButtonClicked);
+  frameTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&frameTimer_, &QTimer::timeout, this, &TableWidget::FlightFrame);
+  Relayout();
+  SyncButtons();
+}
+
+void TableWidget::SetPictureHolders(const TCardPictures* cards, const QImage* background) {
+  cards_ = cards;
+  background_ = background;
+  scaled_.clear();
+  stillDirty_ = true;
+  update();
+}
+
+QPixmap TableWidget::Scaled(const QString& key, const QImage& image, QSize size) {
+  const QString k = key + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+                    QString::number(size.height());
+  auto it = scaled_.find(k);
+  if (it == scaled_.end())
+    it = scaled_.insert(k, QPixmap::fromImage(image.size() == size ? image
+                                                                    : image.scaled(size, Qt::IgnoreAspectRatio,
+                                                                                   Qt::SmoothTransformation)));
+  return *it;
+}
+
+QPixmap TableWidget::Face(TCardCode card) {
+  if (cards_) {
+    static const std::array<std::string, 24> kCodes = AllCardCodes();
+    const std::string code = CardPictureName(card);
+    for (std::size_t i = 0; i < kCodes.size(); ++i)
+      if (kCodes[i] == code && !cards_->faces[i].isNull())
+        return Scaled(QStringLiteral("face") + QString::number(i), cards_->faces[i], layout_.card);
+  }
+  return CardFace(card, layout_.card);
+}
+
+QPixmap TableWidget::Back() {
+  if (cards_ && !cards_->backs.empty()) {
+    // Monday's back on Monday, and so on; a fixed choice keeps the first.
+    const std::size_t n = cards_->backs.size();
+    const std::size_t k = settings_.DeckBackFixed ? 0 : static_cast<std::size_t>(QDate::currentDate().dayOfWeek() - 1) % n;
+    if (!cards_->backs[k].isNull()) return Scaled(QStringLiteral("back") + QString::number(k), cards_->backs[k], layout_.card);
+  }
+  return CardBack(layout_.card);
+}
+
+void TableWidget::ResetView() {
+  view_ = TableView{};
+  flights_.clear();
+  frameTimer_.stop();
+  flightDone_ = nullptr;
+  ViewChanged();
+}
+
+void TableWidget::ViewChanged() {
+  stillDirty_ = true;
+  SyncButtons();
+  update();
+}
+
+void TableWidget::Relayout() {
+  TableScale t;
+  if (settings_.WindowSize == 2) {
+    t.clientWidth = std::max(1, width());
+    t.clientHeight = std::max(1, height());
+    t.sx = t.clientWidth / 760.0;
+    t.sy = t.clientHeight / 500.0;
+    t.s = std::min(t.sx, t.sy);
+  } else {
+    t.clientWidth = settings_.ClientWidth;
+    t.clientHeight = settings_.ClientHeight;
+    t.sx = settings_.ScaleX;
+    t.sy = settings_.ScaleY;
+    t.s = settings_.Scale;
+  }
+  t.sizeOne = settings_.WindowSize == 1;
+  layout_ = LayoutTable(t, settings_.CardSet);
+  main_->setGeometry(layout_.mainButton);
+  second_->setGeometry(layout_.secondButton);
+  QFont f = RoleFont(FontRole::Serif, 14, true);
+  main_->setFont(f);
+  second_->setFont(f);
+  stillDirty_ = true;
+  update();
+}
+
+void TableWidget::SyncButtons() {
+  main_->setText(Tr(view_.mainCaption));
+  main_->setVisible(view_.shown && view_.mainVisible && !view_.waiting);
+  main_->setEnabled(view_.mainEnabled);
+  second_->setText(Tr(Msg::ButtonExitToMenu));
+  second_->setVisible(view_.shown && view_.secondVisible && !view_.waiting);
+  second_->setEnabled(view_.secondEnabled);
+}
+
+QFont TableWidget::RoleFont(FontRole role, int designHeight, bool bold) const {
+  QString family;
+  switch (role) {
+    case FontRole::Decor: family = QString::fromStdString(settings_.FontDecor); break;
+    case FontRole::Serif: family = QString::fromStdString(settings_.FontSerif); break;
+    case FontRole::Fixed: family = QString::fromStdString(settings_.FontFixed); break;
+    case FontRole::Conew: family = QString::fromStdString(settings_.FontConew); break;
+  }
+  QFont f(family);
+  f.setPixelSize(std::max(6, static_cast<int>(std::lround(FontSize(designHeight, role, settings_) *
+                                                           layout_.scale.s))));
+  f.setBold(bold);
+  return f;
+}
+
+std::vector<int> TableWidget::HandCardLefts(int seat) const {
+  const QRect& h = layout_.hand[static_cast<std::size_t>(seat)];
+  const auto& cards = view_.hands[static_cast<std::size_t>(seat)].cards;
+  std::vector<int> lefts = HandFan(h.width(), static_cast<int>(cards.size()), layout_.card.width());
+  for (int& x : lefts) x += h.left();
+  return lefts;
+}
+
+int TableWidget::HandCardAt(int seat, QPoint p) const {
+  if (!view_.shown) return 0;
+  const QRect& h = layout_.hand[static_cast<std::size_t>(seat)];
+  if (p.y() < h.top() || p.y() >= h.top() + layout_.card.height()) return 0;
+  const std::vector<int> lefts = HandCardLefts(seat);
+  const int n = static_cast<int>(lefts.size());
+  for (int k = 1; k <= n; ++k) {
+    const int left = lefts[static_cast<std::size_t>(k - 1)];
+    const int right = k < n ? lefts[static_cast<std::size_t>(k)] - 1 : left + layout_.card.width() - 1;
+    if (p.x() >= left && p.x() <= right) return k;
+  }
+  return 0;
+}
+
+void TableWidget::StartFlights(std::vector<ViewFlight> flights, int durationMs,
+                               std::function<void()> done) {
+  flights_ = std::move(flights);
+  flightMs_ = std::max(1, durationMs);
+  flightDone_ = std::move(done);
+  flightClock_.start();
+  lastFlightBounds_ = FlightBounds();
+  update(lastFlightBounds_);
+  frameTimer_.start(kFrameMs);
+}
+
+QRect TableWidget::FlightBounds() const {
+  QRect r;
+  const double t = std::min(1.0, flightClock_.isValid() ? flightClock_.elapsed() / double(flightMs_) : 0.0);
+  for (const ViewFlight& f : flights_) {
+    const QPoint at(static_cast<int>(std::lround(f.from.x() + (f.to.x() - f.from.x()) * t)),
+                    static_cast<int>(std::lround(f.from.y() + (f.to.y() - f.from.y()) * t)));
+    r = r.united(QRect(at, layout_.card));
+  }
+  return r;
+}
+
+void TableWidget::FlightFrame() {
+  ++flightFrames_;
+  const QRect now = FlightBounds();
+  update(now.united(lastFlightBounds_));
+  lastFlightBounds_ = now;
+  if (flightClock_.elapsed() >= flightMs_) {
+    frameTimer_.stop();
+    flights_.clear();
+    update(lastFlightBounds_);
+    if (auto done = std::move(flightDone_)) {
+      flightDone_ = nullptr;
+      done();
+    }
+  }
+}
+
+void TableWidget::resizeEvent(QResizeEvent*) { Relayout(); }
+
+void TableWidget::paintEvent(QPaintEvent* event) {
+  if (stillDirty_ || still_.size() != size() * devicePixelRatioF()) RebuildStill();
+  QPainter p(this);
+  p.drawPixmap(event->rect(), still_,
+               QRectF(QPointF(event->rect().topLeft()) * devicePixelRatioF(),
+                      QSizeF(event->rect().size()) * devicePixelRatioF()));
+  if (!flights_.empty()) {
+    const double t = std::min(1.0, flightClock_.elapsed() / double(flightMs_));
+    for (const ViewFlight& f : flights_) {
+      const QPoint at(static_cast<int>(std::lround(f.from.x() + (f.to.x() - f.from.x()) * t)),
+                      static_cast<int>(std::lround(f.from.y() + (f.to.y() - f.from.y()) * t)));
+      p.drawPixmap(at, f.faceUp ? Face(f.card) : Back());
+    }
+  }
+}
+
+void TableWidget::RebuildStill() {
+  stillDirty_ = false;
+  const qreal dpr = devicePixelRatioF();
+  still_ = QPixmap(size() * dpr);
+  still_.setDevicePixelRatio(dpr);
+  QPainter p(&still_);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  if (settings_.BackgroundSet == 0)
+    p.fillRect(rect(), BackgroundColourOf(settings_.BackgroundColour));
+  else if (background_ && !background_->isNull())
+    p.drawPixmap(0, 0, Scaled(QStringLiteral("background"), *background_, size()));
+  else
+    p.drawPixmap(0, 0, TablePicture(layout_.scale.sizeOne ? QStringLiteral("FonG") : QStringLiteral("FonGB"), size()));
+  if (view_.waiting) {
+    const QRect box(width() / 2 - 120, height() / 2 - 25, 240, 50);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    p.setBrush(QColor(235, 235, 220));
+    p.drawRoundedRect(box, 8, 8);
+    p.setPen(Qt::black);
+    p.setFont(RoleFont(FontRole::Serif, 16, true));
+    p.drawText(box, Qt::AlignCenter, Tr(Msg::PleaseWait));
+    return;
+  }
+  if (!view_.shown) return;
+  for (int team = 1; team <= 2; ++team) PaintBoard(p, team);
+  PaintPanel(p);
+  for (int seat = 1; seat <= 4; ++seat) PaintHand(p, seat);
+  for (int seat = 1; seat <= 4; ++seat) {
+    const TCardCode c = view_.trick[static_cast<std::size_t>(seat)];
+    if (IsCard(c)) p.drawPixmap(layout_.trick[static_cast<std::size_t>(seat)], Face(c));
+  }
+  for (int seat = 1; seat <= 4; ++seat) PaintPlate(p, seat);
+}
+
+void TableWidget::PaintHand(QPainter& p, int seat) {
+  const ViewHand& hand = view_.hands[static_cast<std::size_t>(seat)];
+  const std::vector<int> lefts = HandCardLefts(seat);
+  const int top = layout_.hand[static_cast<std::size_t>(seat)].top();
+  const bool up = seat == 4 || hand.faceUp;
+  for (std::size_t i = 0; i < hand.cards.size(); ++i) {
+    const QPixmap pm = up ? Face(hand.cards[i]) : Back();
+    p.drawPixmap(lefts[i], top, pm);
+  }
+}
+
+void TableWidget::PaintPlate(QPainter& p, int seat) {
+  const ViewPlate& plate = view_.plates[static_cast<std::size_t>(seat)];
+  if (plate.text.isEmpty()) return;
+  const QRect r = layout_.plate[static_cast<std::size_t>(seat)];
+  p.drawPixmap(r.topLeft(), TablePicture(PlatePictureName(plate.colour, layout_.scale.sizeOne), r.size()));
+  const double limit = 150 * layout_.scale.s;
+  QFont f;
+  for (int h : {18, 16, 14}) {
+    f = RoleFont(FontRole::Serif, h, true);
+    if (QFontMetrics(f).horizontalAdvance(plate.text) <= limit) break;
+  }
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(r, Qt::AlignCenter, plate.text);
+}
+
+void TableWidget::PaintBoard(QPainter& p, int team) {
+  const ViewBoard& b = view_.boards[static_cast<std::size_t>(team)];
+  const QRect r = layout_.board[static_cast<std::size_t>(team)];
+  const QString picture = layout_.scale.sizeOne ? QStringLiteral("TabloSm") : QStringLiteral("TabloBg");
+  p.drawPixmap(r.topLeft(), TablePicture(picture, r.size()));
+  // Places inside the 155 x 95 board picture.
+  const double f = r.width() / 155.0;
+  auto at = [&](int x1, int y1, int x2, int y2) {
+    return QRect(r.left() + static_cast<int>(std::lround(x1 * f)), r.top() + static_cast<int>(std::lround(y1 * f)),
+                 static_cast<int>(std::lround((x2 - x1) * f)), static_cast<int>(std::lround((y2 - y1) * f)));
+  };
+  if (b.cardPoints) {
+    QString text = QString::number(*b.cardPoints);
+    QColor colour(200, 0, 200);
+    if (b.tone == ViewBoard::Tone::Pending) colour = QColor(0, 150, 0);
+    if (b.tone == ViewBoard::Tone::GameScore) {
+      colour = QColor(210, 0, 0);
+      if (*b.cardPoints > 0) text.prepend(QLatin1Char('+'));
+    }
+    const QRect place = at(9, 9, 97, 61);
+    QFont font = RoleFont(FontRole::Decor, 30, true);
+    while (QFontMetrics(font).horizontalAdvance(text) > place.width() && font.pixelSize() > 8)
+      font.setPixelSize(font.pixelSize() - 1);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(place, Qt::AlignCenter, text);
+  }
+  if (b.gamePoints) {
+    p.setFont(RoleFont(FontRole::Decor, 20, true));
+    p.setPen(QColor(0, 0, 230));
+    p.drawText(at(103, 9, 146, 45), Qt::AlignCenter, QString::number(*b.gamePoints));
+  }
+  if (b.justWon) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(6, static_cast<int>(std::lround(14 * layout_.scale.s))));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 128));
+    p.drawText(at(103, 50, 146, 86), Qt::AlignCenter, QString::number(*b.justWon));
+  }
+  if (b.highlight) {
+    const QRect place = at(9, 66, 97, 86);
+    const int side = place.height();
+    p.drawPixmap(place.center().x() - side / 2, place.top(), TablePicture(QStringLiteral("Hand_Up"), QSize(side, side)));
+  }
+}
+
+void TableWidget::PaintPanel(QPainter& p) {
+  const QRect r = layout_.panel;
+  const QString picture = layout_.scale.sizeOne ? QStringLiteral("RamkaBBSm") : QStringLiteral("RamkaBBBg");
+  p.drawPixmap(r.topLeft(), TablePicture(picture, r.size()));
+  const double s = layout_.scale.s;
+  auto line = [&](double centreY, double h) {
+    return QRect(r.left(), r.top() + static_cast<int>(std::lround((centreY - h / 2) * s)), r.width(),
+                 static_cast<int>(std::lround(h * s)));
+  };
+  p.setFont(RoleFont(FontRole::Decor, 28, true));
+  p.setPen(QColor(0, 0, 220));
+  const QString round = Tr(Msg::PanelRound) + QLatin1Char(' ') + QString::number(view_.dealNumber);
+  QFont f = RoleFont(FontRole::Decor, 28, true);
+  while (QFontMetrics(f).horizontalAdvance(round) > r.width() - 8 && f.pixelSize() > 8)
+    f.setPixelSize(f.pixelSize() - 1);
+  p.setFont(f);
+  p.drawText(line(20, 36), Qt::AlignCenter, round);
+  if (view_.trump != kNoSuit) {
+    p.setPen(QColor(0, 140, 0));
+    p.drawText(line(60, 36), Qt::AlignCenter, Tr(Msg::TrumpColon));
+    const int side = static_cast<int>(std::lround(40 * s));
+    const QRect place = line(95, 40);
+    const QPixmap sign = SuitSignPicture(view_.trump, QSize(side, side));
+    p.drawPixmap(place.center().x() - side / 2 + 1, place.center().y() - side / 2 + 1, sign);
+  }
+}
+
+void TableWidget::mouseMoveEvent(QMouseEvent* event) {
+  const int index = HandCardAt(4, event->position().toPoint());
+  const bool hand = index > 0 && playable_ && playable_(index);
+  setCursor(ProgramCursor(hand ? CursorUse::Hand : CursorUse::Arrow, settings_.OwnCursor));
+}
+
+void TableWidget::leaveEvent(QEvent*) {
+  setCursor(ProgramCursor(CursorUse::Arrow, settings_.OwnCursor));
+}
+
+bool TableWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = view_.shown && panelTip_ && layout_.panel.contains(help->pos()) ? panelTip_() : QString();
+    if (tip.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), tip, this, layout_.panel);
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  const bool right = event->button() == Qt::RightButton;
+  if (!view_.shown) return;
+  for (int seat = 1; seat <= 4; ++seat) {
+    const int index = HandCardAt(seat, pos);
+    if (index == 0) continue;
+    if (right)
+      emit cardNameRequested(seat, index, false);
+    else if (seat == 4)
+      emit handCardClicked(index);
+    return;
+  }
+  const bool inHandArea = std::any_of(layout_.hand.begin() + 1, layout_.hand.end(),
+                                      [&](const QRect& r) { return r.contains(pos); });
+  if (layout_.centre.contains(pos)) {
+    if (!right) return;
+    for (int seat = 4; seat >= 1; --seat)
+      if (IsCard(view_.trick[static_cast<std::size_t>(seat)]) &&
+          QRect(layout_.trick[static_cast<std::size_t>(seat)], layout_.card).contains(pos)) {
+        emit cardNameRequested(seat, 0, true);
+        return;
+      }
+    return;
+  }
+  if (right && !inHandArea) emit tableMenuRequested(event->globalPosition().toPoint());
+}
+
+}  // namespace belvane

@@ -1,0 +1,161 @@
+// The painted game table: hands, trick, speech plates, score boards, game panel, the two
+// table buttons and the card flights. It shows a TableView, which the presentation steps
+// change in the order the engine reported; it never reads the engine's state to paint.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/settings.h"
+#include "engine/cards.h"
+#include "messages.h"
+#include "ui/packages/packages.h"
+#include "ui/table/table_layout.h"
+
+namespace belvane {
+
+struct ViewHand {
+  std::vector<TCardCode> cards;
+  bool faceUp = false;
+};
+
+struct ViewPlate {
+  QString text;  // empty: cleared to the table
+  QChar colour = 'y';
+};
+
+struct ViewBoard {
+  std::optional<int> gamePoints;
+  std::optional<int> cardPoints;
+  std::optional<int> justWon;
+  enum class Tone { Points, Pending, GameScore } tone = Tone::Points;
+  bool highlight = false;
+};
+
+struct ViewFlight {
+  TCardCode card;
+  bool faceUp = true;
+  QPoint from;
+  QPoint to;
+};
+
+struct TableView {
+  bool shown = false;  // the table's furniture is on screen
+  std::array<ViewHand, 5> hands{};
+  std::array<TCardCode, 5> trick{};  // by seat
+  std::array<ViewPlate, 5> plates{};
+  std::array<ViewBoard, 3> boards{};
+  int dealNumber = 0;
+  std::uint8_t trump = kNoSuit;
+  Msg mainCaption = Msg::ButtonOK;
+  bool mainVisible = false;
+  bool mainEnabled = false;
+  bool secondVisible = false;
+  bool secondEnabled = false;
+  bool waiting = false;  // "Please, wait..." over a hidden table
+};
+
+class TableWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TableWidget(const Settings& settings, QWidget* parent = nullptr);
+
+  TableView& View() { return view_; }
+  const TableView& View() const { return view_; }
+  // Call after changing View(): repaints the still part of the table.
+  void ViewChanged();
+  void ResetView();
+
+  const TableLayout& Layout() const { return layout_; }
+  // Re-computes the layout for the current settings and widget size.
+  void Relayout();
+
+  // Moves cards from `from` to `to` over `durationMs`; `done` runs when they arrive.
+  void StartFlights(std::vector<ViewFlight> flights, int durationMs, std::function<void()> done);
+  bool Flying() const { return !flights_.empty(); }
+
+  // The local player's hand as laid out now: the left edges of its cards (index 1..n).
+  std::vector<int> HandCardLefts(int seat) const;
+  // The seat whose hand is under p and the 1-based card index there, or 0.
+  int HandCardAt(int seat, QPoint p) const;
+
+  QPushButton* MainButton() { return main_; }
+  QPushButton* SecondButton() { return second_; }
+
+  // Decides the hand cursor over card `index` of the local hand (may it be played now?).
+  void SetPlayableTest(std::function<bool(int index)> f) { playable_ = std::move(f); }
+  // The card and background pictures of the current settings (faces, backs, background), held
+  // by the window; null for the built-in ones. Call again after the holders were refilled.
+  void SetPictureHolders(const TCardPictures* cards, const QImage* background);
+
+  // The balloon over the game panel.
+  void SetPanelTip(std::function<QString()> f) { panelTip_ = std::move(f); }
+  // Frames drawn by card flights since the widget was made (for frame-rate figures).
+  int FlightFrames() const { return flightFrames_; }
+
+ signals:
+  void mainButtonClicked();
+  void secondButtonClicked();
+  // Any button but the right one on card `index` of the local hand.
+  void handCardClicked(int index);
+  // A right click on a card that lies open (a hand card, or a table card by seat).
+  void cardNameRequested(int seat, int index, bool onTable);
+  // A right click outside the hands and the table centre.
+  void tableMenuRequested(QPoint globalPos);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void RebuildStill();
+  void PaintHand(QPainter& p, int seat);
+  void PaintPlate(QPainter& p, int seat);
+  void PaintBoard(QPainter& p, int team);
+  void PaintPanel(QPainter& p);
+  void FlightFrame();
+  QRect FlightBounds() const;
+  QFont RoleFont(FontRole role, int designHeight, bool bold = false) const;
+  void SyncButtons();
+  QPixmap Face(TCardCode card);
+  QPixmap Back();
+  QPixmap Scaled(const QString& key, const QImage& image, QSize size);
+
+  const Settings& settings_;
+  TableView view_;
+  TableLayout layout_;
+  QPixmap still_;
+  bool stillDirty_ = true;
+  QPushButton* main_ = nullptr;
+  QPushButton* second_ = nullptr;
+
+  std::vector<ViewFlight> flights_;
+  int flightMs_ = 0;
+  QElapsedTimer flightClock_;
+  QTimer frameTimer_;
+  QRect lastFlightBounds_;
+  std::function<void()> flightDone_;
+  std::function<bool(int)> playable_;
+  std::function<QString()> panelTip_;
+  int flightFrames_ = 0;
+  const TCardPictures* cards_ = nullptr;
+  const QImage* background_ = nullptr;
+  QHash<QString, QPixmap> scaled_;  // holder pictures at the size drawn
+};
+
+}  // namespace belvane
