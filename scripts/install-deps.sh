@@ -9,7 +9,9 @@ PACKAGES=(
   gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop
   espeak-ng sox fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
   fluidsynth timgm6mb-soundfont
-  bc ccache python3 python3-dateutil pulseaudio libsox-fmt-mp3
+  bc ccache
+  qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql postgresql wrk curl
+  python3 python3-dateutil pulseaudio libsox-fmt-mp3
   fonts-nanum
   xvfb xauth imagemagick xdotool x11-utils
 )

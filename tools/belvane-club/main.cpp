@@ -1,0 +1,285 @@
+// belvane-club: runs a club of the game's web service and administers its database.
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QProcess>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "service/http_server.h"
+#include "service/sql_store.h"
+
+using namespace belvane::service;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: belvane-club COMMAND [OPTIONS]\n"
+    "\n"
+    "commands:\n"
+    "  serve       run the club's web service\n"
+    "  init        create or update the club database\n"
+    "  backup      copy the database to a file (SQLite) or dump it (PostgreSQL)\n"
+    "  post-news   publish a news item (raises the news issue number)\n"
+    "  add-song    add an MP3 file to the web music playlist\n"
+    "  add-file    serve a file for download (picture packages, the radio station list)\n"
+    "  grant       credit (or take back) Zels from the club treasury, e.g. after a payment\n"
+    "  pause       pause or resume the chat or the score tables\n"
+    "  zels        show the Zels held by members and issued by the treasury\n"
+    "\n"
+    "Every command takes --db sqlite:PATH (default sqlite:club.db) or\n"
+    "--db postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE. Run 'belvane-club COMMAND --help'\n"
+    "for the options of one command.\n";
+
+const std::map<std::string, std::string> kHelp = {
+    {"serve",
+     "usage: belvane-club serve [--db URL] [--listen ADDRESS:PORT] [--threads N] [--public-url URL]\n"
+     "                          [--rate PER_SECOND] [--burst N] [--hash-rate PER_SECOND] [--cheap-hashes]\n"
+     "  --listen      address and port to listen on (default 127.0.0.1:8080)\n"
+     "  --threads     worker threads, each with its own database connection\n"
+     "                (default 2 on SQLite, 8 on PostgreSQL)\n"
+     "  --public-url  how players reach the server, written into the directory text\n"
+     "                (default http://ADDRESS:PORT)\n"
+     "  --rate        requests a second allowed per caller address (default 50; 0 = no limit)\n"
+     "  --burst       requests a caller may send at once before the rate applies (default 200)\n"
+     "  --hash-rate   password hashes and checks a second per caller address, after a burst of\n"
+     "                20 (default 2; 0 = no limit)\n"
+     "  --cheap-hashes  weakest Argon2id parameters, for load tests only\n"
+     "Service paths: POST /account /records /statistics; GET /directory.txt /get_ip.php\n"
+     "/news.html /topup.html /musik/_playlist.html /musik/FILE /downloads/progr/cards/FILE;\n"
+     "GET and PUT /avatars/NICK.jpg (PUT needs the player's session cookie).\n"},
+    {"init", "usage: belvane-club init [--db URL]\n  creates the tables or applies missing migrations\n"},
+    {"backup",
+     "usage: belvane-club backup [--db URL] --to FILE\n"
+     "  SQLite: a consistent copy taken while the club runs; PostgreSQL: runs pg_dump into FILE\n"},
+    {"post-news", "usage: belvane-club post-news [--db URL] --title TEXT --text TEXT\n"},
+    {"add-song",
+     "usage: belvane-club add-song [--db URL] --artist NAME --title NAME FILE.mp3\n"
+     "  the song is served as /musik/ARTIST~TITLE.mp3 (blanks as \"_\") and listed in the playlist\n"},
+    {"add-file",
+     "usage: belvane-club add-file [--db URL] [--name NAME] FILE\n"
+     "  served as /downloads/progr/cards/NAME (default: the file's own name), e.g. ZelCards06A.dll\n"
+     "  or ZelRadio.rad\n"},
+    {"grant", "usage: belvane-club grant [--db URL] --nick NICK --amount N\n  N may be negative\n"},
+    {"pause", "usage: belvane-club pause [--db URL] chat|records on|off\n"},
+    {"zels", "usage: belvane-club zels [--db URL]\n"},
+};
+
+struct Args {
+  std::map<std::string, std::string> options;
+  std::vector<std::string> positional;
+  bool help = false;
+  bool cheap = false;
+};
+
+bool ParseArgs(int argc, char** argv, Args& args) {
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      args.help = true;
+    } else if (a == "--cheap-hashes") {
+      args.cheap = true;
+    } else if (a.starts_with("--")) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "belvane-club: %s needs a value\n", a.c_str());
+        return false;
+      }
+      args.options[a.substr(2)] = argv[++i];
+    } else {
+      args.positional.push_back(a);
+    }
+  }
+  return true;
+}
+
+std::string Option(const Args& args, const std::string& name, const std::string& fallback = {}) {
+  auto it = args.options.find(name);
+  return it == args.options.end() ? fallback : it->second;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "belvane-club: %s\n", message.c_str());
+  return 1;
+}
+
+std::unique_ptr<SqlStore> OpenStore(const Args& args, std::string& error) {
+  return SqlStore::Open(Option(args, "db", "sqlite:club.db"), error);
+}
+
+std::string Underscored(std::string text) {
+  for (char& c : text) {
+    if (c == ' ') c = '_';
+  }
+  return text;
+}
+
+int Serve(const Args& args) {
+  ServerConfig config;
+  config.database = Option(args, "db", "sqlite:club.db");
+  std::string listen = Option(args, "listen", "127.0.0.1:8080");
+  auto colon = listen.rfind(':');
+  if (colon == std::string::npos) return Fail("--listen needs ADDRESS:PORT");
+  std::string host = listen.substr(0, colon);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (!config.address.setAddress(QString::fromStdString(host))) return Fail("not an address: " + host);
+  try {
+    config.port = static_cast<quint16>(std::stoi(listen.substr(colon + 1)));
+    // Commits wait for the disk on PostgreSQL: more connections let them share a flush.
+    const bool postgres = config.database.starts_with("postgres");
+    config.threads = std::stoi(Option(args, "threads", postgres ? "8" : "2"));
+    config.ratePerSecond = std::stod(Option(args, "rate", "50"));
+    config.rateBurst = std::stod(Option(args, "burst", "200"));
+    config.hashRatePerSecond = std::stod(Option(args, "hash-rate", "2"));
+  } catch (...) {
+    return Fail("a number option is not a number");
+  }
+  config.publicUrl = Option(args, "public-url");
+  if (args.cheap) config.hashCost = CheapCost();
+
+  // SIGINT and SIGTERM end the event loop through a watcher thread.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  ClubServer server(config);
+  std::string error;
+  if (!server.Start(error)) return Fail(error);
+  std::printf("belvane-club: serving %s on %s (port %u)\n", config.database.c_str(), server.BaseUrl().c_str(),
+              server.Port());
+  std::fflush(stdout);
+  std::thread watcher([&stopSignals] {
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "quit", Qt::QueuedConnection);
+  });
+  watcher.detach();
+  int rc = QCoreApplication::exec();
+  server.Stop();
+  std::printf("belvane-club: stopped\n");
+  return rc;
+}
+
+int Run(const std::string& command, const Args& args) {
+  if (command == "serve") return Serve(args);
+  std::string error;
+  if (command == "backup" && Option(args, "db", "sqlite:club.db").starts_with("postgres")) {
+    std::string to = Option(args, "to");
+    if (to.empty()) return Fail("backup needs --to FILE");
+    int rc = QProcess::execute("pg_dump", {"--dbname", QString::fromStdString(Option(args, "db")), "--file",
+                                           QString::fromStdString(to)});
+    return rc == 0 ? 0 : Fail("pg_dump failed");
+  }
+  auto store = OpenStore(args, error);
+  if (!store) return Fail(error);
+  if (command == "init") {
+    std::printf("belvane-club: database ready (schema version %d)\n", store->SchemaVersion());
+    return 0;
+  }
+  if (command == "backup") {
+    std::string to = Option(args, "to");
+    if (to.empty()) return Fail("backup needs --to FILE");
+    if (!store->BackupTo(to, error)) return Fail("backup failed: " + error);
+    std::printf("belvane-club: copied to %s\n", to.c_str());
+    return 0;
+  }
+  if (command == "post-news") {
+    std::string title = Option(args, "title"), text = Option(args, "text");
+    if (title.empty() || text.empty()) return Fail("post-news needs --title and --text");
+    std::int64_t issue = 0;
+    if (store->PostNews(title, text, issue) != StoreStatus::Ok) return Fail(store->LastError());
+    std::printf("belvane-club: news issue %05lld published\n", static_cast<long long>(issue));
+    return 0;
+  }
+  if (command == "add-song" || command == "add-file") {
+    if (args.positional.size() != 1) return Fail(command + " needs one FILE");
+    QFile file(QString::fromStdString(args.positional[0]));
+    if (!file.open(QIODevice::ReadOnly)) return Fail("cannot read " + args.positional[0]);
+    QByteArray bytes = file.readAll();
+    std::string path, type;
+    if (command == "add-song") {
+      std::string artist = Option(args, "artist"), title = Option(args, "title");
+      if (artist.empty() || title.empty() || artist.find('~') != std::string::npos ||
+          artist.find('/') != std::string::npos || title.find('/') != std::string::npos) {
+        return Fail("add-song needs --artist and --title (without \"~\" or \"/\")");
+      }
+      path = "musik/" + Underscored(artist) + "~" + Underscored(title) + ".mp3";
+      type = "audio/mpeg";
+    } else {
+      std::string name = Option(args, "name", QFileInfo(file).fileName().toStdString());
+      if (name.empty() || name.find('/') != std::string::npos) return Fail("--name must be a plain file name");
+      path = "downloads/progr/cards/" + name;
+      type = "application/octet-stream";
+    }
+    if (store->PutFile(path, type, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))) !=
+        StoreStatus::Ok) {
+      return Fail(store->LastError());
+    }
+    std::printf("belvane-club: serving /%s (%lld bytes)\n", path.c_str(), static_cast<long long>(bytes.size()));
+    return 0;
+  }
+  if (command == "grant") {
+    Account account;
+    std::int64_t amount = 0;
+    try {
+      amount = std::stoll(Option(args, "amount", "x"));
+    } catch (...) {
+      return Fail("grant needs --amount N");
+    }
+    if (store->FindAccount(Option(args, "nick"), account) != StoreStatus::Ok) return Fail("no member with that nick");
+    StoreStatus s = store->Grant(account.id, amount);
+    if (s == StoreStatus::Refused) return Fail("the balance cannot go below zero");
+    if (s != StoreStatus::Ok) return Fail(store->LastError());
+    std::int64_t balance = 0;
+    store->Balance(account.id, balance);
+    std::printf("belvane-club: %s now holds %lld Zels\n", account.nick.c_str(), static_cast<long long>(balance));
+    return 0;
+  }
+  if (command == "pause") {
+    if (args.positional.size() != 2 || (args.positional[0] != "chat" && args.positional[0] != "records") ||
+        (args.positional[1] != "on" && args.positional[1] != "off")) {
+      return Fail("pause needs chat|records on|off");
+    }
+    if (store->SetSetting(args.positional[0] + "-paused", args.positional[1] == "on" ? "1" : "0") != StoreStatus::Ok) {
+      return Fail(store->LastError());
+    }
+    std::printf("belvane-club: %s %s\n", args.positional[0].c_str(), args.positional[1] == "on" ? "paused" : "open");
+    return 0;
+  }
+  if (command == "zels") {
+    std::int64_t members = 0, treasury = 0;
+    if (store->TotalZels(members, treasury) != StoreStatus::Ok) return Fail(store->LastError());
+    std::printf("members hold %lld Zels; the treasury issued %lld; sum %lld\n", static_cast<long long>(members),
+                static_cast<long long>(-treasury), static_cast<long long>(members + treasury));
+    return 0;
+  }
+  return Fail("unknown command " + command + "\n" + kUsage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    std::fputs(kUsage, argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  std::string command = argv[1];
+  Args args;
+  if (!ParseArgs(argc, argv, args)) return 2;
+  if (args.help) {
+    auto it = kHelp.find(command);
+    if (it == kHelp.end()) return Fail("unknown command " + command);
+    std::fputs(it->second.c_str(), stdout);
+    return 0;
+  }
+  return Run(command, args);
+}
