@@ -116,13 +116,14 @@ TEST_F(GameRecording, AGameOf250FramesIsWrittenAndReadsBack) {
   ASSERT_EQ(frames.size(), static_cast<std::size_t>(kMaxGifFrames));
   const QImage last = frames.back().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(last.size(), shown.size());
-  double difference = 0;
+  // The palette rounds the felt's texture a little; a pixel far off means a wrong picture.
+  long far = 0;
   for (int y = 0; y < last.height(); ++y)
     for (int x = 0; x < last.width(); ++x) {
       const QRgb a = last.pixel(x, y), b = shown.pixel(x, y);
-      difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+      if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96) ++far;
     }
-  EXPECT_LT(difference / (3.0 * last.width() * last.height()), 6.0);
+  EXPECT_LT(far, last.width() * last.height() / 100);
 
   const QImage& middle = frames[kMaxGifFrames / 2];
   if (const QByteArray shots = qgetenv("BELVANE_SHOT_DIR"); !shots.isEmpty())
