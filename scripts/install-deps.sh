@@ -11,6 +11,7 @@ RUNTIME_PACKAGES=(
   libgif7
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-cjk
   fluidsynth timgm6mb-soundfont
+  libavcodec59 libavformat59 libswresample4
 )
 # What building it needs (the packages are made from the card decks, voices and sounds).
 BUILD_PACKAGES=(
@@ -18,7 +19,7 @@ BUILD_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev
   libgif-dev
   gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop
-  espeak-ng sox bc
+  espeak-ng sox bc libsox-fmt-mp3
   qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql
   qtkeychain-qt6-dev
 )
@@ -29,6 +30,7 @@ TEST_PACKAGES=(
   at-spi2-core dbus python3-pyatspi
   desktop-file-utils appstream
   postgresql wrk curl
+  python3 python3-dateutil pulseaudio
   clang libclang-rt-dev
 )
 case "${1:-all}" in

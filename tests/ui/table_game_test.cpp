@@ -352,7 +352,7 @@ TEST_F(TableGame, RightClicksOpenTheTableMenuOnlyOutsideHandsAndCentre) {
   EXPECT_TRUE(enabled.contains(word(Msg::PopupExitToMenu)));
   EXPECT_TRUE(enabled.contains(word(Msg::PopupSpeed)));
   EXPECT_TRUE(enabled.contains(word(Msg::PopupAbout)));
-  EXPECT_TRUE(disabled.contains(word(Msg::PopupRadio)));
+  EXPECT_TRUE(enabled.contains(word(Msg::PopupRadio)));  // the radio window, from the menu on
 
   // "General score" during the game: the current score is still 0, and the game waits while
   // the dialog is open.

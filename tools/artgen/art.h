@@ -70,6 +70,7 @@ void DrawTableArt(Output& out);
 void DrawMenuArt(Output& out);
 void DrawEndGameArt(Output& out);
 void DrawCountArt(Output& out);
+void DrawExtrasArt(Output& out);
 bool WriteMidiSong(const QString& path);
 bool WriteQrc(const QString& root, const QString& qrcPath);
 bool WriteContactSheet(const QString& root, const QString& sheetPath);

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     artgen::DrawMenuArt(out);  // after the faces: its animations show cards
     artgen::DrawEndGameArt(out);
     artgen::DrawCountArt(out);
+    artgen::DrawExtrasArt(out);
     QDir().mkpath(root + "/music");
     if (!artgen::WriteMidiSong(root + "/music/MidiSong.mid")) {
       std::fprintf(stderr, "artgen: cannot write the menu tune\n");

@@ -201,7 +201,7 @@ const CalendarPicture kPictures[] = {
     {"R_TEACHER", "✎", 0x406080},  {"R_WAR0000", "★", 0xb02020},  {"R_RUSGEOR", "✠", 0xd08010},
     {"R_RUSORDN", "✪", 0xb02020},  {"R_RUSZNAN", "✦", 0x2050a0},  {"R_USA4JUL", "✶", 0xb02030},
     {"R_USABLAG", "☘", 0x208040},  {"R_USAELVI", "♪", 0x303030},  {"R_USAPATR", "✪", 0x203070},
-    {"R_1A", "A", 0x3060a0},       {"R_1M", "M", 0xa03060}};
+    {"R_1April0", "☺", 0x3060a0},  {"R_1May000", "✿", 0xa03060}};
 
 // Flags as horizontal stripes (top to bottom).
 struct Flag {
@@ -326,14 +326,125 @@ bool MakeRadio(PackageFiles& out) {
     p.drawRoundedRect(QRectF(2, 2, 126, 66), 8, 8);
   }
   out.Png("RRADIO_RAMKA", frame);
-  for (const auto& [name, label] : {std::pair{"RRADIO_LOGO_RADIOUN", "Radio"}, std::pair{"RRADIO_LOGO_AVTORADIO", "Avto"}}) {
+  // Station logos: our own lettering on a coloured badge (not the broadcasters' marks).
+  struct Logo {
+    const char* name;
+    const char* label;
+    QRgb top, bottom, text;
+  };
+  const Logo logos[] = {
+      {"RRADIO_LOGO_RADIOUN", "Radio", 0x1e3c8c, 0x0a143c, 0xfae678},
+      {"RRADIO_LOGO_AVTORADIO", "Авто", 0xc02020, 0x601010, 0xffffff},
+      {"RRADIO_LOGO_MAYAK", "Маяк", 0x2060c0, 0x103060, 0xffffff},
+      {"RRADIO_LOGO_RADIOROSSII", "Россия", 0x3050a0, 0x182850, 0xffe080},
+      {"RRADIO_LOGO_VESTIFM", "Вести", 0x404040, 0x101010, 0xff4040},
+      {"RRADIO_LOGO_RECORD", "Record", 0xf07020, 0x803010, 0xffffff},
+      {"RRADIO_LOGO_PARADISE", "Paradise", 0x30a0a0, 0x105050, 0xffffff},
+      {"RRADIO_LOGO_SOMAFM", "SomaFM", 0x202020, 0x000000, 0x60e0ff},
+      {"RRADIO_LOGO_KEXP", "KEXP", 0xe0e0e0, 0x909090, 0x202020},
+      {"RRADIO_LOGO_BBC", "World", 0xb01030, 0x500818, 0xffffff},
+      {"RRADIO_LOGO_TRIPLEJ", "triple j", 0xe02020, 0x701010, 0xffffff},
+      {"RRADIO_LOGO_DLF", "DLF", 0x1c4c8c, 0x0c2040, 0xffffff},
+      {"RRADIO_LOGO_FIP", "FIP", 0xe0206c, 0x700c34, 0xffffff},
+      {"RRADIO_LOGO_FRANCEINTER", "Inter", 0xd02030, 0x681018, 0xffffff},
+      {"RRADIO_LOGO_FRANCEMUSIQUE", "Musique", 0x8020a0, 0x401050, 0xffffff},
+      {"RRADIO_LOGO_RAI", "Rai", 0x2050b0, 0x102858, 0xffffff},
+      {"RRADIO_LOGO_NPO", "NPO", 0xff7a00, 0x803d00, 0xffffff},
+      {"RRADIO_LOGO_SR", "SR", 0x00a0d0, 0x005068, 0xffffff},
+      {"RRADIO_LOGO_CRO", "ČRo", 0x202060, 0x101030, 0xffffff},
+  };
+  for (const Logo& l : logos) {
     QImage logo = NewImage(120, 60);
     QPainter p(&logo);
     p.setRenderHint(QPainter::Antialiasing);
-    Gradient(p, QRectF(0, 0, 120, 60), QColor(30, 60, 140), QColor(10, 20, 60));
-    CentredText(p, QRectF(0, 0, 120, 60), label, Font(24, true), QColor(250, 230, 120));
+    Gradient(p, QRectF(0, 0, 120, 60), QColor(l.top), QColor(l.bottom));
+    const QString label = QString::fromUtf8(l.label);
+    CentredText(p, QRectF(0, 0, 120, 60), label, Font(label.size() > 6 ? 17 : 24, true), QColor(l.text));
     p.end();
-    out.Png(name, logo);
+    out.Png(l.name, logo);
+  }
+  // The country filter's flags, 24 x 16, by country code: stripes (horizontal unless noted)
+  // and a few marks, drawn simply.
+  struct CountryFlag {
+    const char* code;
+    std::vector<QRgb> stripes;
+    bool vertical;
+    int mark;  // 0 none, 1 disc, 2 cross (Nordic), 3 canton, 4 union, 5 maple, 6 star
+    QRgb markColour;
+  };
+  const CountryFlag flags[] = {
+      {"RUS", {0xffffff, 0x1040a0, 0xd02020}, false, 0, 0},
+      {"UA0", {0x0057b7, 0xffd700}, false, 0, 0},
+      {"BEL", {0xc8313e, 0xc8313e, 0x4aa657}, false, 0, 0},
+      {"MOL", {0x0046ae, 0xffd200, 0xcc092f}, true, 0, 0},
+      {"EST", {0x0072ce, 0x000000, 0xffffff}, false, 0, 0},
+      {"LAT", {0x9e3039, 0xffffff, 0x9e3039}, false, 0, 0},
+      {"LIT", {0xfdb913, 0x006a44, 0xc1272d}, false, 0, 0},
+      {"ARM", {0xd90012, 0x0033a0, 0xf2a800}, false, 0, 0},
+      {"GEO", {0xffffff}, false, 2, 0xe8112d},
+      {"AZE", {0x00b5e2, 0xef3340, 0x509e2f}, false, 0, 0},
+      {"KZ0", {0x00afca}, false, 1, 0xfec50c},
+      {"UZ0", {0x0099b5, 0xffffff, 0x1eb53a}, false, 0, 0},
+      {"USA", {0xb22234, 0xffffff, 0xb22234, 0xffffff, 0xb22234, 0xffffff, 0xb22234}, false, 3, 0x3c3b6e},
+      {"CAN", {0xd52b1e, 0xffffff, 0xffffff, 0xd52b1e}, true, 5, 0xd52b1e},
+      {"UK0", {0x012169}, false, 4, 0xc8102e},
+      {"AUS", {0x012169}, false, 6, 0xffffff},
+      {"DE0", {0x000000, 0xdd0000, 0xffce00}, false, 0, 0},
+      {"FRA", {0x0055a4, 0xffffff, 0xef4135}, true, 0, 0},
+      {"ITA", {0x009246, 0xffffff, 0xce2b37}, true, 0, 0},
+      {"NED", {0xae1c28, 0xffffff, 0x21468b}, false, 0, 0},
+      {"SWE", {0x006aa7}, false, 2, 0xfecc00},
+      {"CZ0", {0xffffff, 0xd7141a}, false, 3, 0x11457e},
+      {"ESP", {0xaa151b, 0xf1bf00, 0xf1bf00, 0xaa151b}, false, 0, 0},
+      {"BRA", {0x009c3b}, false, 1, 0xffdf00},
+      {"IND", {0xff9933, 0xffffff, 0x138808}, false, 0, 0},
+      {"CHI", {0xee1c25}, false, 6, 0xffff00},
+      {"JAP", {0xffffff}, false, 1, 0xbc002d},
+      {"SK0", {0xffffff}, false, 1, 0xcd2e3a},
+  };
+  for (const CountryFlag& f : flags) {
+    QImage image = NewImage(24, 16);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int n = int(f.stripes.size());
+    for (int i = 0; i < n; ++i) {
+      const QRectF band = f.vertical ? QRectF(24.0 * i / n, 0, 24.0 / n, 16) : QRectF(0, 16.0 * i / n, 24, 16.0 / n);
+      p.fillRect(band, QColor(f.stripes[std::size_t(i)]));
+    }
+    const QColor mark(f.markColour);
+    p.setPen(Qt::NoPen);
+    p.setBrush(mark);
+    switch (f.mark) {
+      case 1: p.drawEllipse(QPointF(12, 8), 4.5, 4.5); break;
+      case 2:
+        p.fillRect(QRectF(7, 0, 3, 16), mark);
+        p.fillRect(QRectF(0, 6.5, 24, 3), mark);
+        break;
+      case 3:
+        if (QString(f.code) == "CZ0") p.drawPolygon(QPolygonF({{0, 0}, {11, 8}, {0, 16}}));
+        else p.fillRect(QRectF(0, 0, 10, 8.6), mark);
+        break;
+      case 4:
+        p.setPen(QPen(Qt::white, 3));
+        p.drawLine(QPointF(0, 0), QPointF(24, 16));
+        p.drawLine(QPointF(24, 0), QPointF(0, 16));
+        p.fillRect(QRectF(9.5, 0, 5, 16), Qt::white);
+        p.fillRect(QRectF(0, 5.5, 24, 5), Qt::white);
+        p.fillRect(QRectF(10.5, 0, 3, 16), mark);
+        p.fillRect(QRectF(0, 6.5, 24, 3), mark);
+        break;
+      case 5: p.drawEllipse(QPointF(12, 8), 3.5, 4); break;
+      case 6:
+        p.drawEllipse(QPointF(6, 5), 2.2, 2.2);
+        p.drawEllipse(QPointF(17, 11), 1.6, 1.6);
+        break;
+      default: break;
+    }
+    p.setPen(QPen(QColor(60, 60, 60), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.4, 0.4, 23.2, 15.2));
+    p.end();
+    out.Png(QString("RFLAG_") + f.code, image);
   }
   return out.Ok();
 }

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "ui/common/font_standins.h"
 #include "ui/common/program_dir.h"
+#include "ui/extras/audio_stream.h"
 #include "ui/packages/packages.h"
 #include "ui/resources/assets.h"
 #include "ui/shell/main_window.h"
@@ -38,6 +39,7 @@ int CheckPackages(const QString& programDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  belvane::PrepareMediaBackend();  // before any sound object exists
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Belvane"));
   QApplication::setApplicationVersion(QStringLiteral(BELVANE_VERSION));

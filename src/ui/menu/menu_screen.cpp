@@ -20,6 +20,7 @@
 #include "ui/common/program_dir.h"
 #include "ui/menu/menu_button.h"
 #include "ui/menu/menu_caption.h"
+#include "ui/extras/menu_extras.h"
 #include "ui/menu/music_player.h"
 #include "ui/packages/packages.h"
 
@@ -167,7 +168,9 @@ MenuScreen::~MenuScreen() {
 void MenuScreen::setMenuActive(bool active) {
   if (active == active_) return;
   active_ = active;
-  if (active_ && settings_.MusicOn) {
+  if (extras_) extras_->SetShown(active_);
+  // The menu music and a playing radio are not heard together.
+  if (active_ && settings_.MusicOn && !(extras_ && extras_->RadioPlaying())) {
     MenuMusic::Instance().Start();
   } else if (!active_) {
     MenuMusic::Instance().Stop();
@@ -249,14 +252,18 @@ void MenuScreen::Layout() {
   emblemRect_ = Proportional(205, 183, 350, 40);
   gifRects_[0] = FixedSize(7, 290, kGifSize.width(), kGifSize.height());
   gifRects_[1] = FixedSize(592, 290, kGifSize.width(), kGifSize.height());
-  // No calendar on this menu, so the candles keep their inner places.
-  candleRects_[0] = FixedSize(60, 30, kCandleSize.width(), kCandleSize.height());
-  candleRects_[1] = FixedSize(600, 30, kCandleSize.width(), kCandleSize.height());
+  // The candles step outwards to make room for the calendar panels.
+  const int c = extras_ && extras_->CalendarAvailable() ? 20 : 0;
+  candleRects_[0] = FixedSize(60 - c, 30, kCandleSize.width(), kCandleSize.height());
+  candleRects_[1] = FixedSize(600 + c, 30, kCandleSize.width(), kCandleSize.height());
   for (int c = 0; c < 2; ++c) {
     for (int i = 0; i < 3; ++i) {
       flameRects_[c * 3 + i] = QRect(candleRects_[c].topLeft() + kFlameOffsets[i], kFlameSize);
     }
   }
+  if (extras_)
+    extras_->Layout({size(), candleRects_[0], candleRects_[1], topTen_->geometry(), options_->geometry(), gifRects_[0],
+                     newPlayer_->geometry(), slots_[4]->geometry()});
 }
 
 const QImage& MenuScreen::MenuBackground() {
@@ -346,9 +353,16 @@ void MenuScreen::FillClubTable() {
                                                          : QString::fromStdString(texts[k]));
 }
 
+void MenuScreen::SetExtras(MenuExtras* extras) {
+  extras_ = extras;
+  reloadClub();
+  if (extras_) extras_->SetShown(active_);
+}
+
 void MenuScreen::reloadClub() {
   MenuBackground();  // first: a missing package may turn the design back to the default
   ApplyStyles();
+  if (extras_) extras_->RebuildCalendar();
   Layout();
   newPlayer_->setText(Word(Msg::MenuNewPlayer));
   topTen_->setText(Word(Msg::MenuTopTen));

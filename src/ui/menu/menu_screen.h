@@ -16,6 +16,7 @@
 namespace belvane {
 
 class MenuButton;
+class MenuExtras;
 
 class MenuScreen : public QWidget {
   Q_OBJECT
@@ -34,6 +35,12 @@ class MenuScreen : public QWidget {
 
   // The club table texts as shown (header first, then slots 1..5); for tests.
   QStringList clubTexts() const;
+
+  // The calendar panels, clocks, radio panel, icon columns and music buttons; placed with the
+  // menu and shown with it. Owned by the menu widget (they are its children).
+  void SetExtras(MenuExtras* extras);
+  MenuExtras* Extras() const { return extras_; }
+  QRect CandleRect(int i) const { return candleRects_[i]; }
 
  public slots:
   // Re-reads the club file and the settings (language, designs, window size) and lays the
@@ -80,6 +87,7 @@ class MenuScreen : public QWidget {
 
   Settings& settings_;
   bool active_ = false;
+  MenuExtras* extras_ = nullptr;
 
   MenuButton* header_ = nullptr;
   std::array<MenuButton*, 5> slots_{};

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -23,6 +25,11 @@
 #include "ui/common/help_viewer.h"
 #include "ui/common/notice_dialog.h"
 #include "ui/common/options_firework.h"
+#include "ui/extras/game_recorder.h"
+#include "ui/extras/menu_extras.h"
+#include "ui/extras/music_buttons.h"
+#include "ui/extras/radio_controller.h"
+#include "ui/extras/radio_window.h"
 #include "ui/common/qt_translations.h"
 #include "ui/lan/lan_controller.h"
 #include "ui/menu/history_window.h"
@@ -117,6 +124,15 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
 
   playTimer_.setInterval(kDealTickMs);
   connect(&playTimer_, &QTimer::timeout, this, &MainWindow::PlayTimerTick);
+  // The extras live for the run: radio, web music and the game recorder.
+  const QString folder = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+  radio_ = new RadioController(folder, settings_, this);
+  music_ = new WebMusicPlayer(QUrl(QString::fromLatin1(kPackageServer)), this);
+  recorder_ = new GameRecorder(this, settings_, programDir_);
+  connect(radio_, &RadioController::startedPlaying, this, [] { MenuMusic::Instance().Stop(); });
+  connect(radio_, &RadioController::streamFailed, this, [this](const QString& station, const QString&) {
+    Tell(Tr(Msg::RadioCantPlay) + QLatin1Char('\n') + station);
+  });
   BuildPopup();
 
   resize(settings_.ClientWidth, settings_.ClientHeight);
@@ -142,8 +158,11 @@ void MainWindow::BuildPopup() {
     adapter_->PlayNow(QStringLiteral("WOpenFo"));
     OpenHelp(this);
   });
+  actRadio_ = popup_->addAction(Tr(Msg::PopupRadio), this, &MainWindow::ShowRadioWindow);
+  actRadio_->setEnabled(false);  // from the main menu on
+  laterItems_.emplace_back(actRadio_, Msg::PopupRadio);
   // Windows that come with later work are shown, not yet available; About is there now.
-  for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupRadio, Msg::PopupChat}) {
+  for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupChat}) {
     QAction* a = popup_->addAction(Tr(m));
     a->setEnabled(m == Msg::PopupAbout);
     if (m == Msg::PopupAbout) connect(a, &QAction::triggered, this, &MainWindow::ShowAbout);
@@ -197,6 +216,8 @@ bool MainWindow::Initialize() {
   }
   Relabel();
   table_->Relayout();
+  radio_->LoadRadioState(nullptr, QString::fromLatin1(kPackageServer));
+  music_->LoadPlaylist();
 
   start_ = new StartScreen(settings_.Language, stack_);
   stack_->addWidget(start_);
@@ -216,6 +237,8 @@ void MainWindow::LeaveStartScreen() {
   }
   ApplySize();
   ShowMenu();
+  actRadio_->setEnabled(true);
+  radio_->StartIfWanted();
 }
 
 void MainWindow::ApplySize() {
@@ -256,6 +279,11 @@ void MainWindow::ShowMenu() {
             [this] { ShowTopTenWindow(this, settings_.LanGame); });
     connect(menu_, &MenuScreen::historyRequested, this, [this] { ShowHistoryWindow(this); });
     connect(menu_, &MenuScreen::optionsRequested, this, &MainWindow::ShowOptions);
+    extras_ = new MenuExtras(menu_, settings_, QString::fromStdString(programDir_.string()) + QLatin1Char('/'), *radio_, *music_);
+    connect(extras_, &MenuExtras::radioWindowRequested, this, &MainWindow::ShowRadioWindow);
+    connect(extras_, &MenuExtras::radioUnavailable, this, [this] { ShowNotice(this, RadioController::UnavailableText()); });
+    connect(extras_, &MenuExtras::iconClicked, this, [this](MenuIcon icon) { MenuIconClicked(static_cast<int>(icon)); });
+    menu_->SetExtras(extras_);
     connect(menu_, &MenuScreen::soundRequested, this, [this](const QString& name) { adapter_->PlayNow(name); });
     connect(menu_, &MenuScreen::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
   }
@@ -361,6 +389,7 @@ bool MainWindow::EnterTable(int gameMode, const QString& name, const QString& pa
 void MainWindow::ShowTableForGame() {
   if (menu_) menu_->setMenuActive(false);
   MenuMusic::Instance().Stop();
+  recorder_->StartGifRecording();  // from the empty table of the new game on
   if (!picturesLoaded_) LoadTablePictures();
   queue_->Clear();
   table_->ResetView();
@@ -473,6 +502,36 @@ void MainWindow::LoadTablePictures() {
   table_->Relayout();
 }
 
+void MainWindow::ShowRadioWindow() {
+  if (!radio_->Available()) {
+    ShowNotice(this, RadioController::UnavailableText());
+    return;
+  }
+  if (dialog_) return;
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  auto* w = new TFormRadio(*radio_, QString::fromStdString(programDir_.string()) + QLatin1Char('/'), this);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->open();
+}
+
+void MainWindow::MenuIconClicked(int icon) {
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  const QString site = QString::fromLatin1(kPackageServer);
+  switch (static_cast<MenuIcon>(icon)) {
+    case MenuIcon::MoreGames: QDesktopServices::openUrl(QUrl(site + "/games.html")); break;
+    case MenuIcon::Support: QDesktopServices::openUrl(QUrl(site + "/support.html")); break;
+    case MenuIcon::Android: QDesktopServices::openUrl(QUrl(site + "/downloads/Belvane.apk")); break;
+    case MenuIcon::GooglePlay: break;  // shown only with a store link
+    case MenuIcon::Help: QDesktopServices::openUrl(QUrl(site + "/online-help.html")); break;
+    // The online services answer through the club service's client; without an account
+    // there is nothing to open yet.
+    case MenuIcon::Tournament: ShowNotice(this, Tr(Msg::TourLogInFirst)); break;
+    case MenuIcon::WorldTopTen:
+    case MenuIcon::Statistics:
+    case MenuIcon::Account: ShowNotice(this, Tr(Msg::ErrConnectServer)); break;
+  }
+}
+
 void MainWindow::ChangeWindowSize(int size) {
   settings_.WindowSize = static_cast<std::uint8_t>(size);
   ClearPictureCache();
@@ -579,6 +638,9 @@ void MainWindow::ShowOptions() {
       case OptionsChange::WindowSize:
         ChangeWindowSize(settings_.WindowSize);
         break;
+      case OptionsChange::RadioList:
+        radio_->LoadRadioState(nullptr, QString::fromLatin1(kPackageServer));
+        break;
       case OptionsChange::Language:
         SetLanguage(settings_.Language);
         UseQtTranslations(settings_.Language);
@@ -625,6 +687,7 @@ void MainWindow::ChangeName() {
 
 void MainWindow::RecordResult() {
   if (!st_.ResultReady) return;
+  recorder_->FinishGifRecording();
   table_->View().waiting = true;
   table_->ViewChanged();
   const RecordOutcome out = session_.RecordResult(NowStamp());
@@ -644,6 +707,7 @@ void MainWindow::RecordResult() {
 }
 
 void MainWindow::ReturnToMenu() {
+  recorder_->FinishGifRecording();
   lan_->End();  // a LAN game closes its connections
   session_.Close();
   queue_->Clear();
@@ -673,6 +737,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
   }
   MenuMusic::Instance().Stop();
+  // A recording of the game is written whole while the window goes (the recorder waits).
+  recorder_->FinishGifRecording();
+  if (initialized_ && !radio_->SaveRadioState())
+    TellProblem(FileProblem{Msg::FileDiskWriteError, (programDir_ / std::string(kRadioStateFile)).string()});
   if (initialized_)
     if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
   if (game) {

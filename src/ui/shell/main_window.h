@@ -31,6 +31,10 @@ class QStackedWidget;
 namespace belvane {
 
 class EngineAdapter;
+class GameRecorder;
+class MenuExtras;
+class RadioController;
+class WebMusicPlayer;
 class LanController;
 class MenuScreen;
 class PresentationQueue;
@@ -75,6 +79,12 @@ class MainWindow : public QMainWindow {
   LanController* Lan() const { return lan_; }
   // The game dialog open over the table (suit, count, end of series, speed), if any.
   QDialog* GameDialog() const { return dialog_; }
+  // The extras: radio, web music, game recording and the menu's extra panels.
+  RadioController* Radio() const { return radio_; }
+  WebMusicPlayer* Music() const { return music_; }
+  GameRecorder* Recorder() const { return recorder_; }
+  MenuExtras* Extras() const { return extras_; }
+  QAction* RadioAction() const { return actRadio_; }
   bool InGame() const;
   bool OnMenu() const;
   QTimer& PlayTimer() { return playTimer_; }
@@ -88,6 +98,7 @@ class MainWindow : public QMainWindow {
   void ShowSpeedDialog();
   void ChangeName();  // the popup's "To change a name" during a game
   void ShowOptions();
+  void ShowRadioWindow();  // the popup's "Radio" and the radio panel's right click
   void ShowAbout();
   // A new WindowSize (1..5): the window takes its size at once; the pictures for the new size
   // are made off the window's thread and replace the old ones when ready.
@@ -124,6 +135,7 @@ class MainWindow : public QMainWindow {
   // computer deals at once, a LAN game's session deals.
   bool EnterTable(int gameMode, const QString& name, const QString& password, bool lan);
   void ApplySize();
+  void MenuIconClicked(int icon);
   bool Ask(const QString& text);
   void Tell(const QString& text);
   void TellProblem(const FileProblem& p);
@@ -165,6 +177,11 @@ class MainWindow : public QMainWindow {
   QAction* actChangeName_ = nullptr;
   QAction* actSpeed_ = nullptr;
   QAction* actHelp_ = nullptr;
+  QAction* actRadio_ = nullptr;
+  RadioController* radio_ = nullptr;
+  WebMusicPlayer* music_ = nullptr;
+  GameRecorder* recorder_ = nullptr;
+  MenuExtras* extras_ = nullptr;
   std::vector<std::pair<QAction*, Msg>> laterItems_;
 
   QTimer playTimer_;

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Screenshots of the main menu's extras under Xvfb: the menu at window size 4 with the
+# calendar panels, clocks, radio panel and icon columns; the radio window; and a frame of a
+# recorded game (taken by the recording test, which records a game at window size 3).
+#   scripts/screenshots-extras.sh [BUILD_DIR] [OUTPUT_DIR]   (OUTPUT_DIR defaults to BUILD_DIR/screenshots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+out=${2:-$build/screenshots}
+program=$build/bin/belvane
+[ -x "$program" ] || { echo "No $program: build the game first." >&2; exit 1; }
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d)
+trap 'kill "${game:-0}" "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+cp "$build"/bin/Belvane.clb "$build"/bin/Belvane.net "$build"/bin/ZelRadio.rad "$work"/
+for package in "$build"/bin/*.dll; do ln -sf "$(cd "$(dirname "$package")" && pwd)/$(basename "$package")" "$work/"; done
+
+window=""
+start_game() {
+  "$program" --program-dir "$work" >"$work/log.txt" 2>&1 &
+  game=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Belvane$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "The game window did not appear." >&2; cat "$work/log.txt" >&2; exit 1; }
+  sleep 1.5
+}
+stop_game() { kill "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true; }
+leave_start() {
+  xdotool key --window "$window" space
+  sleep 2
+  window=$(xdotool search --onlyvisible --name '^Belvane$' | head -1)
+}
+
+# A first run writes the settings file; then window size 4 (ninth character of line 2).
+start_game
+leave_start
+xdotool mousemove --window "$window" 380 480 click 1   # "Exit" saves the settings
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+stop_game
+sed -i '2s/^\(........\)./\14/' "$work/Belvane.ini"
+
+start_game
+leave_start
+xdotool mousemove 1919 1199
+sleep 1
+import -window "$window" "$out/extras_menu_size4.png"
+echo "$out/extras_menu_size4.png"
+# The radio panel: centred between the left animation and "New Player", below the club table.
+read -r rx ry < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ { split($2, g, "x"); print int(g[1] * 0.273), int(g[2] * 0.914) }')
+xdotool mousemove --window "$window" "$rx" "$ry" click 3
+sleep 2
+import -window root "$out/extras_radio_window_screen.png"
+radio=$(xdotool search --onlyvisible --name 'Radio' 2>/dev/null | head -1 || true)
+if [ -n "$radio" ]; then
+  import -window "$radio" "$out/extras_radio_window.png"
+  echo "$out/extras_radio_window.png"
+fi
+stop_game
+
+# A frame of a recorded game.
+if [ -x "$build/bin/uiextras_game_recording_test" ]; then
+  QT_QPA_PLATFORM=offscreen BELVANE_SHOT_DIR="$out" "$build/bin/uiextras_game_recording_test" \
+    --gtest_filter='*250*' >/dev/null 2>&1 && echo "$out/gif-frame.png"
+fi

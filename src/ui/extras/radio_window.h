@@ -1,0 +1,54 @@
+// The radio window: the 28-country filter with flags, the stations of the chosen country,
+// play/stop, volume and the station's logo in its frame.
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "extras/radio.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace belvane {
+
+class RadioController;
+
+class TFormRadio : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFormRadio(RadioController& radio, const QString& programDir, QWidget* parent = nullptr);
+
+  QComboBox* Countries() const { return countries_; }
+  QListWidget* StationList() const { return stations_; }
+  QToolButton* PlayStop() const { return playStop_; }
+  QPushButton* VolumeUpButton() const { return up_; }
+  QPushButton* VolumeDownButton() const { return down_; }
+  QLabel* VolumePicture() const { return volume_; }
+  QLabel* Logo() const { return logo_; }
+
+ private:
+  void FillStations();
+  void StationChosen(int row);
+  void Redraw();
+  QPixmap RadioPicture(const QString& name) const;
+
+  RadioController& radio_;
+  QString programDir_;
+  std::vector<StationEntry> shown_;
+  bool filling_ = false;
+  QComboBox* countries_;
+  QListWidget* stations_;
+  QToolButton* playStop_;
+  QPushButton* up_;
+  QPushButton* down_;
+  QLabel* volume_;
+  QLabel* logo_;
+  QLabel* empty_;
+};
+
+}  // namespace belvane
