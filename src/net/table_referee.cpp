@@ -1,0 +1,364 @@
+// One online table on the server: seats, deal, replay through the engine, clock and end.
+#include "net/table_referee.h"
+
+#include "engine/shuffle.h"
+
+namespace belvane::table {
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+bool IsGame(const Body& b) {
+  return std::holds_alternative<Go>(b) || std::holds_alternative<Trump>(b) ||
+         std::holds_alternative<Card>(b) || std::holds_alternative<Collect>(b) ||
+         std::holds_alternative<Scored>(b);
+}
+
+}  // namespace
+
+Deck OnlineDeckOf(const TTableState& st) {
+  Deck d;
+  d.shortGame = true;
+  for (int p = 1; p <= 24; ++p) {
+    const int packet = p <= 12 ? 0 : 1;
+    const int q = p - 12 * packet;
+    const int block = (q - 1) / 3 + 1;
+    const int slot = (q - 1) % 3 + 1 + 3 * packet;
+    const int seat = 5 - block;
+    const int from = (seat - 1) * 6 + slot;  // the engine deals six cards per seat in seat order
+    d.cards[p] = st.Deck[from];
+    d.strengths[p] = st.DeckStrength[from];
+    d.points[p] = st.DeckPoints[from];
+  }
+  return d;
+}
+
+TableReferee::TableReferee(RefereeOutput& out, RefereeOptions options)
+    : out_(out), options_(options), engine_(st_) {
+  engine_.SetChooser(&ai_);
+  if (options_.seed) engine_.SetSeedSource(options_.seed);
+  for (Seat& s : seats_) s.decoder = std::make_unique<Decoder>(From::kCopy);
+}
+
+bool TableReferee::Open(int seat) {
+  if (seat < 1 || seat > 4 || over_) return false;
+  Seat& s = seats_[seat - 1];
+  if (playing_ || s.state != SeatState::kEmpty || s.computer) return false;
+  s.state = SeatState::kOpen;
+  s.decoder = std::make_unique<Decoder>(From::kCopy);
+  return true;
+}
+
+int TableReferee::Decider() const {
+  if (!playing_ || over_) return 0;
+  switch (st_.Phase) {
+    case phase::kTrump: return Absolute(st_.DealStarter);
+    case phase::kToBegin:
+    case phase::kPlay: return st_.TrickPos <= 4 ? Absolute(st_.SeatToPlay) : 0;
+    case phase::kTrickDone: return Absolute(st_.TrickLeader);
+    case phase::kDealOver:
+    case phase::kGameOver: return 1;
+    default: return 0;
+  }
+}
+
+void TableReferee::OnBytes(int seat, std::string_view bytes) {
+  if (seat < 1 || seat > 4 || over_) return;
+  Seat& s = seats_[seat - 1];
+  if (s.state == SeatState::kEmpty) return;
+  s.decoder->Feed(bytes);
+  for (;;) {
+    if (s.state == SeatState::kEmpty || over_) return;
+    auto m = s.decoder->Next();
+    if (!m) break;
+    const Frame& f = std::get<Frame>(*m);
+    HandleFrame(seat, f, Encode(f));
+  }
+  if (s.decoder->Broken()) Cut(seat, "stream broken: " + s.decoder->Error());
+}
+
+void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes) {
+  Seat& s = seats_[seat - 1];
+  if (f.seat != seat) {
+    Cut(seat, "frame carries seat " + std::to_string(f.seat));
+    return;
+  }
+  if (s.state == SeatState::kOpen) {
+    if (!std::holds_alternative<Connect>(f.body)) {
+      Cut(seat, std::string(KindName(f.body)) + " before the introduction");
+      return;
+    }
+    s.state = SeatState::kIntroduced;
+    StartGameIfFull();
+    return;
+  }
+  const Body& b = f.body;
+  if (std::holds_alternative<Leave>(b)) {
+    Finish(TableEnd::kLeft, seat);
+    return;
+  }
+  if (std::holds_alternative<Chat>(b)) {
+    Forward(seat, bytes);
+    return;
+  }
+  if (!playing_) {
+    Cut(seat, std::string(KindName(b)) + " before the game");
+    return;
+  }
+  if (std::holds_alternative<TimeOut>(b)) {
+    if (Decider() != seat && !(st_.Phase == phase::kNextDeal && !s.wantsNext)) {
+      Cut(seat, "time out of a seat that is not to act");
+      return;
+    }
+    Finish(TableEnd::kTimedOut, seat);
+    return;
+  }
+  if (IsGame(b)) {
+    if (!ApplyGame(seat, f)) {
+      Cut(seat, std::string(KindName(b)) + " does not fit the game");
+      return;
+    }
+    Forward(seat, bytes);
+    AfterAction();
+    return;
+  }
+  if (std::holds_alternative<Next>(b)) {
+    if (st_.Phase != phase::kNextDeal) {
+      Cut(seat, "next game while the deal runs");
+      return;
+    }
+    s.wantsNext = true;
+    AfterAction();
+    return;
+  }
+  if (const auto* r = std::get_if<Result>(&b)) {
+    if (seat != 1 || !haveResult_) {
+      Cut(seat, "result out of turn");
+      return;
+    }
+    outcome_.reportAgrees = r->scores == outcome_.scores;
+    if (!outcome_.reportAgrees) out_.Refused(seat, "reported result differs from the table's");
+    out_.GameFinished(outcome_);
+    Finish(TableEnd::kFinished, 0);
+    return;
+  }
+  Cut(seat, std::string(KindName(b)) + " is not the table's");
+}
+
+bool TableReferee::ApplyGame(int seat, const Frame& f) {
+  if (Decider() != seat) return false;
+  const bool own = seat == 1;  // seat 1 is the engine's own seat
+  return std::visit(
+      Overloaded{
+          // Whose decision it is was checked above; the engine checks the phase.
+          [&](const Go&) { return engine_.RemoteContinue(); },
+          [&](const Trump& t) {
+            return own ? engine_.ChooseHumanTrump(t.suit) : engine_.RemoteTrump(t.suit);
+          },
+          [&](const Card& c) {
+            if (st_.Phase == phase::kToBegin && !engine_.MainButtonClick()) return false;
+            return own ? engine_.HandClick(c.slot, false) : engine_.RemoteCard(c.slot);
+          },
+          [&](const Collect&) { return engine_.RemoteCollect(); },
+          [&](const Scored&) { return engine_.RemoteDealScored(); },
+          [&](const auto&) { return false; }},
+      f.body);
+}
+
+void TableReferee::Forward(int from, std::string_view bytes) {
+  for (int k = 1; k <= 4; ++k) {
+    const Seat& s = seats_[k - 1];
+    if (k != from && s.state == SeatState::kIntroduced) out_.Send(k, bytes);
+  }
+  ++forwarded_;
+}
+
+void TableReferee::Broadcast(std::string_view bytes) {
+  for (int k = 1; k <= 4; ++k)
+    if (seats_[k - 1].state == SeatState::kIntroduced) out_.Send(k, bytes);
+}
+
+void TableReferee::StartGameIfFull() {
+  if (playing_ || over_) return;
+  for (const Seat& s : seats_)
+    if (s.state != SeatState::kIntroduced && !s.computer) return;
+  playing_ = true;
+  st_.LanGame = true;
+  st_.LanSeat = 1;
+  st_.LanExtraHumans = 2;
+  st_.GameMode = 6;
+  st_.ShortGame = true;
+  Deal(false);
+}
+
+void TableReferee::Deal(bool continueGame) {
+  for (Seat& s : seats_) s.wantsNext = false;
+  if (!engine_.StartDeal(continueGame, 2)) {
+    Finish(TableEnd::kLeft, 0);
+    return;
+  }
+  Broadcast(EncodeDeck(OnlineDeckOf(st_)));
+  AfterAction();
+}
+
+void TableReferee::AfterAction() {
+  if (over_) return;
+  PlayComputers();
+  if (over_) return;
+  if (st_.Phase == phase::kNextDeal) {
+    bool all = true;
+    for (const Seat& s : seats_) all = all && (s.wantsNext || s.computer);
+    if (all) {
+      Deal(true);
+      return;
+    }
+  }
+  if (st_.Phase == phase::kGameOver && !haveResult_) GameOver();
+  RestartClock();
+}
+
+void TableReferee::PlayComputers() {
+  for (int guard = 0; guard < 64 && !over_; ++guard) {
+    if (st_.Phase == phase::kNextDeal) {
+      for (Seat& s : seats_)
+        if (s.computer) s.wantsNext = true;
+      return;
+    }
+    const int d = Decider();
+    if (d == 0 || !seats_[d - 1].computer) return;
+    const int local = Local(d);
+    Body b;
+    switch (st_.Phase) {
+      case phase::kTrump:
+        if (st_.TrumpSuit == kNoSuit) {
+          const TCardCode hand[3] = {st_.HandCards[local][1], st_.HandCards[local][2],
+                                     st_.HandCards[local][3]};
+          b = Trump{ComputerTrump(hand)};
+        } else {
+          b = Go{};
+        }
+        break;
+      case phase::kToBegin:
+      case phase::kPlay: {
+        int slot = ai_.ChooseSlot(st_);
+        if (slot < 1 || slot > st_.HandCount[local] || IsIllegalFor(st_, local, slot)) {
+          slot = 0;
+          for (int k = 1; k <= st_.HandCount[local] && slot == 0; ++k)
+            if (!st_.HandCards[local][k].Empty() && !IsIllegalFor(st_, local, k)) slot = k;
+        }
+        b = Card{slot};
+        break;
+      }
+      case phase::kTrickDone: b = Collect{}; break;
+      case phase::kDealOver: b = Scored{}; break;
+      case phase::kGameOver:
+        if (!haveResult_) GameOver();
+        outcome_.reportAgrees = true;
+        out_.GameFinished(outcome_);
+        Finish(TableEnd::kFinished, 0);
+        return;
+      default: return;
+    }
+    const Frame f{b, d};
+    if (!ApplyGame(d, f)) {
+      out_.Refused(d, "the computer player's " + std::string(KindName(b)) + " was refused");
+      Finish(TableEnd::kLeft, d);
+      return;
+    }
+    Forward(d, Encode(f));
+  }
+}
+
+void TableReferee::RestartClock() {
+  if (!playing_ || over_) {
+    clockSeat_ = 0;
+    return;
+  }
+  int seat = Decider();
+  if (seat == 0 && st_.Phase == phase::kNextDeal)
+    for (int k = 4; k >= 1; --k)
+      if (!seats_[k - 1].wantsNext && !seats_[k - 1].computer) seat = k;
+  if (seat != 0 && seats_[seat - 1].computer) seat = 0;
+  clockSeat_ = seat;
+  clockTicks_ = kClockTicks + kClockGrace;
+}
+
+void TableReferee::GameOver() {
+  engine_.SumUpGame();
+  haveResult_ = true;
+  outcome_.scores = ResultOf(st_.GameScore).scores;
+  for (int k = 0; k < 4; ++k) outcome_.computerSeats[k] = seats_[k].computer;
+}
+
+void TableReferee::OnSecond() {
+  if (over_) return;
+  if (!playing_) {
+    if (options_.computerAfterSeconds < 0) return;
+    bool anyone = false;
+    for (const Seat& s : seats_) anyone = anyone || s.state == SeatState::kIntroduced;
+    if (!anyone) {
+      waitedSeconds_ = 0;
+      return;
+    }
+    if (++waitedSeconds_ < options_.computerAfterSeconds) return;
+    for (Seat& s : seats_)
+      if (s.state == SeatState::kEmpty) s.computer = true;
+    StartGameIfFull();
+    return;
+  }
+  if (clockSeat_ == 0) return;
+  if (--clockTicks_ > 0) return;
+  Finish(TableEnd::kTimedOut, clockSeat_);
+}
+
+void TableReferee::Finish(TableEnd end, int seat) {
+  if (over_) return;
+  over_ = true;
+  end_ = end;
+  clockSeat_ = 0;
+  const bool started = playing_;
+  std::string note;
+  if (end == TableEnd::kFinished) note = Encode({Ended{}, 1});
+  if (end == TableEnd::kLeft && seat != 0) note = Encode({Left{}, seat});
+  if (end == TableEnd::kTimedOut) note = Encode({TimeOut{}, seat});
+  for (int k = 1; k <= 4; ++k) {
+    Seat& s = seats_[k - 1];
+    if (s.state == SeatState::kEmpty) continue;
+    if (started && !note.empty() && (k != seat || end == TableEnd::kFinished)) out_.Send(k, note);
+    out_.Close(k);
+    s.state = SeatState::kEmpty;
+  }
+  out_.TableOver(end, seat);
+}
+
+void TableReferee::Cut(int seat, const std::string& why) {
+  out_.Refused(seat, why);
+  if (!playing_) {
+    // Before the game a lost seat is simply free again.
+    out_.Close(seat);
+    seats_[seat - 1].state = SeatState::kEmpty;
+    out_.SeatFreed(seat);
+    return;
+  }
+  Finish(TableEnd::kLeft, seat);
+}
+
+void TableReferee::OnClosed(int seat) {
+  if (seat < 1 || seat > 4 || over_) return;
+  Seat& s = seats_[seat - 1];
+  if (s.state == SeatState::kEmpty) return;
+  if (!playing_) {
+    s.state = SeatState::kEmpty;
+    out_.SeatFreed(seat);
+    return;
+  }
+  s.state = SeatState::kEmpty;  // nothing more goes to a closed connection
+  Finish(TableEnd::kLeft, seat);
+}
+
+}  // namespace belvane::table
