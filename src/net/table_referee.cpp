@@ -38,10 +38,122 @@ Deck OnlineDeckOf(const TTableState& st) {
   return d;
 }
 
-TableReferee::TableReferee(RefereeOutput& out, RefereeOptions options)
-    : out_(out), options_(options), engine_(st_) {
+TableMirror::TableMirror(std::uint32_t (*seed)()) : engine_(st_) {
   engine_.SetChooser(&ai_);
-  if (options_.seed) engine_.SetSeedSource(options_.seed);
+  if (seed) engine_.SetSeedSource(seed);
+}
+
+void TableMirror::SetUp() {
+  st_.LanGame = true;
+  st_.LanSeat = 1;
+  st_.LanExtraHumans = 2;
+  st_.GameMode = 6;
+  st_.ShortGame = true;
+  if (!st_.TableActive) summedUp_ = false;
+}
+
+bool TableMirror::DealOwn(bool continueGame) {
+  SetUp();
+  if (!continueGame) summedUp_ = false;
+  return engine_.StartDeal(continueGame, 2);
+}
+
+bool TableMirror::DealReceived(const Deck& deck, bool continueGame) {
+  if (!lan::DeckIsSound(deck)) return false;
+  if (continueGame && st_.Phase != phase::kNextDeal) return false;
+  if (!DealOwn(continueGame)) return false;
+  // The engine dealt its own shuffle: put the received deck in its place, in the engine's
+  // order, and the first packet into the hands.
+  for (int p = 1; p <= 24; ++p) {
+    const int packet = p <= 12 ? 0 : 1;
+    const int q = p - 12 * packet;
+    const int seat = 5 - ((q - 1) / 3 + 1);
+    const int slot = (q - 1) % 3 + 1 + 3 * packet;
+    const int at = (seat - 1) * 6 + slot;
+    st_.Deck[at] = deck.cards[p];
+    st_.DeckStrength[at] = deck.strengths[p];
+    st_.DeckPoints[at] = deck.points[p];
+    if (slot <= 3) {
+      const int local = Local(seat);
+      st_.HandCards[local][slot] = deck.cards[p];
+      st_.HandStrength[local][slot] = deck.strengths[p];
+      st_.HandPoints[local][slot] = deck.points[p];
+    }
+  }
+  for (int local = 1; local <= 4; ++local) SortHand(st_, local);
+  return true;
+}
+
+int TableMirror::Decider() const {
+  if (!st_.TableActive) return 0;
+  switch (st_.Phase) {
+    case phase::kTrump: return Absolute(st_.DealStarter);
+    case phase::kToBegin:
+    case phase::kPlay: return st_.TrickPos <= 4 ? Absolute(st_.SeatToPlay) : 0;
+    case phase::kTrickDone: return Absolute(st_.TrickLeader);
+    case phase::kDealOver:
+    case phase::kGameOver: return 1;
+    default: return 0;
+  }
+}
+
+bool TableMirror::Apply(int seat, const Body& b) {
+  if (Decider() != seat || !IsGame(b)) return false;
+  const bool own = seat == 1;  // seat 1 is the engine's own seat
+  return std::visit(
+      Overloaded{
+          // Whose decision it is was checked above; the engine checks the phase.
+          [&](const Go&) { return engine_.RemoteContinue(); },
+          [&](const Trump& t) {
+            return own ? engine_.ChooseHumanTrump(t.suit) : engine_.RemoteTrump(t.suit);
+          },
+          [&](const Card& c) {
+            if (st_.Phase == phase::kToBegin && !engine_.MainButtonClick()) return false;
+            return own ? engine_.HandClick(c.slot, false) : engine_.RemoteCard(c.slot);
+          },
+          [&](const Collect&) { return engine_.RemoteCollect(); },
+          [&](const Scored&) { return engine_.RemoteDealScored(); },
+          [&](const auto&) { return false; }},
+      b);
+}
+
+Body TableMirror::ComputerAction() {
+  const int d = Decider();
+  const int local = Local(d);
+  switch (st_.Phase) {
+    case phase::kTrump: {
+      if (st_.TrumpSuit != kNoSuit) return Go{};
+      const TCardCode hand[3] = {st_.HandCards[local][1], st_.HandCards[local][2],
+                                 st_.HandCards[local][3]};
+      return Trump{ComputerTrump(hand)};
+    }
+    case phase::kToBegin:
+    case phase::kPlay: {
+      int slot = ai_.ChooseSlot(st_);
+      if (slot < 1 || slot > st_.HandCount[local] || IsIllegalFor(st_, local, slot)) {
+        slot = 0;
+        for (int k = 1; k <= st_.HandCount[local] && slot == 0; ++k)
+          if (!st_.HandCards[local][k].Empty() && !IsIllegalFor(st_, local, k)) slot = k;
+      }
+      return Card{slot};
+    }
+    case phase::kTrickDone: return Collect{};
+    case phase::kDealOver: return Scored{};
+    case phase::kGameOver: return GameResult();
+    default: return Next{};
+  }
+}
+
+Result TableMirror::GameResult() {
+  if (!summedUp_ && st_.Phase == phase::kGameOver) {
+    engine_.SumUpGame();
+    summedUp_ = true;
+  }
+  return ResultOf(st_.GameScore);
+}
+
+TableReferee::TableReferee(RefereeOutput& out, RefereeOptions options)
+    : out_(out), options_(options), game_(options.seed) {
   for (Seat& s : seats_) s.decoder = std::make_unique<Decoder>(From::kCopy);
 }
 
@@ -52,19 +164,6 @@ bool TableReferee::Open(int seat) {
   s.state = SeatState::kOpen;
   s.decoder = std::make_unique<Decoder>(From::kCopy);
   return true;
-}
-
-int TableReferee::Decider() const {
-  if (!playing_ || over_) return 0;
-  switch (st_.Phase) {
-    case phase::kTrump: return Absolute(st_.DealStarter);
-    case phase::kToBegin:
-    case phase::kPlay: return st_.TrickPos <= 4 ? Absolute(st_.SeatToPlay) : 0;
-    case phase::kTrickDone: return Absolute(st_.TrickLeader);
-    case phase::kDealOver:
-    case phase::kGameOver: return 1;
-    default: return 0;
-  }
 }
 
 void TableReferee::OnBytes(int seat, std::string_view bytes) {
@@ -111,7 +210,7 @@ void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes)
     return;
   }
   if (std::holds_alternative<TimeOut>(b)) {
-    if (Decider() != seat && !(st_.Phase == phase::kNextDeal && !s.wantsNext)) {
+    if (Decider() != seat && !(State().Phase == phase::kNextDeal && !s.wantsNext)) {
       Cut(seat, "time out of a seat that is not to act");
       return;
     }
@@ -119,7 +218,7 @@ void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes)
     return;
   }
   if (IsGame(b)) {
-    if (!ApplyGame(seat, f)) {
+    if (!game_.Apply(seat, b)) {
       Cut(seat, std::string(KindName(b)) + " does not fit the game");
       return;
     }
@@ -128,7 +227,7 @@ void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes)
     return;
   }
   if (std::holds_alternative<Next>(b)) {
-    if (st_.Phase != phase::kNextDeal) {
+    if (State().Phase != phase::kNextDeal) {
       Cut(seat, "next game while the deal runs");
       return;
     }
@@ -150,26 +249,6 @@ void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes)
   Cut(seat, std::string(KindName(b)) + " is not the table's");
 }
 
-bool TableReferee::ApplyGame(int seat, const Frame& f) {
-  if (Decider() != seat) return false;
-  const bool own = seat == 1;  // seat 1 is the engine's own seat
-  return std::visit(
-      Overloaded{
-          // Whose decision it is was checked above; the engine checks the phase.
-          [&](const Go&) { return engine_.RemoteContinue(); },
-          [&](const Trump& t) {
-            return own ? engine_.ChooseHumanTrump(t.suit) : engine_.RemoteTrump(t.suit);
-          },
-          [&](const Card& c) {
-            if (st_.Phase == phase::kToBegin && !engine_.MainButtonClick()) return false;
-            return own ? engine_.HandClick(c.slot, false) : engine_.RemoteCard(c.slot);
-          },
-          [&](const Collect&) { return engine_.RemoteCollect(); },
-          [&](const Scored&) { return engine_.RemoteDealScored(); },
-          [&](const auto&) { return false; }},
-      f.body);
-}
-
 void TableReferee::Forward(int from, std::string_view bytes) {
   for (int k = 1; k <= 4; ++k) {
     const Seat& s = seats_[k - 1];
@@ -188,21 +267,16 @@ void TableReferee::StartGameIfFull() {
   for (const Seat& s : seats_)
     if (s.state != SeatState::kIntroduced && !s.computer) return;
   playing_ = true;
-  st_.LanGame = true;
-  st_.LanSeat = 1;
-  st_.LanExtraHumans = 2;
-  st_.GameMode = 6;
-  st_.ShortGame = true;
   Deal(false);
 }
 
 void TableReferee::Deal(bool continueGame) {
   for (Seat& s : seats_) s.wantsNext = false;
-  if (!engine_.StartDeal(continueGame, 2)) {
+  if (!game_.DealOwn(continueGame)) {
     Finish(TableEnd::kLeft, 0);
     return;
   }
-  Broadcast(EncodeDeck(OnlineDeckOf(st_)));
+  Broadcast(EncodeDeck(OnlineDeckOf(State())));
   AfterAction();
 }
 
@@ -210,7 +284,7 @@ void TableReferee::AfterAction() {
   if (over_) return;
   PlayComputers();
   if (over_) return;
-  if (st_.Phase == phase::kNextDeal) {
+  if (State().Phase == phase::kNextDeal) {
     bool all = true;
     for (const Seat& s : seats_) all = all && (s.wantsNext || s.computer);
     if (all) {
@@ -218,55 +292,29 @@ void TableReferee::AfterAction() {
       return;
     }
   }
-  if (st_.Phase == phase::kGameOver && !haveResult_) GameOver();
+  if (State().Phase == phase::kGameOver && !haveResult_) GameOver();
   RestartClock();
 }
 
 void TableReferee::PlayComputers() {
   for (int guard = 0; guard < 64 && !over_; ++guard) {
-    if (st_.Phase == phase::kNextDeal) {
+    if (State().Phase == phase::kNextDeal) {
       for (Seat& s : seats_)
         if (s.computer) s.wantsNext = true;
       return;
     }
     const int d = Decider();
     if (d == 0 || !seats_[d - 1].computer) return;
-    const int local = Local(d);
-    Body b;
-    switch (st_.Phase) {
-      case phase::kTrump:
-        if (st_.TrumpSuit == kNoSuit) {
-          const TCardCode hand[3] = {st_.HandCards[local][1], st_.HandCards[local][2],
-                                     st_.HandCards[local][3]};
-          b = Trump{ComputerTrump(hand)};
-        } else {
-          b = Go{};
-        }
-        break;
-      case phase::kToBegin:
-      case phase::kPlay: {
-        int slot = ai_.ChooseSlot(st_);
-        if (slot < 1 || slot > st_.HandCount[local] || IsIllegalFor(st_, local, slot)) {
-          slot = 0;
-          for (int k = 1; k <= st_.HandCount[local] && slot == 0; ++k)
-            if (!st_.HandCards[local][k].Empty() && !IsIllegalFor(st_, local, k)) slot = k;
-        }
-        b = Card{slot};
-        break;
-      }
-      case phase::kTrickDone: b = Collect{}; break;
-      case phase::kDealOver: b = Scored{}; break;
-      case phase::kGameOver:
-        if (!haveResult_) GameOver();
-        outcome_.reportAgrees = true;
-        out_.GameFinished(outcome_);
-        Finish(TableEnd::kFinished, 0);
-        return;
-      default: return;
+    if (State().Phase == phase::kGameOver) {
+      if (!haveResult_) GameOver();
+      outcome_.reportAgrees = true;
+      out_.GameFinished(outcome_);
+      Finish(TableEnd::kFinished, 0);
+      return;
     }
-    const Frame f{b, d};
-    if (!ApplyGame(d, f)) {
-      out_.Refused(d, "the computer player's " + std::string(KindName(b)) + " was refused");
+    const Frame f{game_.ComputerAction(), d};
+    if (!game_.Apply(d, f.body)) {
+      out_.Refused(d, "the computer player's " + std::string(KindName(f.body)) + " was refused");
       Finish(TableEnd::kLeft, d);
       return;
     }
@@ -280,7 +328,7 @@ void TableReferee::RestartClock() {
     return;
   }
   int seat = Decider();
-  if (seat == 0 && st_.Phase == phase::kNextDeal)
+  if (seat == 0 && State().Phase == phase::kNextDeal)
     for (int k = 4; k >= 1; --k)
       if (!seats_[k - 1].wantsNext && !seats_[k - 1].computer) seat = k;
   if (seat != 0 && seats_[seat - 1].computer) seat = 0;
@@ -289,9 +337,8 @@ void TableReferee::RestartClock() {
 }
 
 void TableReferee::GameOver() {
-  engine_.SumUpGame();
   haveResult_ = true;
-  outcome_.scores = ResultOf(st_.GameScore).scores;
+  outcome_.scores = game_.GameResult().scores;
   for (int k = 0; k < 4; ++k) outcome_.computerSeats[k] = seats_[k].computer;
 }
 

@@ -56,6 +56,40 @@ class RefereeOutput {
   virtual void Refused(int /*seat*/, const std::string& /*why*/) {}
 };
 
+// The game of one online table as the server plays it, also kept by a headless copy to follow
+// the game: the engine set up as a LAN host at absolute seat 1 with four humans.
+class TableMirror {
+ public:
+  explicit TableMirror(std::uint32_t (*seed)() = nullptr);
+  TableMirror(const TableMirror&) = delete;
+  TableMirror& operator=(const TableMirror&) = delete;
+
+  // A new deal (a new game when continueGame is false) from the engine's own shuffle.
+  bool DealOwn(bool continueGame);
+  // A new deal from a received deck, giving every seat the hand the server gave it.
+  bool DealReceived(const Deck& deck, bool continueGame);
+  // The absolute seat whose decision the table waits for (0: none, or everyone's "bnext").
+  int Decider() const;
+  // A game message of absolute seat `seat`; false, with the state unchanged, when it is not
+  // that seat's decision or the engine refuses it.
+  bool Apply(int seat, const Body& b);
+  // What the computer player at the deciding seat does next.
+  Body ComputerAction();
+  // The finished game's result by the table's own count (sums the game up once).
+  Result GameResult();
+  const TTableState& State() const { return st_; }
+
+ private:
+  int Local(int absolute) const { return LocalSeatOfAbsolute(1, absolute); }
+  int Absolute(int local) const { return AbsoluteSeatOfLocal(1, local); }
+  void SetUp();
+
+  TTableState st_;
+  TEngine engine_;
+  ComputerPlayer ai_;
+  bool summedUp_ = false;
+};
+
 struct RefereeOptions {
   // Seed source of the shuffles; the clock by default.
   std::uint32_t (*seed)() = nullptr;
@@ -80,7 +114,7 @@ class TableReferee {
   // The one-second tick: move clock, and the wait for computer players.
   void OnSecond();
 
-  const TTableState& State() const { return st_; }
+  const TTableState& State() const { return game_.State(); }
   bool Playing() const { return playing_; }
   TableEnd End() const { return end_; }
   // The seat whose clock runs (0: none) and its remaining ticks.
@@ -89,7 +123,7 @@ class TableReferee {
   bool Connected(int seat) const { return seats_[seat - 1].state == SeatState::kIntroduced; }
   bool Computer(int seat) const { return seats_[seat - 1].computer; }
   // The absolute seat whose decision the table waits for (0: none, or everyone's "bnext").
-  int Decider() const;
+  int Decider() const { return playing_ && !over_ ? game_.Decider() : 0; }
   std::uint64_t FramesForwarded() const { return forwarded_; }
 
  private:
@@ -102,7 +136,6 @@ class TableReferee {
   };
 
   void HandleFrame(int seat, const Frame& f, std::string_view bytes);
-  bool ApplyGame(int seat, const Frame& f);
   void Forward(int from, std::string_view bytes);
   void Broadcast(std::string_view bytes);
   void StartGameIfFull();
@@ -113,14 +146,10 @@ class TableReferee {
   void GameOver();
   void Finish(TableEnd end, int seat);
   void Cut(int seat, const std::string& why);
-  int Local(int absolute) const { return LocalSeatOfAbsolute(1, absolute); }
-  int Absolute(int local) const { return AbsoluteSeatOfLocal(1, local); }
 
   RefereeOutput& out_;
   RefereeOptions options_;
-  TTableState st_;
-  TEngine engine_;
-  ComputerPlayer ai_;
+  TableMirror game_;
   std::array<Seat, 4> seats_;
   bool playing_ = false;
   bool over_ = false;

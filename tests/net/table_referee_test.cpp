@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/game_score.h"
+#include "net/table_player.h"
 
 namespace belvane::table {
 namespace {
@@ -27,8 +29,10 @@ struct Wire final : RefereeOutput {
   std::vector<std::array<std::set<std::pair<int, int>>, 4>> serverHands;
   const TableReferee* referee = nullptr;
 
+  std::array<std::vector<std::size_t>, 4> deckEnds;  // where each deck ends in `got`
   void Send(int seat, std::string_view bytes) override {
     got[seat - 1] += bytes;
+    if (bytes.size() == kDeckLength) deckEnds[seat - 1].push_back(got[seat - 1].size());
     if (seat == 1 && bytes.size() == kDeckLength && referee) {
       const TTableState& st = referee->State();
       std::array<std::set<std::pair<int, int>>, 4> hands;
@@ -366,6 +370,98 @@ TEST(TableComputers, AClubOfHumansNeverSeatsComputers) {
   r.OnBytes(1, Encode({table::Connect{}, 1}));
   for (int t = 0; t < 1000; ++t) r.OnSecond();
   EXPECT_FALSE(r.Playing());
+}
+
+}  // namespace
+}  // namespace belvane::table
+
+namespace belvane::table {
+namespace {
+
+// Four computer-played copies over a referee, every byte passed in random pieces.
+TEST(TablePlayers, FourHeadlessCopiesPlayAGameWithTheServersHands) {
+  for (std::uint32_t round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Wire wire;
+    TableReferee r(wire);
+    wire.referee = &r;
+    std::deque<TablePlayer> players;
+    for (int s = 1; s <= 4; ++s) players.emplace_back(s);
+    std::array<std::string, 4> toServer;
+    std::array<std::size_t, 4> readUpTo{};
+    std::vector<std::vector<std::array<std::set<std::pair<int, int>>, 4>>> seen(4);
+    std::mt19937 rng(round);
+    for (int s = 1; s <= 4; ++s) {
+      ASSERT_TRUE(r.Open(s));
+      toServer[s - 1] = players[s - 1].Introduction();
+    }
+    for (int step = 0; step < 200000 && r.End() == TableEnd::kNone; ++step) {
+      const int s = 1 + static_cast<int>(rng() % 4);
+      TablePlayer& p = players[s - 1];
+      // Server to copy.
+      std::string& in = wire.got[s - 1];
+      if (readUpTo[s - 1] < in.size()) {
+        std::size_t n = std::min<std::size_t>(1 + rng() % 140, in.size() - readUpTo[s - 1]);
+        // A piece may end with a deck but not go beyond it, so the first packet can be seen.
+        for (std::size_t end : wire.deckEnds[s - 1])
+          if (end > readUpTo[s - 1] && end < readUpTo[s - 1] + n) n = end - readUpTo[s - 1];
+        const int dealsBefore = p.Deals();
+        toServer[s - 1] += p.OnBytes(std::string_view(in).substr(readUpTo[s - 1], n));
+        readUpTo[s - 1] += n;
+        if (p.Deals() != dealsBefore) {
+          std::array<std::set<std::pair<int, int>>, 4> hands;
+          for (int a = 1; a <= 4; ++a)
+            for (const TCardCode c : p.FirstPacket()[a - 1]) hands[a - 1].insert({c.rank, c.suit});
+          seen[s - 1].push_back(hands);
+        }
+        ASSERT_FALSE(p.Broken()) << p.Error();
+      }
+      // Copy to server.
+      std::string& out = toServer[s - 1];
+      if (!out.empty()) {
+        const std::size_t n = std::min<std::size_t>(1 + rng() % 80, out.size());
+        r.OnBytes(s, std::string_view(out).substr(0, n));
+        out.erase(0, n);
+      }
+    }
+    for (const auto& why : wire.refused) ADD_FAILURE() << why;
+    ASSERT_EQ(r.End(), TableEnd::kFinished);
+    ASSERT_EQ(wire.results.size(), 1u);
+    EXPECT_TRUE(wire.results[0].reportAgrees);
+    for (int s = 1; s <= 4; ++s) {
+      TablePlayer& p = players[s - 1];
+      p.OnBytes(std::string_view(wire.got[s - 1]).substr(readUpTo[s - 1]));
+      EXPECT_EQ(p.End(), TableEnd::kFinished);
+      ASSERT_EQ(seen[s - 1].size(), wire.serverHands.size()) << "seat " << s;
+      for (std::size_t n = 0; n < seen[s - 1].size(); ++n)
+        for (int a = 1; a <= 4; ++a)
+          EXPECT_EQ(seen[s - 1][n][a - 1], wire.serverHands[n][a - 1])
+                << "seat " << s << " deal " << n + 1 << " hand of seat " << a;
+      EXPECT_EQ(p.State().GamePoints, r.State().GamePoints);
+    }
+  }
+}
+
+TEST(TablePlayers, ACopyHearsWhoLeftOrRanOutOfTime) {
+  for (bool timeOut : {false, true}) {
+    Wire wire;
+    TableReferee r(wire);
+    std::deque<TablePlayer> players;
+    for (int s = 1; s <= 4; ++s) {
+      players.emplace_back(s);
+      ASSERT_TRUE(r.Open(s));
+      r.OnBytes(s, players.back().Introduction());
+    }
+    const std::string deck = wire.got[1];
+    EXPECT_EQ(players[1].OnBytes(deck), "");  // seat 1 chooses first
+    if (timeOut)
+      for (int t = 0; t < kClockTicks + kClockGrace; ++t) r.OnSecond();
+    else
+      r.OnBytes(3, players[2].LeaveFrame());
+    players[1].OnBytes(std::string_view(wire.got[1]).substr(deck.size()));
+    EXPECT_EQ(players[1].End(), timeOut ? TableEnd::kTimedOut : TableEnd::kLeft);
+    EXPECT_EQ(players[1].EndSeat(), timeOut ? 1 : 3);
+  }
 }
 
 }  // namespace
