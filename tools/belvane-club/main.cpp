@@ -63,6 +63,7 @@ const std::map<std::string, std::string> kHelp = {
      "                --listen address (default: no tables)\n"
      "  --computers   computer players take a table's empty seats SECONDS after its first player\n"
      "                sat down (default: never, a club of humans only)\n"
+     "  --table-count more tables than the tournament's ten, for load tests\n"
      "Service paths: POST /account /records /statistics; GET /directory.txt /get_ip.php\n"
      "/news.html /topup.html /musik/_playlist.html /musik/FILE /downloads/progr/cards/FILE;\n"
      "GET and PUT /avatars/NICK.jpg (PUT needs the player's session cookie).\n"},
@@ -176,6 +177,8 @@ int Serve(const Args& args) {
     try {
       tc.basePort = static_cast<quint16>(std::stoi(Option(args, "tables")));
       tc.computerAfterSeconds = std::stoi(Option(args, "computers", "-1"));
+      tc.tables = std::stoi(Option(args, "table-count", "10"));
+      if (tc.tables < 1 || tc.tables > 1000) return Fail("--table-count needs 1..1000");
     } catch (...) {
       return Fail("a number option is not a number");
     }
