@@ -1,6 +1,8 @@
-# Installation: the program, its read-only data (fresh club files, help) under share/belvane,
-# a desktop entry and an icon. An installed copy seeds a per-user program folder from
-# share/belvane on its first start (src/ui/common/program_dir.cpp).
+# Installation: the program, its read-only data (fresh club files, help, the picture and voice
+# packages) under share/belvane, a desktop entry, AppStream metainfo and icons; and a Debian
+# package of all that by CPack. An installed copy seeds a per-user program folder with the
+# club files from share/belvane on its first start and reads the packages where they are
+# (src/ui/common/program_dir.cpp, src/ui/packages/packages.cpp).
 include(GNUInstallDirs)
 
 # The help documents are also placed beside the program in the build tree.
@@ -39,7 +41,33 @@ if(TARGET clubgen)
 endif()
 
 install(DIRECTORY ${BELVANE_HELP_SOURCE}/ DESTINATION ${BELVANE_DATA_DESTINATION}/help)
-install(FILES ${PROJECT_SOURCE_DIR}/data/belvane.desktop
+get_property(BELVANE_PACKAGE_PATHS GLOBAL PROPERTY BELVANE_PACKAGE_PATHS)
+install(FILES ${BELVANE_PACKAGE_PATHS} DESTINATION ${BELVANE_DATA_DESTINATION})
+install(FILES ${PROJECT_SOURCE_DIR}/data/org.belvane.Belvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/org.belvane.Belvane.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/data/belvane.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+get_property(BELVANE_ICON_PNG GLOBAL PROPERTY BELVANE_ICON_PNG)
+if(BELVANE_ICON_PNG)
+  install(FILES ${BELVANE_ICON_PNG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+endif()
+
+# The Debian package: `cpack -G DEB` in the build folder. Its dependencies are the runtime
+# package list of scripts/install-deps.sh.
+execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/install-deps.sh --list runtime
+                OUTPUT_VARIABLE BELVANE_RUNTIME_PACKAGES OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REPLACE "\n" ", " BELVANE_DEB_DEPENDS "${BELVANE_RUNTIME_PACKAGES}")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME belvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Belvane developers <belvane@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four-handed partnership card game of the Sixty-Six family")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${BELVANE_DEB_DEPENDS}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

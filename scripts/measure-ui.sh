@@ -3,7 +3,7 @@
 # CPU use of the start screen and the main menu, measured under Xvfb with a fresh copy of the
 # club files. Usage: scripts/measure-ui.sh [BUILD_DIR] [SHOT_DIR]
 set -euo pipefail
-BUILD=${1:-$(dirname "$0")/../build-ui}
+BUILD=${1:-$(dirname "$0")/../build}
 SHOTS=${2:-}
 BIN=$BUILD/bin/belvane
 [ -x "$BIN" ] || { echo "no $BIN: build the belvane target first" >&2; exit 1; }

@@ -3,11 +3,11 @@
 # every page in English (aristocratic design), and the General, Cards and Design pages in
 # Russian (concise, new buttons), Korean (red ribbons) and Chinese (purple design).
 # Usage: scripts/screenshots-options.sh [BUILD_DIR] [SHOT_DIR]
-# BUILD_DIR (default build-opt) must be configured with BELVANE_WITH_QT=ON; the script builds
+# BUILD_DIR (default build) must be configured with BELVANE_WITH_QT=ON; the script builds
 # the screenshot program and, when they are missing, the packages.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${1:-$ROOT/build-opt}
+BUILD=${1:-$ROOT/build}
 SHOTS=${2:-$BUILD/screenshots-options}
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S "$ROOT" -B "$BUILD" -G Ninja -DBELVANE_WITH_QT=ON >/dev/null
 targets=(options_screenshots)

@@ -5,7 +5,7 @@
 # Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=${1:-$(dirname "$0")/../build}
 out=${2:-$build/screenshots}
 program=$build/bin/belvane
 [ -x "$program" ] || { echo "No $program: build the game first." >&2; exit 1; }

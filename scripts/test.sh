@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs the whole test suite: the full build
-# first, then the plain C++ layers again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# first, then the plain C++ layers again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then, where clang is installed, each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,3 +14,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBELVANE_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+if command -v clang++ >/dev/null; then
+  bash scripts/fuzz.sh "${BELVANE_FUZZ_SECONDS:-8}"
+fi

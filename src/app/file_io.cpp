@@ -78,6 +78,41 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes) {
   return true;
 }
 
+bool IsReplaceTempName(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp-";
+  constexpr std::size_t kSuffix = 6;  // mkstemp's XXXXXX
+  if (name.size() < 1 + 1 + kMark.size() + kSuffix || name[0] != '.') return false;
+  const std::size_t mark = name.size() - kSuffix - kMark.size();
+  if (name.substr(mark, kMark.size()) != kMark) return false;
+  for (const char c : name.substr(name.size() - kSuffix))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+std::vector<fs::path> StaleTempFiles(const fs::path& folder, std::chrono::seconds olderThan) {
+  std::vector<fs::path> stale;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsReplaceTempName(it->path().filename().string())) continue;
+    std::error_code e2;
+    if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
+    const auto written = fs::last_write_time(it->path(), e2);
+    if (e2 || now - written < olderThan) continue;
+    stale.push_back(it->path());
+  }
+  return stale;
+}
+
+int RemoveStaleTempFiles(const fs::path& folder, std::chrono::seconds olderThan) {
+  int removed = 0;
+  for (const fs::path& p : StaleTempFiles(folder, olderThan)) {
+    std::error_code ec;
+    if (fs::remove(p, ec)) ++removed;
+  }
+  return removed;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

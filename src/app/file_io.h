@@ -2,6 +2,7 @@
 // program's positional text files.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,18 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 // keeps the permission bits of the file it replaces. Returns false on any failure; a
 // temporary file left by the failure is removed.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+// A temporary file of ReplaceFile's own pattern (".<name>.tmp-XXXXXX").
+bool IsReplaceTempName(std::string_view fileName);
+
+// Temporary files that a killed ReplaceFile left in `folder`: our own pattern, last written
+// longer than `olderThan` ago (a write still running elsewhere is younger).
+inline constexpr std::chrono::seconds kStaleTempAge{60};
+std::vector<std::filesystem::path> StaleTempFiles(const std::filesystem::path& folder,
+                                                  std::chrono::seconds olderThan = kStaleTempAge);
+// Removes them; returns how many went.
+int RemoveStaleTempFiles(const std::filesystem::path& folder,
+                         std::chrono::seconds olderThan = kStaleTempAge);
 
 // Splits text into lines at CR LF (a bare LF is accepted too). A line end at the very end
 // does not start another line; text after the last line end is a line of its own.

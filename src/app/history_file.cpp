@@ -191,7 +191,9 @@ std::optional<FileProblem> SaveHistory(const fs::path& programDir, const std::ve
     std::vector<std::string> lines;
     if (fs::exists(path, ec)) {
       const auto bytes = ReadWholeFile(path);
-      const HistoryCheck check = bytes ? CheckHistoryBytes(*bytes) : HistoryCheck{};
+      // A file that cannot be read may be whole: it stays where it is and the save fails.
+      if (!bytes) return failed;
+      const HistoryCheck check = CheckHistoryBytes(*bytes);
       if (check.valid && check.entries >= kHistoryEntriesPerFile) continue;
       if (check.valid) lines = check.entryLines;
       else if (!SetAside(path)) return failed;

@@ -63,8 +63,10 @@ HistoryCheck CheckHistoryBytes(std::string_view bytes);
 std::filesystem::path HistoryFilePath(const std::filesystem::path& programDir, int n);
 
 // Appends the entries to the first history file that is valid and not full, or starts the
-// first file that is missing; a damaged file in the way is renamed aside (".damaged",
-// ".damaged2", ...) and its number started afresh. Failure: "Cann`t save history!".
+// first file that is missing; a file that was read and failed its checks is renamed aside
+// (".damaged", ".damaged2", ...) and its number started afresh. A file that cannot be read
+// (permissions, an I/O error, over the size limit) is left in place and the save fails.
+// Failure: "Cann`t save history!".
 std::optional<FileProblem> SaveHistory(const std::filesystem::path& programDir,
                                        const std::vector<HisStr>& entries, const HistoryStamp& when);
 

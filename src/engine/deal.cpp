@@ -138,7 +138,8 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
   obs_->GamePanel();
   st_.TableActive = true;
   obs_->NamePlates();
-  SetMainButton(Msg::ButtonOK, true, AgainstComputer());
+  // Not live before the trump is settled: AnnounceTrump enables it for whoever goes on.
+  SetMainButton(Msg::ButtonOK, true, false);
   SetSecondButton(true, false);
   DrawBoards(TeamOf(st_.DealStarter == 0 ? 4 : st_.DealStarter), true);
 

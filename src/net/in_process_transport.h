@@ -40,6 +40,8 @@ class InProcessNetwork {
   // Delivers queued events until none are left; returns how many were delivered.
   int DeliverAll();
   bool Idle() const { return queue_.empty(); }
+  // Connection i is up (neither end closed it).
+  bool Open(int i) const { return static_cast<std::size_t>(i) < open_.size() && open_[static_cast<std::size_t>(i)]; }
   // Every byte each side has sent, for byte-exact checks.
   const std::string& SentByHost(int i) const { return sentByHost_[static_cast<std::size_t>(i)]; }
   const std::string& SentByGuest(int i) const { return sentByGuest_[static_cast<std::size_t>(i)]; }

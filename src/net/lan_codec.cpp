@@ -114,6 +114,7 @@ struct Frame {
   std::size_t length = 0;
   std::optional<Message> message;
   std::string why;
+  bool openChat = false;  // kNeedMore: a chat line waiting for its line feed
 };
 
 Frame BadFrame(std::string why) {
@@ -138,7 +139,9 @@ Frame ScanChat(std::string_view s) {
     if (!Printable(b)) return BadFrame("chat: control byte in the text");
     if (i - 2 >= kMaxChatText) return BadFrame("chat: line too long");
   }
-  return {};
+  Frame open;
+  open.openChat = true;
+  return open;
 }
 
 Frame Scan(std::string_view s) {
@@ -282,11 +285,22 @@ void Decoder::Feed(std::string_view bytes) {
   buf_.append(bytes);
 }
 
+void Decoder::EndOpenChat() {
+  if (Broken() || !chatOpen_) return;
+  chatOpen_ = false;
+  if (Pending() < 2) {
+    Break("chat: no seat digit");
+    return;
+  }
+  buf_.push_back(kChatEnd);
+}
+
 std::optional<Message> Decoder::Next() {
+  chatOpen_ = false;
   if (Broken() || pos_ == buf_.size()) return std::nullopt;
   Frame f = Scan(std::string_view(buf_).substr(pos_));
   switch (f.state) {
-    case Frame::kNeedMore: return std::nullopt;
+    case Frame::kNeedMore: chatOpen_ = f.openChat; return std::nullopt;
     case Frame::kBad: Break(std::move(f.why)); return std::nullopt;
     case Frame::kWhole: break;
   }

@@ -37,6 +37,11 @@
 // ends with one line feed (0x0A), a byte the text can never hold: the sender replaces control
 // bytes in the text by blanks. Every other message is exactly as it always was.
 //
+// Copies that frame chat the older way send no line feed: their chat line is everything that
+// arrived with it. A chat line whose line feed has not come by the end of the received bytes
+// is therefore "open"; the transport waits kChatWaitMs for the rest and then ends it where the
+// received bytes end (Decoder::EndOpenChat), so that it never holds back what follows.
+//
 // Nothing received is trusted: a byte that does not fit the grammar where it stands, a deck
 // that is not the 24 cards once each or whose strengths and points do not match its cards,
 // a chat line longer than kMaxChatText, or more than kMaxBuffered unread bytes breaks the
@@ -64,6 +69,8 @@ inline constexpr std::size_t kNameLength = 4;
 inline constexpr std::size_t kDeckLength = 122;
 inline constexpr std::size_t kMaxChatText = 64;
 inline constexpr char kChatEnd = '\n';
+// How long an open chat line waits for its line feed before it ends with what has arrived.
+inline constexpr int kChatWaitMs = 150;
 inline constexpr std::uint8_t kShortGameLetter = 0xC8;  // "И": game to 8
 inline constexpr std::uint8_t kLongGameLetter = 0xCB;   // "Л": game to 10
 // Unread bytes a decoder holds at most; a transport feeds smaller pieces and drains between.
@@ -166,6 +173,11 @@ class Decoder {
   const std::string& Error() const { return error_; }
   // Bytes received but not yet part of a returned message.
   std::size_t Pending() const { return buf_.size() - pos_; }
+  // True when Next() found a chat line whose line feed has not arrived yet.
+  bool ChatOpen() const { return chatOpen_; }
+  // Ends an open chat line where the received bytes end (older copies send no line feed);
+  // Next() then returns it. A lone "s" with no seat digit breaks the stream.
+  void EndOpenChat();
 
  private:
   void Break(std::string why);
@@ -173,6 +185,7 @@ class Decoder {
   std::string buf_;
   std::size_t pos_ = 0;
   std::string error_;
+  bool chatOpen_ = false;
 };
 
 }  // namespace belvane::lan

@@ -36,9 +36,11 @@ int FromOf(const Message& m) {
 
 // Feeds bytes to a decoder in bounded pieces, handing each whole message to `apply`, which
 // returns false to stop (the connection is gone). Returns false when the stream broke.
+// Empty bytes drain what the decoder already holds.
 template <class GetDecoder, class Apply>
 bool Pump(std::string_view bytes, GetDecoder decoder, Apply apply) {
-  for (std::size_t at = 0; at < bytes.size(); at += kReadChunk) {
+  std::size_t at = 0;
+  do {
     Decoder* d = decoder();
     if (!d) return true;
     d->Feed(bytes.substr(at, kReadChunk));
@@ -52,7 +54,8 @@ bool Pump(std::string_view bytes, GetDecoder decoder, Apply apply) {
       }
       if (!apply(*m)) return true;
     }
-  }
+    at += kReadChunk;
+  } while (at < bytes.size());
   return true;
 }
 
@@ -97,6 +100,18 @@ bool LanSession::ApplyGameMessage(const Message& m, int from) {
              m);
   if (!ok) events_.Refused(std::string(KindName(m)) + ": does not fit the game");
   return ok;
+}
+
+bool LanSession::ChatOpen(ConnId conn) {
+  const Decoder* d = DecoderOf(conn);
+  return d && d->ChatOpen();
+}
+
+void LanSession::EndOpenChat(ConnId conn) {
+  Decoder* d = DecoderOf(conn);
+  if (!d || !d->ChatOpen()) return;
+  d->EndOpenChat();
+  OnBytes(conn, {});
 }
 
 void LanSession::InterruptLocally() {
@@ -146,13 +161,25 @@ LanHost::Peer* LanHost::Find(ConnId conn) {
 
 void LanHost::OnConnected(ConnId conn) {
   // Only while guests are wanted; later connections get no answer but a close.
-  if (phase_ != kLanWaiting || guests_.size() == 3 || pending_.size() >= 8) {
+  if (phase_ != kLanWaiting || guests_.size() == 3) {
     transport_.Close(conn);
     return;
   }
+  // Silent connections must not lock the table: the oldest one gives way.
+  if (pending_.size() >= kMaxPending) Drop(pending_.front().conn);
   Peer p;
   p.conn = conn;
   pending_.push_back(std::move(p));
+}
+
+void LanHost::HandshakeDue(ConnId conn) {
+  const Peer* p = Find(conn);
+  if (p && p->seat == 0) Drop(conn);
+}
+
+Decoder* LanHost::DecoderOf(ConnId conn) {
+  Peer* p = Find(conn);
+  return p ? &p->decoder : nullptr;
 }
 
 SeatNames4 LanHost::AbsoluteNames() const {

@@ -115,6 +115,10 @@ class LanSession {
   // Bytes and closing of a connection, as the transport reports them.
   virtual void OnBytes(ConnId conn, std::string_view bytes) = 0;
   virtual void OnClosed(ConnId conn) = 0;
+  // True when a chat line from `conn` waits for its line feed; the transport then calls
+  // EndOpenChat after kChatWaitMs, which ends the line with what has arrived and goes on.
+  bool ChatOpen(ConnId conn);
+  void EndOpenChat(ConnId conn);
   // The player leaves the table or the wait dialog ("Cancel", end of game): close everything.
   virtual void Leave() = 0;
 
@@ -125,6 +129,7 @@ class LanSession {
   // Applies a game message from absolute seat `from` (kRelayed when the host hid it); false,
   // with the state unchanged, when the message does not fit the state or its sender.
   bool ApplyGameMessage(const Message& m, int from);
+  virtual Decoder* DecoderOf(ConnId conn) = 0;
   // True when the game is on the table and not over: losing a copy now interrupts it.
   bool GameRunning() const { return st_.TableActive && st_.Phase != phase::kGameOver; }
   void InterruptLocally();
@@ -144,6 +149,11 @@ class LanSession {
   bool ComputerAbsolute(int absolute) const;
 };
 
+// Connections that have not sent their handshake yet: at most kMaxPending (the oldest gives
+// way to a new one), each for at most kHandshakeWaitMs (the transport calls HandshakeDue).
+inline constexpr std::size_t kMaxPending = 8;
+inline constexpr int kHandshakeWaitMs = 5000;
+
 class LanHost final : public LanSession {
  public:
   using LanSession::LanSession;
@@ -153,6 +163,9 @@ class LanHost final : public LanSession {
   void StartHosting();
   // A new connection; it becomes a guest by a sound handshake while guests are wanted.
   void OnConnected(ConnId conn);
+  // kHandshakeWaitMs after `conn` connected: closed if it has not become a guest.
+  void HandshakeDue(ConnId conn);
+  int Pending() const { return static_cast<int>(pending_.size()); }
   // "Ok" of the wait dialog: with one or three guests, StartDeal(false, 2) deals the first
   // deal and its deck goes to every guest. False (still gathering) otherwise.
   bool StartGame();
@@ -166,6 +179,7 @@ class LanHost final : public LanSession {
   void SendAction(const NetAction& a) override;
 
  private:
+  Decoder* DecoderOf(ConnId conn) override;
   struct Peer {
     ConnId conn = -1;
     int seat = 0;  // absolute seat 2..4 once accepted, 0 before the handshake
@@ -208,6 +222,7 @@ class LanGuest final : public LanSession {
   static constexpr ConnId kHostConn = 0;
 
  private:
+  Decoder* DecoderOf(ConnId) override { return open_ && phase_ != kLanIdle ? &decoder_ : nullptr; }
   bool HandleHostMessage(const Message& m);
   void SetNames(const SeatNames4& names);
   // The host is out of step or hostile: leave, and the host ends the game for the others.

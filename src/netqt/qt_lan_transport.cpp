@@ -2,6 +2,7 @@
 #include "netqt/qt_lan_transport.h"
 
 #include <QNetworkInterface>
+#include <QTimer>
 
 namespace belvane::lan {
 
@@ -62,6 +63,9 @@ void QtHostTransport::OnNewConnection() {
     connect(s, &QTcpSocket::readyRead, this, [this, id] { OnReadyRead(id); });
     connect(s, &QTcpSocket::disconnected, this, [this, id] { OnDisconnected(id); });
     if (session_) session_->OnConnected(id);
+    QTimer::singleShot(kHandshakeWaitMs, this, [this, id] {
+      if (session_ && sockets_.count(id)) session_->HandshakeDue(id);
+    });
     if (sockets_.count(id) && s->bytesAvailable() > 0) OnReadyRead(id);
   }
 }
@@ -69,10 +73,23 @@ void QtHostTransport::OnNewConnection() {
 void QtHostTransport::OnReadyRead(ConnId conn) {
   for (;;) {
     auto it = sockets_.find(conn);
-    if (it == sockets_.end() || it->second->bytesAvailable() <= 0) return;
+    if (it == sockets_.end()) return;
+    if (it->second->bytesAvailable() <= 0) break;
     const QByteArray piece = it->second->read(static_cast<qint64>(kReadChunk));
     if (session_) session_->OnBytes(conn, std::string_view(piece.constData(), static_cast<std::size_t>(piece.size())));
   }
+  WatchChat(conn);
+}
+
+void QtHostTransport::WatchChat(ConnId conn) {
+  if (!session_ || chatWait_.count(conn) || !session_->ChatOpen(conn)) return;
+  chatWait_.insert(conn);
+  QTimer::singleShot(kChatWaitMs, this, [this, conn] {
+    chatWait_.erase(conn);
+    if (!session_ || !sockets_.count(conn)) return;
+    session_->EndOpenChat(conn);
+    WatchChat(conn);
+  });
 }
 
 void QtHostTransport::OnDisconnected(ConnId conn) {
@@ -88,7 +105,30 @@ void QtHostTransport::OnDisconnected(ConnId conn) {
 void QtHostTransport::Send(ConnId conn, std::string_view bytes) {
   auto it = sockets_.find(conn);
   if (it == sockets_.end()) return;
+  if (it->second->bytesToWrite() + static_cast<qint64>(bytes.size()) > kMaxQueuedBytes) {
+    Lose(conn);
+    return;
+  }
   it->second->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+qint64 QtHostTransport::Queued(ConnId conn) const {
+  auto it = sockets_.find(conn);
+  return it == sockets_.end() ? 0 : it->second->bytesToWrite();
+}
+
+void QtHostTransport::Lose(ConnId conn) {
+  auto it = sockets_.find(conn);
+  if (it == sockets_.end()) return;
+  QTcpSocket* s = it->second;
+  sockets_.erase(it);
+  QObject::disconnect(s, nullptr, this, nullptr);
+  s->abort();
+  s->deleteLater();
+  // Not from inside Send: the session may be walking its list of guests.
+  QMetaObject::invokeMethod(this, [this, conn] {
+    if (session_) session_->OnClosed(conn);
+  }, Qt::QueuedConnection);
 }
 
 void QtHostTransport::Release(QTcpSocket* s) {
@@ -161,10 +201,35 @@ void QtGuestTransport::OnReadyRead() {
     if (session_) session_->OnBytes(LanGuest::kHostConn,
                                     std::string_view(piece.constData(), static_cast<std::size_t>(piece.size())));
   }
+  WatchChat();
+}
+
+void QtGuestTransport::WatchChat() {
+  if (!session_ || !socket_ || chatWait_ || !session_->ChatOpen(LanGuest::kHostConn)) return;
+  chatWait_ = true;
+  QTimer::singleShot(kChatWaitMs, this, [this] {
+    chatWait_ = false;
+    if (!session_ || !socket_) return;
+    session_->EndOpenChat(LanGuest::kHostConn);
+    WatchChat();
+  });
 }
 
 void QtGuestTransport::Send(ConnId, std::string_view bytes) {
-  if (socket_ && connected_) socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+  if (!socket_ || !connected_) return;
+  if (socket_->bytesToWrite() + static_cast<qint64>(bytes.size()) > kMaxQueuedBytes) {
+    QTcpSocket* s = socket_;
+    socket_ = nullptr;
+    connected_ = false;
+    QObject::disconnect(s, nullptr, this, nullptr);
+    s->abort();
+    s->deleteLater();
+    QMetaObject::invokeMethod(this, [this] {
+      if (session_) session_->OnClosed(LanGuest::kHostConn);
+    }, Qt::QueuedConnection);
+    return;
+  }
+  socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
 void QtGuestTransport::Drop() {

@@ -9,10 +9,15 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <map>
+#include <set>
 
 #include "net/lan_session.h"
 
 namespace belvane::lan {
+
+// Bytes a connection may have queued for sending. A copy that does not read what it is sent
+// is dropped as a lost connection before it can make this copy's memory grow.
+inline constexpr qint64 kMaxQueuedBytes = 64 * 1024;
 
 // The user's text for a socket error (one place for all of them).
 QString SocketErrorText(QAbstractSocket::SocketError e);
@@ -37,15 +42,21 @@ class QtHostTransport final : public QObject, public LanTransport {
   void Send(ConnId conn, std::string_view bytes) override;
   void Close(ConnId conn) override;
   void StopListening() override;
+  // Bytes waiting in this process to go out on `conn` (for tests).
+  qint64 Queued(ConnId conn) const;
 
  private:
   void OnNewConnection();
   void OnReadyRead(ConnId conn);
   void OnDisconnected(ConnId conn);
   void Release(QTcpSocket* s);
+  // Drops a connection that cannot keep up; the session hears of it as closed, later.
+  void Lose(ConnId conn);
+  void WatchChat(ConnId conn);
 
   QTcpServer server_;
   std::map<ConnId, QTcpSocket*> sockets_;
+  std::set<ConnId> chatWait_;
   ConnId next_ = 0;
   LanHost* session_ = nullptr;
   QString error_;
@@ -67,8 +78,10 @@ class QtGuestTransport final : public QObject, public LanTransport {
  private:
   void OnReadyRead();
   void Drop();
+  void WatchChat();
 
   QTcpSocket* socket_ = nullptr;
+  bool chatWait_ = false;
   bool connected_ = false;
   LanGuest* session_ = nullptr;
   QString error_;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <set>
+
 #include "file_test_support.h"
 
 namespace belvane {
@@ -47,6 +50,43 @@ TEST(ReplaceFile, ReplacesOrKeepsTheOldFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
   EXPECT_EQ(ReadWholeFile(dir / "missing"), std::nullopt);
   EXPECT_EQ(ReadWholeFile(dir.path()), std::nullopt);
+}
+
+TEST(StaleTempFiles, OnlyOldFilesOfOurOwnPatternGo) {
+  testing::TempDir dir;
+  namespace fs = std::filesystem;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Case {
+    const char* name;
+    bool old;
+    bool stale;
+  };
+  const Case cases[] = {
+      {".Belvane.ini.tmp-a1B2c3", true, true},
+      {".Belvane_I0001.hst.tmp-XyZ123", true, true},
+      {".Belvane.ini.tmp-a1B2c3", false, false},  // replaced below by a young one
+      {"Belvane.ini.tmp-a1B2c3", true, false},    // not hidden: not ours
+      {".Belvane.ini.tmp-a1B2", true, false},     // suffix too short
+      {".Belvane.ini.tmp-a1B2c3d", true, false},  // suffix too long
+      {".tmp-a1B2c3", true, false},               // no name
+      {"Belvane.ini", true, false},
+  };
+  std::set<std::string> expected;
+  for (const Case& c : cases) {
+    const fs::path p = dir / c.name;
+    testing::WriteBytes(p, "x");
+    fs::last_write_time(p, c.old ? old : fs::file_time_type::clock::now());
+  }
+  testing::WriteBytes(dir / ".Belvane.clb.tmp-qqqqqq", "young");
+  expected = {".Belvane_I0001.hst.tmp-XyZ123"};
+  std::set<std::string> found;
+  for (const fs::path& p : StaleTempFiles(dir.path())) found.insert(p.filename().string());
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(RemoveStaleTempFiles(dir.path()), 1);
+  EXPECT_FALSE(fs::exists(dir / ".Belvane_I0001.hst.tmp-XyZ123"));
+  EXPECT_TRUE(fs::exists(dir / ".Belvane.clb.tmp-qqqqqq"));
+  EXPECT_TRUE(fs::exists(dir / "Belvane.ini.tmp-a1B2c3"));
+  EXPECT_TRUE(StaleTempFiles(dir / "no such folder").empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/file_io.h"
 #include "file_test_support.h"
 
@@ -164,6 +166,43 @@ TEST(HistorySave, DamagedFileIsSetAsideAndItsNumberStartedAfresh) {
   aside2 += ".damaged2";
   EXPECT_EQ(ReadBytes(aside2), "junk");
   EXPECT_EQ(ReadBytes(aside), damaged);
+}
+
+TEST(HistorySave, AFileThatCannotBeReadIsLeftInPlaceAndTheSaveFails) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const std::vector<Case> cases{
+      {"over the size limit",
+       [](const std::filesystem::path& p) {
+         WriteBytes(p, FileOf(2));
+         std::filesystem::resize_file(p, kMaxReadBytes + 1);
+       }},
+      {"a folder in its place", [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "x"); }},
+      {"not readable",
+       [](const std::filesystem::path& p) {
+         WriteBytes(p, FileOf(2));
+         std::filesystem::permissions(p, std::filesystem::perms::none);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "History");
+    const auto first = HistoryFilePath(dir.path(), 1);
+    c.make(first);
+    if (std::string(c.what) == "not readable" && ReadWholeFile(first)) continue;  // root reads anything
+    const auto problem = SaveHistory(dir.path(), {Entry("Me", 1, 1)}, kWhen);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->message, Msg::FileCantSaveHistory);
+    EXPECT_TRUE(std::filesystem::exists(first));
+    auto aside = first;
+    aside += ".damaged";
+    EXPECT_FALSE(std::filesystem::exists(aside));
+    EXPECT_FALSE(std::filesystem::exists(HistoryFilePath(dir.path(), 2)));
+    std::filesystem::permissions(first, std::filesystem::perms::owner_all);
+  }
 }
 
 TEST(HistorySave, FailuresReportCannotSaveHistory) {

@@ -156,6 +156,32 @@ TEST(LanCodecTest, ChatNeitherSwallowsNorIsSwallowed) {
   EXPECT_FALSE(dec.Broken());
 }
 
+TEST(LanCodecTest, ChatWithoutLineFeedIsOpenUntilEnded) {
+  Decoder dec;
+  dec.Feed("s2hi");
+  EXPECT_EQ(dec.Next(), std::nullopt);
+  EXPECT_TRUE(dec.ChatOpen());
+  // The rest of a line cut by TCP completes it in our framing.
+  dec.Feed(" all\n");
+  EXPECT_EQ(dec.Next(), Message(Chat{2, "hi all"}));
+  EXPECT_FALSE(dec.ChatOpen());
+  // A line with no line feed at all ends where its bytes end.
+  dec.Feed("s4ofs4");
+  EXPECT_EQ(dec.Next(), std::nullopt);
+  dec.EndOpenChat();
+  EXPECT_EQ(dec.Next(), Message(Chat{4, "ofs4"}));
+  dec.Feed("h21");
+  EXPECT_EQ(dec.Next(), Message(Card{2, 1}));
+  EXPECT_FALSE(dec.Broken());
+  // Nothing to end while no chat is open; a lone "s" cannot be a chat line.
+  dec.EndOpenChat();
+  EXPECT_FALSE(dec.Broken());
+  dec.Feed("s");
+  EXPECT_EQ(dec.Next(), std::nullopt);
+  dec.EndOpenChat();
+  EXPECT_TRUE(dec.Broken());
+}
+
 TEST(LanCodecTest, ChatTextIsMadeSafeWhenBuilt) {
   EXPECT_EQ(Encode(Chat{1, "a\nb\rc"}), "s1a b c\n");
   EXPECT_EQ(Encode(Chat{1, std::string(200, 'x')}), "s1" + std::string(kMaxChatText, 'x') + "\n");

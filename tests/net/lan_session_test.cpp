@@ -341,5 +341,66 @@ TEST(LanChatTest, CyrillicTextTravelsAsWindows1251) {
   EXPECT_EQ(t.host().rec.chat, (std::vector<std::string>{"2<Привет"}));
 }
 
+TEST(LanChatTest, ChatWithoutLineFeedEndsWhenTheWaitIsOverAndHoldsNothingBack) {
+  // A copy that frames chat with no line feed: the line waits, then ends where its bytes end,
+  // and the game messages after it are applied.
+  LanTable t(3, Chunking::kAsSent);
+  ASSERT_TRUE(t.hostSession->StartGame());
+  t.net.DeliverAll();
+  t.net.InjectToHost(1, "s3hello");  // guest 1 sits at absolute seat 3
+  t.net.DeliverAll();
+  EXPECT_TRUE(t.host().rec.chat.empty());
+  EXPECT_TRUE(t.hostSession->ChatOpen(1));
+  t.hostSession->EndOpenChat(1);
+  EXPECT_EQ(t.host().rec.chat, (std::vector<std::string>{"3<hello"}));
+  EXPECT_FALSE(t.hostSession->ChatOpen(1));
+  t.net.DeliverAll();
+  // Passed on in our own framing.
+  EXPECT_EQ(t.guest(0).rec.chat, (std::vector<std::string>{"3<hello"}));
+  EXPECT_EQ(t.guest(2).rec.chat, (std::vector<std::string>{"3<hello"}));
+  // The same from the host's side, followed by game messages in a later read.
+  t.net.InjectToGuest(0, "s1hi");
+  t.net.DeliverAll();
+  t.guestSessions[0]->EndOpenChat(LanGuest::kHostConn);
+  EXPECT_EQ(t.guest(0).rec.chat, (std::vector<std::string>{"3<hello", "1<hi"}));
+  t.Run();
+  for (auto& copy : t.copies) {
+    EXPECT_TRUE(copy->st.ResultReady) << copy->st.PlayerName;
+    EXPECT_TRUE(copy->rec.refusals.empty()) << copy->st.PlayerName;
+  }
+}
+
+TEST(LanJoinTest, SilentConnectionsGiveWayAndTimeOut) {
+  InProcessNetwork net;
+  testing::Copy host("Host"), guest("Al");
+  LanHost h(host.engine, host.st, net.HostTransport(), host.rec);
+  net.SetHost(&h);
+  h.StartHosting();
+  const int silent = static_cast<int>(kMaxPending) + 2;
+  for (int i = 0; i < silent; ++i) net.Connect(i);
+  net.DeliverAll();
+  EXPECT_EQ(h.Pending(), static_cast<int>(kMaxPending));
+  // The oldest gave way to the newest.
+  EXPECT_FALSE(net.Open(0));
+  EXPECT_FALSE(net.Open(1));
+  EXPECT_TRUE(net.Open(2));
+  EXPECT_TRUE(net.Open(silent - 1));
+  // A real guest still gets in.
+  LanGuest g(guest.engine, guest.st, net.GuestTransport(silent), guest.rec);
+  net.SetGuest(silent, &g);
+  g.StartJoining();
+  net.Connect(silent);
+  net.DeliverAll();
+  EXPECT_EQ(guest.rec.seated, 2);
+  EXPECT_EQ(h.Guests(), 1);
+  // Their time is up: the silent ones close, the seated guest stays.
+  for (int i = 0; i <= silent; ++i) h.HandshakeDue(i);
+  net.DeliverAll();
+  EXPECT_EQ(h.Pending(), 0);
+  EXPECT_FALSE(net.Open(2));
+  EXPECT_TRUE(net.Open(silent));
+  EXPECT_EQ(h.Guests(), 1);
+}
+
 }  // namespace
 }  // namespace belvane::lan

@@ -252,6 +252,105 @@ TEST(LoopbackHostileTest, AHostSendingGarbageEndsTheGame) {
   EXPECT_TRUE(WaitFor([&] { return s->state() == QAbstractSocket::UnconnectedState; }));
 }
 
+TEST(LoopbackHostileTest, SilentConnectionsNeitherLockTheTableNorStay) {
+  HeadlessLanCopy host("Host");
+  ASSERT_TRUE(host.Host(0, 3));  // still gathering when the silent ones time out
+  std::vector<std::unique_ptr<QTcpSocket>> silent;
+  for (std::size_t i = 0; i < kMaxPending + 1; ++i) {
+    silent.push_back(std::make_unique<QTcpSocket>());
+    silent.back()->connectToHost(QHostAddress::LocalHost, host.Port());
+  }
+  // The first one may already have given way to the last.
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto& s : silent)
+      if (s->state() == QAbstractSocket::HostLookupState || s->state() == QAbstractSocket::ConnectingState)
+        return false;
+    return true;
+  }));
+  QElapsedTimer clock;
+  clock.start();
+  HeadlessLanCopy guest("Al");
+  guest.Join(QStringLiteral("127.0.0.1"), host.Port());
+  ASSERT_TRUE(WaitFor([&] { return guest.State().TableActive; }, 3000)) << "the real guest was locked out";
+  // Every silent one is gone within the handshake time-out.
+  EXPECT_TRUE(WaitFor([&] {
+    for (auto& s : silent)
+      if (s->state() != QAbstractSocket::UnconnectedState) return false;
+    return true;
+  }, kHandshakeWaitMs + 3000));
+  EXPECT_LT(clock.elapsed(), kHandshakeWaitMs + 3000);
+  EXPECT_TRUE(guest.State().TableActive) << "the seated guest lost its seat";
+  EXPECT_EQ(guest.Result(), Outcome::kRunning);
+  guest.Quit();
+}
+
+TEST(LoopbackHostileTest, AGuestThatDoesNotReadIsDroppedAndTheGameEndsForTheOthers) {
+  // Guest A floods the table with valid chat, guest B reads nothing: B is dropped once what
+  // waits for it passes the bound, and the game ends cleanly for the host and guest C.
+  HeadlessLanCopy host("Host");
+  host.SetStepMs(50);
+  ASSERT_TRUE(host.Host(0, 3));
+  QTcpSocket flooder, deaf;
+  for (QTcpSocket* s : {&flooder, &deaf}) {
+    s->connectToHost(QHostAddress::LocalHost, host.Port());
+    ASSERT_TRUE(WaitFor([&] { return s->state() == QAbstractSocket::ConnectedState; }));
+    s->write(QByteArray::fromStdString(EncodeHandshake(s == &flooder ? "Fld" : "Deaf")));
+    ASSERT_TRUE(WaitFor([&] { return s->bytesAvailable() >= 26; }));
+  }
+  deaf.setReadBufferSize(1);  // reads nothing more: the host's bytes pile up in the kernel
+  HeadlessLanCopy other("Cyr");
+  other.Join(QStringLiteral("127.0.0.1"), host.Port());
+  ASSERT_TRUE(WaitFor([&] { return other.State().TableActive; }, 10000));
+  const QByteArray line = QByteArray::fromStdString(Encode(Chat{2, std::string(kMaxChatText, 'x')}));
+  QByteArray burst;
+  for (int i = 0; i < 1000; ++i) burst += line;
+  qint64 sent = 0;
+  const bool ended = WaitFor([&] {
+    if (flooder.state() == QAbstractSocket::ConnectedState && flooder.bytesToWrite() < burst.size()) {
+      flooder.write(burst);
+      sent += burst.size();
+    }
+    flooder.readAll();
+    return host.Result() != Outcome::kRunning && other.Result() != Outcome::kRunning;
+  }, 60000);
+  ASSERT_TRUE(ended) << sent << " bytes of chat sent";
+  EXPECT_EQ(host.Result(), Outcome::kInterrupted);
+  EXPECT_EQ(other.Result(), Outcome::kInterrupted);
+  EXPECT_TRUE(WaitFor([&] {
+    flooder.readAll();
+    return flooder.state() == QAbstractSocket::UnconnectedState;
+  }, 10000));
+}
+
+TEST(LoopbackChatTest, AHostThatSendsChatWithoutLineFeedHoldsNothingBack) {
+  // A host that frames chat with no line feed: its line shows and the deck after it deals.
+  QTcpServer oldHost;
+  ASSERT_TRUE(oldHost.listen(QHostAddress::LocalHost, 0));
+  HeadlessLanCopy guest("Al");
+  guest.Join(QStringLiteral("127.0.0.1"), oldHost.serverPort());
+  QTcpSocket* s = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (s = oldHost.nextPendingConnection()) != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return s->bytesAvailable() >= 19; }));
+  s->write("connect2+2HostAl  PC  PC  ");
+  ASSERT_TRUE(WaitFor([&] { return guest.State().TableActive; }));
+  s->write("s1good luck");
+  s->flush();
+  QElapsedTimer pause;
+  pause.start();
+  WaitFor([&] { return pause.elapsed() > 3 * kChatWaitMs; });
+  Deck d;
+  for (int i = 1; i <= 24; ++i) {
+    d.cards[i] = CardOfDeckIndex(i);
+    d.strengths[i] = CardStrength(d.cards[i].rank);
+    d.points[i] = CardPoints(d.cards[i].rank);
+  }
+  s->write(QByteArray::fromStdString(Encode(d)));
+  EXPECT_TRUE(WaitFor([&] { return guest.State().HandCount[4] > 0; }, 5000)) << "the deck was swallowed";
+  EXPECT_TRUE(guest.Refusals().empty());
+  EXPECT_EQ(guest.Result(), Outcome::kRunning);
+  guest.Quit();
+}
+
 TEST(LoopbackJoinTest, NobodyListeningMeansNoAccessibleGames) {
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));

@@ -79,7 +79,7 @@ TEST_F(MenuSide, MenuShowsTheClubOfTheCurrentModeAndModeTogglesTheColumn) {
   EXPECT_TRUE(texts[1].trimmed().endsWith("1200")) << texts[1].toStdString();
   EXPECT_TRUE(texts[2].startsWith("Boris"));
   EXPECT_TRUE(texts[3].startsWith("Clara"));
-  EXPECT_TRUE(texts[4].contains("###")) << "an empty record shows its placeholder";
+  EXPECT_EQ(texts[4], Q(Msg::TourFree)) << "an emptied record is a free place for a new player";
 
   QAbstractButton* mode = ButtonWithText(&menu, Q(Msg::MenuMode));
   ASSERT_NE(mode, nullptr);

@@ -265,7 +265,9 @@ TEST_F(TableGame, LeavingForTheMenuAsksAndForfeitsOnlyOnYes) {
   EXPECT_TRUE(w_->OnMenu());
   EXPECT_FALSE(FindMember(dir_ / "Belvane.clb", "Tester"));
   ASSERT_EQ(questions_.size(), 2);
-  EXPECT_TRUE(questions_[0].contains(QString::fromStdString(Text(Msg::AllDataLost))));
+  // The question names whose record is forfeited.
+  EXPECT_TRUE(questions_[0].contains(QString::fromStdString(Text(Msg::LeaveForfeitsRecord)).arg("Tester")))
+      << questions_[0].toStdString();
   // Closing from the menu asks nothing.
   w_->close();
   EXPECT_EQ(questions_.size(), 2);
@@ -338,7 +340,7 @@ TEST_F(TableGame, RightClicksOpenTheTableMenuOnlyOutsideHandsAndCentre) {
   EXPECT_TRUE(enabled.contains(word(Msg::PopupGeneralScore)));
   EXPECT_TRUE(enabled.contains(word(Msg::PopupExitToMenu)));
   EXPECT_TRUE(enabled.contains(word(Msg::PopupSpeed)));
-  EXPECT_TRUE(disabled.contains(word(Msg::PopupAbout)));
+  EXPECT_TRUE(enabled.contains(word(Msg::PopupAbout)));
   EXPECT_TRUE(disabled.contains(word(Msg::PopupRadio)));
 
   // "General score" during the game: the current score is still 0, and the game waits while

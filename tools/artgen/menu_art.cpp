@@ -18,7 +18,6 @@ struct LanguageTexts {
   const char* elite;
   const char* net;
 };
-// Japanese and Korean use the English pictures.
 const LanguageTexts kLanguages[] = {
     {"Eng", "Sixty-Six", "Elite Club", "Network Club"},
     {"Rus", "Шестьдесят шесть", "Элитный клуб", "Сетевой клуб"},
@@ -28,6 +27,8 @@ const LanguageTexts kLanguages[] = {
     {"Chi", "六十六", "精英俱乐部", "网络俱乐部"},
     {"Ita", "Sessantasei", "Club d'élite", "Club in rete"},
     {"Cze", "Šedesát šest", "Elitní klub", "Síťový klub"},
+    {"Jap", "六十六", "エリートクラブ", "ネットワーククラブ"},
+    {"Kor", "육십육", "엘리트 클럽", "네트워크 클럽"},
 };
 
 const QColor kGold(214, 170, 60);

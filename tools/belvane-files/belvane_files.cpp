@@ -187,6 +187,12 @@ bool CheckHistoryFile(const fs::path& path, const Options& o, bool* valid = null
   return c.valid;
 }
 
+// Temporary files left by a write that was killed; the program removes them when it starts.
+void ReportStaleTemps(const fs::path& folder) {
+  for (const fs::path& t : StaleTempFiles(folder))
+    std::cout << "  left over from an interrupted write (removed at the next start): " << t.string() << "\n";
+}
+
 bool CheckHistoryFolder(const fs::path& folder, const Options& o) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
@@ -215,6 +221,7 @@ bool CheckHistoryFolder(const fs::path& folder, const Options& o) {
   }
   std::cout << folder.string() << ": " << files.size() << " history files, the history window lists " << listed << "\n";
   for (const fs::path& a : aside) std::cout << "  set aside earlier as damaged: " << a.filename().string() << "\n";
+  ReportStaleTemps(folder);
   return all;
 }
 
@@ -245,6 +252,7 @@ bool Run(Kind kind, const fs::path& p, const Options& o) {
       else std::cout << (p / kSettingsFileName).string() << ": not there (the program starts with the defaults)\n";
       ok = CheckClub(p / kClubFileName, o) && ok;
       ok = CheckClub(p / kLanClubFileName, o) && ok;
+      ReportStaleTemps(p);
       return CheckHistoryFolder(p / kHistoryFolder, o) && ok;
     }
   }

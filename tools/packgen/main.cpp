@@ -1,7 +1,12 @@
 // Build-time generator of the picture and sound packages. Writes the files of one package into
 // a folder with a resource collection file; rcc then packs them into the package file.
 //   packgen <package file name> <folder> <share folder> <espeak-ng>
+// It also renders the application icon to PNG for desktops that want one:
+//   packgen --icon <icon.svg> <icon.png> <size>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -25,6 +30,17 @@ void ListCardSets(int first, int last) {
   }
 }
 
+int RenderIcon(const QString& svg, const QString& png, int size) {
+  QSvgRenderer renderer(svg);
+  if (!renderer.isValid() || size <= 0) return 1;
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  painter.end();
+  return image.save(png, "PNG") ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,6 +49,7 @@ int main(int argc, char** argv) {
   // The decks reference a few symbols they do not define; blank results are caught per card.
   QLoggingCategory::setFilterRules("qt.svg.warning=false");
   const QStringList args = app.arguments();
+  if (args.size() == 5 && args[1] == "--icon") return RenderIcon(args[2], args[3], args[4].toInt());
   if (args.size() != 5) return Usage();
   const QString package = args[1], dir = args[2], share = args[3], espeak = args[4];
   QDir(dir).removeRecursively();

@@ -4,10 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "ui/common/menu_words.h"
 #include "ui/common/notice_dialog.h"
@@ -27,7 +32,43 @@ QString FindHelp(const QString& code) {
   return {};
 }
 
+QPointer<QDialog> g_helpWindow;
+
 }  // namespace
+
+QWidget* ShowHelpWindow(QWidget* parent, const QString& path) {
+  if (path.isEmpty()) return nullptr;
+  if (!g_helpWindow) {
+    auto* window = new QDialog(parent, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(QStringLiteral("helpWindow"));
+    auto* browser = new QTextBrowser(window);
+    browser->setObjectName(QStringLiteral("helpBrowser"));
+    browser->setOpenLinks(true);
+    browser->setOpenExternalLinks(true);  // web addresses go to the system's browser
+    auto* external = new QLabel(window);
+    external->setObjectName(QStringLiteral("helpOpenInBrowser"));
+    external->setTextFormat(Qt::RichText);
+    external->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QObject::connect(external, &QLabel::linkActivated, window, [browser](const QString&) {
+      QDesktopServices::openUrl(browser->source());
+    });
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(browser);
+    layout->addWidget(external, 0, Qt::AlignRight);
+    window->resize(720, 640);
+    g_helpWindow = window;
+  }
+  auto* browser = g_helpWindow->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"));
+  auto* external = g_helpWindow->findChild<QLabel*>(QStringLiteral("helpOpenInBrowser"));
+  browser->setSource(QUrl::fromLocalFile(path));
+  external->setText(QStringLiteral("<a href=\"open\">%1</a>").arg(Word(Msg::HelpOpenInBrowser).toHtmlEscaped()));
+  g_helpWindow->setWindowTitle(Word(Msg::PopupHelp));
+  g_helpWindow->show();
+  g_helpWindow->raise();
+  g_helpWindow->activateWindow();
+  return g_helpWindow;
+}
 
 QString HelpDocumentPath(int language, bool* translated) {
   const std::string_view code = LanguageCode(language);
@@ -43,9 +84,11 @@ void OpenHelp(QWidget* parent) {
   if (!translated && !path.isEmpty()) {
     QMessageBox::information(parent, Word(Msg::PopupHelp), Word(Msg::HelpNotInLanguage));
   }
-  if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-    ShowNotice(parent, Word(Msg::FileCantFind) + "\n" + (path.isEmpty() ? "help/index.html" : path));
+  if (path.isEmpty()) {
+    ShowNotice(parent, Word(Msg::FileCantFind) + "\n" + "help/index.html");
+    return;
   }
+  ShowHelpWindow(parent, path);
 }
 
 }  // namespace belvane

@@ -1,5 +1,5 @@
-// Help: the rules of the game and how to play, as an HTML document per language opened in
-// the system's viewer.
+// Help: the rules of the game and how to play, as an HTML document per language shown in the
+// program's own help window, with a link that opens it in the system's browser.
 #pragma once
 
 #include <QString>
@@ -8,9 +8,12 @@ class QWidget;
 
 namespace belvane {
 
-// Opens the help of the current language (after the "not translated" excuse when that
-// language has no help of its own, showing the English one then).
+// Opens the help of the current language in the help window (after the "not translated"
+// excuse when that language has no help of its own, showing the English one then).
 void OpenHelp(QWidget* parent);
+
+// The help window showing `path` (one per run, raised when open again); null without a path.
+QWidget* ShowHelpWindow(QWidget* parent, const QString& path);
 
 // The help document for `language`, else the English one (then *translated is false); an
 // empty string when there is none at all.

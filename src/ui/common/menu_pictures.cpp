@@ -3,7 +3,9 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <array>
 
+#include "app/words.h"
 #include "ui/resources/assets.h"
 
 namespace belvane {
@@ -52,22 +54,39 @@ QString FirstFamily(const QStringList& wanted, QFont::StyleHint hint) {
 
 }  // namespace
 
-QString DecorFontFamily() {
-  static const QString family =
-      FirstFamily({"Comic Neue", "Comic Sans MS", "DejaVu Sans"}, QFont::SansSerif);
+// The families of the current language: where the usual family lacks the language's script,
+// one that covers Latin, Cyrillic and that script (as the stand-ins of the stored names do).
+QString FamilyFor(int role) {
+  const int language = CurrentLanguage();
+  static std::array<std::array<QString, 3>, 10> chosen;
+  if (language < 0 || language >= 10) return FirstFamily({"DejaVu Sans"}, QFont::SansSerif);
+  QString& family = chosen[static_cast<std::size_t>(language)][static_cast<std::size_t>(role)];
+  if (!family.isEmpty()) return family;
+  const QString region = language == 8 ? "JP" : language == 9 ? "KR" : "SC";
+  const bool cjk = language == 5 || language == 8 || language == 9;
+  switch (role) {
+    case 0:  // decor
+      family = cjk ? FirstFamily({"Noto Sans CJK " + region, "Droid Sans Fallback"}, QFont::SansSerif)
+               : language == 1 ? FirstFamily({"DejaVu Sans", "Liberation Sans"}, QFont::SansSerif)
+                               : FirstFamily({"Comic Neue", "Comic Sans MS", "DejaVu Sans"}, QFont::SansSerif);
+      break;
+    case 1:  // sans
+      family = cjk ? FirstFamily({"Noto Sans CJK " + region, "Droid Sans Fallback"}, QFont::SansSerif)
+                   : FirstFamily({"Liberation Sans", "Arial", "DejaVu Sans"}, QFont::SansSerif);
+      break;
+    default:  // fixed
+      family = cjk ? FirstFamily({"Noto Sans Mono CJK " + region, "Droid Sans Fallback"}, QFont::Monospace)
+                   : FirstFamily({"Liberation Mono", "DejaVu Sans Mono", "Courier New", "Monospace"},
+                                 QFont::Monospace);
+      break;
+  }
   return family;
 }
 
-QString SansFontFamily() {
-  static const QString family =
-      FirstFamily({"Liberation Sans", "Arial", "DejaVu Sans"}, QFont::SansSerif);
-  return family;
-}
+QString DecorFontFamily() { return FamilyFor(0); }
 
-QString FixedFontFamily() {
-  static const QString family = FirstFamily(
-      {"Liberation Mono", "DejaVu Sans Mono", "Courier New", "Monospace"}, QFont::Monospace);
-  return family;
-}
+QString SansFontFamily() { return FamilyFor(1); }
+
+QString FixedFontFamily() { return FamilyFor(2); }
 
 }  // namespace belvane

@@ -35,11 +35,14 @@ QString OptionValue(const QStringList& args) {
   return {};
 }
 
-// Copies the installed files the user folder lacks; the user's own files are never replaced.
+// Copies the installed club files the user folder lacks; the user's own files are never
+// replaced. The packages stay where they were installed and are read from there.
 void Seed(const QString& userDir, const QString& dataDir) {
   if (dataDir.isEmpty()) return;
   const QDir source(dataDir);
-  for (const QFileInfo& file : source.entryInfoList(QDir::Files | QDir::Readable)) {
+  for (const char* name : kClubFiles) {
+    const QFileInfo file(source.filePath(QString::fromLatin1(name)));
+    if (!file.isFile() || !file.isReadable()) continue;
     const QString target = QDir(userDir).filePath(file.fileName());
     if (QFileInfo::exists(target)) continue;
     // Copy under a temporary name first so that an interrupted copy leaves no half file.

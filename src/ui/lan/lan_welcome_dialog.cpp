@@ -2,7 +2,6 @@
 // the checks of "Ok".
 #include "ui/lan/lan_welcome_dialog.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/words.h"
@@ -119,10 +117,7 @@ LanWelcomeDialog::LanWelcomeDialog(QWidget* parent, int gameMode, const QString&
   connect(address_, &QLineEdit::textEdited, this, &LanWelcomeDialog::AddressEdited);
   connect(port_, &QLineEdit::textEdited, this, &LanWelcomeDialog::PortEdited);
   connect(addressButton_, &QPushButton::clicked, this, &LanWelcomeDialog::ShowAddresses);
-  connect(help_, &QPushButton::clicked, this, [] {
-    const QString path = HelpDocumentPath(CurrentLanguage());
-    if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  });
+  connect(help_, &QPushButton::clicked, this, [this] { OpenHelp(this); });
 
   server_->setChecked(true);
   ChooseServer(true);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/common/text_fit.h"
+
 namespace belvane {
 
 QColor StyleColour(ButtonStyle style, int light) {
@@ -80,9 +82,10 @@ void MenuButton::paintEvent(QPaintEvent*) {
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), radius - 1, radius - 1);
 
-  p.setFont(font());
   p.setPen(hover_ && !panel_ ? QColor(255, 255, 0) : text_);
   QRectF textRect = r.adjusted(left_ ? height() / 3.0 : 2, 0, -2, 0);
+  // Words longer in some languages get a smaller font rather than being cut.
+  p.setFont(FitFont(font(), text(), textRect.size().toSize()));
   if (down) textRect.translate(1, 1);
   p.drawText(textRect, (left_ ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter, text());
 }

@@ -3,6 +3,7 @@
 // ticks repaint only the six flames and the running animated picture.
 #include "ui/menu/menu_screen.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -290,11 +291,16 @@ void MenuScreen::RebuildBackground() {
   const QImage title = MenuImage("GTitle");
   if (!title.isNull()) p.drawImage(titleRect_, title);
 
-  const QString code = QString::fromLatin1(LanguageCode(settings_.Language).data(),
-                                           static_cast<int>(LanguageCode(settings_.Language).size()));
-  const QImage caption = MenuImage("Cap" + code);
+  // The caption and emblem are drawn for every language (Japanese and Korean too, which the
+  // packages' pictures share with English); the English ones stand in for a missing one.
+  const auto own = [&](const QString& base) {
+    const std::string_view code = VoiceCode(settings_.Language);
+    QImage image = MenuImage(base + QString::fromLatin1(code.data(), static_cast<int>(code.size())));
+    return image.isNull() ? MenuImage(base + QStringLiteral("Eng")) : image;
+  };
+  const QImage caption = own(QStringLiteral("Cap"));
   if (!caption.isNull()) p.drawImage(captionRect_, RecolourCaption(caption, settings_.CaptionColour));
-  const QImage emblem = MenuImage((settings_.LanGame ? "Net__" : "Elite") + code);
+  const QImage emblem = own(settings_.LanGame ? QStringLiteral("Net__") : QStringLiteral("Elite"));
   if (!emblem.isNull()) p.drawImage(emblemRect_, RecolourCaption(emblem, settings_.CaptionColour));
 
   QImage candle = MenuImage("GCandle");
@@ -326,8 +332,18 @@ void MenuScreen::FillClubTable() {
     return metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
   };
   std::array<std::string, kClubRecords> texts{};
-  if (lines && !FindClubFault(*lines)) texts = ClubTableTexts(*lines, settings_.ClubColumn, width);
-  for (int k = 0; k < 5; ++k) slots_[k]->setText(QString::fromStdString(texts[k]));
+  std::array<bool, kClubRecords> free{};
+  if (lines && !FindClubFault(*lines)) {
+    texts = ClubTableTexts(*lines, settings_.ClubColumn, width);
+    for (int k = 0; k < kClubRecords; ++k) {
+      const auto r = ParseRecordLine((*lines)[static_cast<std::size_t>(k)]);
+      free[static_cast<std::size_t>(k)] = r && r->empty;
+    }
+  }
+  // A slot left empty (a forfeited game frees it) waits for a new player.
+  for (int k = 0; k < 5; ++k)
+    slots_[k]->setText(free[static_cast<std::size_t>(k)] ? Word(Msg::TourFree)
+                                                         : QString::fromStdString(texts[k]));
 }
 
 void MenuScreen::reloadClub() {
@@ -419,6 +435,11 @@ void MenuScreen::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QWidget::mousePressEvent(event);
+}
+
+void MenuScreen::contextMenuEvent(QContextMenuEvent* event) {
+  emit popupRequested(event->globalPos());
+  event->accept();
 }
 
 void MenuScreen::showEvent(QShowEvent* event) {

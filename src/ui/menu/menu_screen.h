@@ -50,11 +50,14 @@ class MenuScreen : public QWidget {
   // when SoundOn is set; the window's sound player plays it. (A chosen player's sound belongs
   // to the new-game command.)
   void soundRequested(const QString& name);
+  // A right click on the menu: the window's popup menu at this global position.
+  void popupRequested(QPoint globalPos);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/common/menu_words.h"
 #include "ui/common/notice_dialog.h"
@@ -24,6 +25,25 @@
 #include "ui/resources/assets.h"
 
 namespace belvane {
+namespace {
+
+// What a package holds, as the player reads it; the file name stays in the hint.
+Msg PackageLabel(Package p) {
+  switch (p) {
+    case Package::Cards06A: return Msg::PackageCardsA;
+    case Package::Cards06B: return Msg::PackageCardsB;
+    case Package::Cards06C: return Msg::PackageCardsC;
+    case Package::BackG03: return Msg::PackageBackgrounds;
+    case Package::CGraph1: return Msg::PackageGraphics;
+    case Package::Calendar01: return Msg::PackageCalendar;
+    case Package::Radio02: return Msg::PackageRadio;
+    case Package::CVoice3: return Msg::PackageVoices;
+    case Package::OwnResources: break;
+  }
+  return Msg::PackageCardsA;
+}
+
+}  // namespace
 namespace {
 
 constexpr QSize kOptionsWindow{620, 480};
@@ -138,6 +158,25 @@ void TFormOptions::Skin() {
   update();
 }
 
+void TFormOptions::FitTabs() {
+  constexpr int kTabPadding = 28;  // a tab's frame and margins around its caption
+  // All the tabs in one row in every language: the captions' font shrinks rather than
+  // hiding tabs behind scroll arrows.
+  QTabBar* bar = c_.pages->tabBar();
+  QFont font = c_.pages->font();
+  bar->setFont(font);
+  const int room = std::max(c_.pages->width(), width() - 24) - 4;
+  const auto needed = [bar] {
+    int w = 0;
+    for (int i = 0; i < bar->count(); ++i) w += bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + kTabPadding;
+    return w;
+  };
+  while (needed() > room && font.pointSizeF() > 6) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    bar->setFont(font);
+  }
+}
+
 void TFormOptions::ReLabel() {
   Skin();
   setWindowTitle(Word(Msg::MenuOptions));
@@ -146,10 +185,11 @@ void TFormOptions::ReLabel() {
       Msg::OptPageGame,    Msg::OptPageFonts,     Msg::OptPageBackground,
       Msg::OptPageSaveGames, Msg::OptPageDll,     Msg::OptPageDesign};
   for (int i = 0; i < kOptionsPages; ++i) c_.pages->setTabText(i, Word(pageCaptions[std::size_t(i)]));
+  FitTabs();
   c_.ok->setText(Word(Msg::ButtonOk));
   for (const auto& [package, button] : c_.packageButtons) {
     const QString file = QString::fromLatin1(PackageFileName(package).data());
-    button->setText(file);
+    button->setText(Word(PackageLabel(package)));
     button->setToolTip("<b>" + Word(Msg::OptDownload).toHtmlEscaped() + "</b><br>" + file);
   }
   syncing_ = true;

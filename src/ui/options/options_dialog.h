@@ -26,6 +26,7 @@ class TFormOptions : public QDialog, private OptionsPageHost {
   // The options-dialog part of ReLabel: re-skin for the design, all texts, the lists rebuilt
   // and re-selected from the settings, the flag. Runs when shown and on a language change.
   void ReLabel() override;
+  void FitTabs();
   // The package buttons' and salute boxes' availability (pages Cards, Decks, BG, DLL, Design).
   void UpdatePackageButtons();
   // Starts downloading a package (as its button does); false when one is already running.

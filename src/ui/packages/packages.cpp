@@ -159,13 +159,22 @@ QImage FitWindow(const Settings& s, const QImage& image) {
 
 std::atomic<int> g_nextRoot{0};
 
+QString g_sharedPackageDir;
+
 }  // namespace
+
+void SetSharedPackageDir(const QString& dir) { g_sharedPackageDir = dir; }
 
 QString FindPackage(Package package, const QString& programDir) {
   const QString name = FileName(package);
-  if (name.isEmpty() || programDir.isEmpty()) return {};
-  const QDir dir(programDir);
-  for (const QString& candidate : {dir.filePath(name), dir.filePath("../" + name)}) {
+  if (name.isEmpty()) return {};
+  QStringList candidates;
+  if (!programDir.isEmpty()) {
+    const QDir dir(programDir);
+    candidates << dir.filePath(name) << dir.filePath("../" + name);
+  }
+  if (!g_sharedPackageDir.isEmpty()) candidates << QDir(g_sharedPackageDir).filePath(name);
+  for (const QString& candidate : candidates) {
     const QFileInfo info(candidate);
     if (info.isFile()) return QDir::cleanPath(info.absoluteFilePath());
   }

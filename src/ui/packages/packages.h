@@ -21,8 +21,11 @@ namespace belvane {
 
 struct Settings;
 
-// The package file: programDir + name, else the parent folder's; empty when neither exists.
+// The package file: programDir + name, else the parent folder's, else the shared data folder's
+// (an installed copy's read-only share/belvane); empty when none exists.
 QString FindPackage(Package package, const QString& programDir);
+// The shared data folder that FindPackage tries last ("" for none).
+void SetSharedPackageDir(const QString& dir);
 
 // An open package. Packages are Qt binary resource files; their entries are named pictures
 // and sounds. The file is released when the reader goes.

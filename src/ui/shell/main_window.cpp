@@ -9,13 +9,21 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QThreadPool>
+#include <memory>
+#include <algorithm>
 
+#include "app/file_io.h"
+#include "app/history_file.h"
 #include "app/words.h"
 #include "engine/game_score.h"
+#include "ui/common/font_standins.h"
 #include "ui/common/help_viewer.h"
 #include "ui/common/notice_dialog.h"
 #include "ui/common/options_firework.h"
+#include "ui/common/qt_translations.h"
 #include "ui/lan/lan_controller.h"
 #include "ui/menu/history_window.h"
 #include "ui/menu/menu_screen.h"
@@ -111,7 +119,7 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   BuildPopup();
 
   resize(settings_.ClientWidth, settings_.ClientHeight);
-  move(0, 0);
+  if (QScreen* display = screen()) Centre(display->availableGeometry());
 }
 
 MainWindow::~MainWindow() {
@@ -133,10 +141,11 @@ void MainWindow::BuildPopup() {
     adapter_->PlayNow(QStringLiteral("WOpenFo"));
     OpenHelp(this);
   });
-  // Windows that come with later work: shown, not yet available.
+  // Windows that come with later work are shown, not yet available; About is there now.
   for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupRadio, Msg::PopupChat}) {
     QAction* a = popup_->addAction(Tr(m));
-    a->setEnabled(false);
+    a->setEnabled(m == Msg::PopupAbout);
+    if (m == Msg::PopupAbout) connect(a, &QAction::triggered, this, &MainWindow::ShowAbout);
     laterItems_.emplace_back(a, m);
   }
   actGeneralCount_->setEnabled(false);
@@ -159,11 +168,16 @@ bool MainWindow::Initialize() {
   if (initialized_) return !checksFailed_;
   initialized_ = true;
   firstPaint_ = false;
+  // Temporary files of writes that were killed are of no use to anybody.
+  RemoveStaleTempFiles(programDir_);
+  RemoveStaleTempFiles(programDir_ / kHistoryFolder);
   LoadSettings(programDir_, settings_);
   SetLanguage(settings_.Language);
   const std::filesystem::path clb = ClubFilePath(programDir_, false);
   CheckClubLayout(clb, club_, settings_);
   SetLanguage(settings_.Language);
+  UseQtTranslations(settings_.Language);
+  UseFontStandInsFor(settings_.Language);
   for (bool lan : {false, true}) {
     const ClubCheckResult r = CheckClubFile(ClubFilePath(programDir_, lan), club_);
     if (r.problem) TellProblem(*r.problem);
@@ -197,16 +211,31 @@ void MainWindow::LeaveStartScreen() {
 }
 
 void MainWindow::ApplySize() {
-  const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 760, 500);
-  ApplyWindowSize(settings_, screen.width(), screen.height());
+  QScreen* display = this->screen();
+  const QRect available = display ? display->availableGeometry() : QRect(0, 0, 760, 500);
   if (settings_.WindowSize == 2) {
+    // "Full screen" is the whole screen, without frame or panels.
+    const QRect whole = display ? display->geometry() : available;
+    ApplyWindowSize(settings_, whole.width(), whole.height());
     setMinimumSize(760, 500);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setGeometry(screen);
+    if (isVisible()) showFullScreen();
+    else setWindowState(windowState() | Qt::WindowFullScreen);
   } else {
+    ApplyWindowSize(settings_, available.width(), available.height());
+    if (windowState() & Qt::WindowFullScreen) showNormal();
     setFixedSize(settings_.ClientWidth, settings_.ClientHeight);
+    Centre(available);
   }
   table_->Relayout();
+}
+
+void MainWindow::Centre(const QRect& available) {
+  // The frame is known once the window is shown; before that the client size stands for it.
+  const QSize frame = isVisible() ? frameGeometry().size() : size();
+  const QPoint topLeft(available.x() + std::max(0, (available.width() - frame.width()) / 2),
+                       available.y() + std::max(0, (available.height() - frame.height()) / 2));
+  move(topLeft);
 }
 
 void MainWindow::ShowMenu() {
@@ -219,6 +248,8 @@ void MainWindow::ShowMenu() {
             [this] { ShowTopTenWindow(this, settings_.LanGame); });
     connect(menu_, &MenuScreen::historyRequested, this, [this] { ShowHistoryWindow(this); });
     connect(menu_, &MenuScreen::optionsRequested, this, &MainWindow::ShowOptions);
+    connect(menu_, &MenuScreen::soundRequested, this, [this](const QString& name) { adapter_->PlayNow(name); });
+    connect(menu_, &MenuScreen::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
   }
   playTimer_.stop();
   actGeneralCount_->setEnabled(false);
@@ -247,7 +278,12 @@ void MainWindow::PlayerChosen(int gameMode) {
   if (gameMode >= 1 && gameMode <= 5) {
     std::optional<FileProblem> problem;
     const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, false), gameMode, &problem);
-    if (!r || r->empty) return;  // an empty club slot does nothing
+    if (!r && !problem) {
+      // A free club slot is the way in for a new player.
+      PlayerChosen(6);
+      return;
+    }
+    if (!r || r->empty) return;
     name = QString::fromStdString(r->name);
     password = QString::fromStdString(DecodePassword(r->passwordField).value_or(std::string()));
   } else {
@@ -410,6 +446,7 @@ void MainWindow::ShowSpeedDialog() {
 }
 
 void MainWindow::LoadTablePictures() {
+  ++pictureGeneration_;  // what a worker still makes is older than this
   PictureSources sources;
   sources.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
   sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
@@ -421,30 +458,98 @@ void MainWindow::LoadTablePictures() {
   table_->Relayout();
 }
 
+void MainWindow::ChangeWindowSize(int size) {
+  settings_.WindowSize = static_cast<std::uint8_t>(size);
+  ClearPictureCache();
+  ApplySize();
+  if (picturesLoaded_) LoadTablePicturesInBackground();  // small or big pictures for the new size
+}
+
+void MainWindow::ShowAbout() {
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  QMessageBox::about(this, Tr(Msg::PopupAbout),
+                     QStringLiteral("<h3>Belvane</h3><p>%1</p><p>%2 %3</p>")
+                         .arg(Tr(Msg::AboutGame).toHtmlEscaped(), Tr(Msg::AboutVersion).toHtmlEscaped(),
+                              QCoreApplication::applicationVersion().toHtmlEscaped()));
+}
+
+void MainWindow::LoadTablePicturesInBackground() {
+  // Decoding and scaling the packages' pictures takes seconds at the big sizes: a worker does
+  // it on copies, and the window keeps the old pictures (scaled) until the new ones are in.
+  // A later change makes an earlier result stale.
+  const int generation = ++pictureGeneration_;
+  Settings wanted = settings_;
+  const QString dir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+  QPointer<MainWindow> self(this);
+  QThreadPool::globalInstance()->start([self, wanted, dir, generation]() mutable {
+    auto notices = std::make_shared<QStringList>();
+    PictureSources sources;
+    sources.programDir = dir;
+    sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+    sources.notice = [notices](const QString& text) { notices->append(text); };
+    auto cards = std::make_shared<TCardPictures>();
+    auto background = std::make_shared<QImage>();
+    LoadCardFaces(wanted, *cards, sources);
+    LoadBackground(wanted, wanted.TableDesign == 1, *background, sources);
+    QMetaObject::invokeMethod(qApp, [self, wanted, cards, background, notices, generation] {
+      if (!self || generation != self->pictureGeneration_) return;
+      self->cards_ = std::move(*cards);
+      self->background_ = std::move(*background);
+      // The loaders' fallbacks (a missing package) hold for the settings too.
+      self->settings_.CardSet = wanted.CardSet;
+      self->settings_.DeckBack = wanted.DeckBack;
+      self->settings_.BackgroundSet = wanted.BackgroundSet;
+      self->settings_.BackgroundColour = wanted.BackgroundColour;
+      self->table_->SetPictureHolders(&self->cards_, &self->background_);
+      self->table_->Relayout();
+      for (const QString& text : *notices) ShowNotice(self, text);
+    }, Qt::QueuedConnection);
+  });
+}
+
 void MainWindow::ShowOptions() {
   OptionsEffects fx;
   fx.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
-  // The table's holders follow the dialog when the table has been shown in this run.
+  // The table's holders follow the dialog when the table has been shown in this run; before
+  // that a choice is still loaded once, into scratch holders, so that a missing package is
+  // told and the settings fall back now rather than at the next game.
   const auto sources = [this] {
     PictureSources src;
     src.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
     src.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+    src.notice = [this](const QString& text) {
+      QWidget* over = QApplication::activeModalWidget();
+      ShowNotice(over ? over : this, text);
+    };
     return src;
   };
   fx.reloadCardFaces = [this, sources] {
-    if (!picturesLoaded_) return true;
+    if (!picturesLoaded_) {
+      TCardPictures scratch;
+      return LoadCardFaces(settings_, scratch, sources());
+    }
+    ++pictureGeneration_;
     const bool ok = LoadCardFaces(settings_, cards_, sources());
     table_->SetPictureHolders(&cards_, &background_);
     return ok;
   };
   fx.reloadCardBacks = [this, sources] {
-    if (!picturesLoaded_) return true;
+    if (!picturesLoaded_) {
+      TCardPictures scratch;
+      scratch.WideFaces = IsWideFaced(settings_.CardSet);
+      return LoadCardBacks(settings_, scratch, sources());
+    }
+    ++pictureGeneration_;
     const bool ok = LoadCardBacks(settings_, cards_, sources());
     table_->SetPictureHolders(&cards_, &background_);
     return ok;
   };
   fx.reloadBackground = [this, sources] {
-    if (!picturesLoaded_) return true;
+    if (!picturesLoaded_) {
+      QImage scratch;
+      return LoadBackground(settings_, settings_.TableDesign == 1, scratch, sources());
+    }
+    ++pictureGeneration_;
     const bool ok = LoadBackground(settings_, settings_.TableDesign == 1, background_, sources());
     table_->SetPictureHolders(&cards_, &background_);
     return ok;
@@ -457,12 +562,12 @@ void MainWindow::ShowOptions() {
         else MenuMusic::Instance().Stop();
         break;
       case OptionsChange::WindowSize:
-        ClearPictureCache();
-        ApplySize();
-        if (picturesLoaded_) LoadTablePictures();  // small or big pictures for the new size
+        ChangeWindowSize(settings_.WindowSize);
         break;
       case OptionsChange::Language:
         SetLanguage(settings_.Language);
+        UseQtTranslations(settings_.Language);
+        UseFontStandInsFor(settings_.Language);
         Relabel();
         break;
       default:
@@ -564,7 +669,7 @@ void MainWindow::ReturnToMenu() {
 
 void MainWindow::LeaveGame() {
   if (!InGame() || dialog_) return;
-  if (!Ask(Tr(Msg::AskLeaveToMenu) + QLatin1Char('\n') + Tr(Msg::AllDataLost))) return;
+  if (!Ask(Tr(Msg::AskLeaveToMenu) + QLatin1Char('\n') + LossText())) return;
   if (auto problem = ForfeitRecord(programDir_, st_, club_)) TellProblem(*problem);
   ReturnToMenu();
 }
@@ -577,7 +682,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   const bool game = InGame();
   if (game) {
     adapter_->PlayNow(QStringLiteral("WOpenFo"));
-    if (!Ask(Tr(Msg::AskLeaveGame) + QLatin1Char(' ') + Tr(Msg::AllDataLost))) {
+    if (!Ask(Tr(Msg::AskLeaveGame) + QLatin1Char('\n') + LossText())) {
       event->ignore();
       return;
     }
@@ -592,6 +697,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   playTimer_.stop();
   queue_->Clear();
   event->accept();
+}
+
+QString MainWindow::LossText() const {
+  // A club record is forfeited by leaving: say whose.
+  if (st_.GameMode >= 1 && st_.GameMode <= 5)
+    return Tr(Msg::LeaveForfeitsRecord).arg(QString::fromStdString(st_.PlayerName).trimmed());
+  return Tr(Msg::AllDataLost);
 }
 
 bool MainWindow::Ask(const QString& text) {

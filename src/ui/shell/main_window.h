@@ -83,14 +83,24 @@ class MainWindow : public QMainWindow {
   void ShowSpeedDialog();
   void ChangeName();  // the popup's "To change a name" during a game
   void ShowOptions();
+  void ShowAbout();
+  // A new WindowSize (1..5): the window takes its size at once; the pictures for the new size
+  // are made off the window's thread and replace the old ones when ready.
+  void ChangeWindowSize(int size);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
+  // What leaving the table now loses, for the leave questions.
+  QString LossText() const;
+  // Puts the window in the middle of the screen's available area.
+  void Centre(const QRect& available);
   void BuildPopup();
   void LoadTablePictures();
+  // Loads the table's pictures for the current settings on a worker thread.
+  void LoadTablePicturesInBackground();
   void Relabel();
   void PlayTimerTick();
   void MainButtonClicked();
@@ -135,6 +145,7 @@ class MainWindow : public QMainWindow {
   TCardPictures cards_;
   QImage background_;
   bool picturesLoaded_ = false;
+  int pictureGeneration_ = 0;  // the latest background load of the table's pictures
 
   QMenu* popup_ = nullptr;
   QAction* actGeneralCount_ = nullptr;

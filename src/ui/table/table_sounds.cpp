@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
+#include <QtDebug>
 #include <QStandardPaths>
 
 #include "ui/resources/assets.h"
@@ -42,12 +45,21 @@ int WaveLengthMs(const QByteArray& wave) {
 
 TableSounds::TableSounds(QObject* parent) : QObject(parent) {}
 
+bool TableSounds::AudioAvailable() {
+  if (audio_ < 0) {
+    audio_ = QMediaDevices::audioOutputs().isEmpty() ? 0 : 1;
+    // Said once here rather than by the player at every sound.
+    if (audio_ == 0) qWarning("No audio device detected");
+  }
+  return audio_ == 1;
+}
+
 int TableSounds::PlayWave(const QString& key, const QByteArray& wave) {
   auto it = effects_.find(key);
   if (it == effects_.end()) {
     QSoundEffect* effect = nullptr;
     const int length = WaveLengthMs(wave);
-    if (length > 0) {
+    if (length > 0 && AudioAvailable()) {
       // The player reads files, so the bytes go to the run's own temporary folder once.
       if (waveDir_.isEmpty()) {
         waveDir_ = QDir::tempPath() + QStringLiteral("/belvane-voices-") + QString::number(QCoreApplication::applicationPid());
@@ -64,8 +76,7 @@ int TableSounds::PlayWave(const QString& key, const QByteArray& wave) {
     lengths_.insert(key, length);
     it = effects_.insert(key, effect);
   }
-  if (*it == nullptr) return 0;
-  (*it)->play();
+  if (*it != nullptr) (*it)->play();
   return lengths_.value(key);
 }
 
@@ -91,16 +102,21 @@ int TableSounds::Play(const QString& name, bool optional) {
     QSoundEffect* effect = nullptr;
     int length = 0;
     if (url.isValid()) {
-      effect = new QSoundEffect(this);
-      effect->setSource(url);
+      if (AudioAvailable()) {
+        effect = new QSoundEffect(this);
+        effect->setSource(url);
+      }
       length = WaveLengthMs(LoadSound(name));
     }
     lengths_.insert(name, length);
     it = effects_.insert(name, effect);
   }
-  if (*it == nullptr) return optional ? 0 : NominalMs(name);
-  (*it)->play();
   const int length = lengths_.value(name);
+  if (*it == nullptr) {
+    if (optional) return 0;
+    return length > 0 ? length : NominalMs(name);
+  }
+  (*it)->play();
   return length > 0 ? length : NominalMs(name);
 }
 

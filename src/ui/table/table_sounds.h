@@ -32,10 +32,13 @@ class TableSounds : public QObject {
 
  private:
   QUrl Locate(const QString& name) const;
+  // Whether there is a device to play on, asked once.
+  bool AudioAvailable();
 
   QHash<QString, QSoundEffect*> effects_;
   QHash<QString, int> lengths_;
   QString waveDir_;
+  int audio_ = -1;  // unknown until the first sound
 };
 
 }  // namespace belvane

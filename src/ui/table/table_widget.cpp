@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QPainter>
 
+#include "ui/common/text_fit.h"
 #include "app/card_sizes.h"
 #include "app/words.h"
 #include "ui/common/options_look.h"
@@ -377,13 +378,12 @@ void TableWidget::PaintPanel(QPainter& p) {
   p.setFont(RoleFont(FontRole::Decor, 28, true));
   p.setPen(QColor(0, 0, 220));
   const QString round = Tr(Msg::PanelRound) + QLatin1Char(' ') + QString::number(view_.dealNumber);
-  QFont f = RoleFont(FontRole::Decor, 28, true);
-  while (QFontMetrics(f).horizontalAdvance(round) > r.width() - 8 && f.pixelSize() > 8)
-    f.setPixelSize(f.pixelSize() - 1);
-  p.setFont(f);
+  const QSize room(r.width() - 8, line(20, 36).height());
+  p.setFont(FitFont(RoleFont(FontRole::Decor, 28, true), round, room));
   p.drawText(line(20, 36), Qt::AlignCenter, round);
   if (view_.trump != kNoSuit) {
     p.setPen(QColor(0, 140, 0));
+    p.setFont(FitFont(RoleFont(FontRole::Decor, 28, true), Tr(Msg::TrumpColon), room));
     p.drawText(line(60, 36), Qt::AlignCenter, Tr(Msg::TrumpColon));
     const int side = static_cast<int>(std::lround(40 * s));
     const QRect place = line(95, 40);

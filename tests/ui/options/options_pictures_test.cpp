@@ -145,8 +145,10 @@ TEST_F(Fixture, PackageButtonsAreLitOnlyForMissingPackages) {
   for (const auto& [package, button] : C().packageButtons) {
     const bool present = package == Package::Cards06A || package == Package::CGraph1;
     EXPECT_EQ(button->isEnabled(), !present) << PackageFileName(package);
-    EXPECT_EQ(button->text(), QString::fromLatin1(PackageFileName(package).data()));
+    // Labelled by what the package holds; the file name is in the hint.
+    EXPECT_FALSE(button->text().contains(".dll")) << button->text().toStdString();
     EXPECT_TRUE(button->toolTip().contains("Download"));
+    EXPECT_TRUE(button->toolTip().contains(QString::fromLatin1(PackageFileName(package).data())));
   }
 }
 
