@@ -8,22 +8,14 @@ namespace belvane {
 
 namespace {
 
-// Reads the slots themselves rather than the card masks, so it holds whatever the masks say:
-// the lowest card of the suit the play rules demand, lowest slot first.
+// The lowest card the play rules allow, lowest slot first on equal ranks.
 int SafeLegalSlot(const TTableState& st) {
-  const auto& hand = st.HandCards[st.SeatToPlay];
-  const std::uint8_t led = st.TrickPos > 1 ? st.LedSuit : kNoSuit;
-  bool hasLed = false, hasTrump = false;
-  for (int k = 1; k <= 6; ++k) {
-    if (!IsCard(hand[k])) continue;
-    hasLed = hasLed || (led != kNoSuit && hand[k].suit == led);
-    hasTrump = hasTrump || (led != kNoSuit && hand[k].suit == st.TrumpSuit);
-  }
-  const std::uint8_t wanted = hasLed ? led : hasTrump ? st.TrumpSuit : kNoSuit;
+  const int seat = st.SeatToPlay;
+  const auto& hand = st.HandCards[seat];
   int best = 0;
   int bestStrength = kEmptyValue;
   for (int k = 1; k <= 6; ++k) {
-    if (!IsCard(hand[k]) || (wanted != kNoSuit && hand[k].suit != wanted)) continue;
+    if (!IsCard(hand[k]) || IsIllegalFor(st, seat, k)) continue;
     if (CardStrength(hand[k].rank) < bestStrength) {
       best = k;
       bestStrength = CardStrength(hand[k].rank);

@@ -90,19 +90,4 @@ int ChooseGift(const SeatView& v) {
   return FirstCardInOrder(v, marriage ? kMarriageOrder : kNoMarriageOrder);
 }
 
-int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
-                        const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
-                        std::uint8_t ledSuit) {
-  int best = 0;
-  for (std::uint8_t suit : {trumpSuit, ledSuit}) {
-    for (std::size_t p = 1; p <= 4; ++p) {
-      if (cards[p].Empty() || cards[p].suit != suit) continue;
-      if (best == 0 || strengths[p] > strengths[static_cast<std::size_t>(best)])
-        best = static_cast<int>(p);
-    }
-    if (best != 0) return best;
-  }
-  return 0;
-}
-
 }  // namespace belvane

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ai/seat_view.h"
+#include "engine/play_rules.h"
 
 namespace belvane {
 
@@ -98,11 +99,5 @@ inline int PickMostPoints(const SeatView& v, int suit) {
 int ChooseLowLead(const SeatView& v);
 // The card to throw onto a trick the partnership expects to win; any suit.
 int ChooseGift(const SeatView& v);
-
-// Position 1..4 of the card winning the trick so far, 0 when none qualifies. Empty places
-// never qualify.
-int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
-                        const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
-                        std::uint8_t ledSuit);
 
 }  // namespace belvane

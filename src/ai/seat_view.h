@@ -30,29 +30,9 @@ inline constexpr std::array<std::uint8_t, 64> kHoldingCount = [] {
   return n;
 }();
 constexpr int Count(unsigned holding) { return kHoldingCount[holding & 0x3Fu]; }
-// Byte lookups for the hot paths: strength 1..6 of a rank byte (0 otherwise) and index 0..3
-// of a suit byte (-1 otherwise).
-inline constexpr std::array<std::int8_t, 256> kStrengthOfByte = [] {
-  std::array<std::int8_t, 256> t{};
-  for (int b = 0; b < 256; ++b) {
-    const int r = CardStrength(static_cast<std::uint8_t>(b));
-    t[static_cast<std::size_t>(b)] = static_cast<std::int8_t>(r == kEmptyValue ? 0 : r);
-  }
-  return t;
-}();
-inline constexpr std::array<std::int8_t, 256> kSuitOfByte = [] {
-  std::array<std::int8_t, 256> t{};
-  for (int b = 0; b < 256; ++b)
-    t[static_cast<std::size_t>(b)] = static_cast<std::int8_t>(SuitIndex(static_cast<std::uint8_t>(b)));
-  return t;
-}();
-constexpr int SuitOf(std::uint8_t suitByte) { return kSuitOfByte[suitByte]; }
+constexpr int SuitOf(std::uint8_t suitByte) { return kCardBytes.suit[suitByte]; }
 // CardBit by table; -1 for a non-card.
-constexpr int BitOf(TCardCode c) {
-  const int s = kSuitOfByte[c.suit];
-  const int r = kStrengthOfByte[c.rank];
-  return (s < 0 || r == 0) ? -1 : s * 6 + r - 1;
-}
+constexpr int BitOf(TCardCode c) { return CardBit(c); }
 constexpr TCardCode CardOf(int bit) {
   return MakeCard(bit % 6 + 1, kSuits[static_cast<std::size_t>(bit / 6)]);
 }

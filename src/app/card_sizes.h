@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/cards.h"
+
 namespace belvane {
 
 enum class Package {
@@ -35,8 +37,12 @@ inline constexpr int kBackgroundColours = 7;  // BackgroundColour 0..6
 
 // The 24 picture codes "Ch09" .. "Pi5A" (suits hearts, diamonds, clubs, spades; ranks nine,
 // ten, jack, queen, king, ace) and the four suit-sign names.
-inline constexpr std::array<std::string_view, 4> kSuitPicturePrefixes{"Ch", "Bu", "Kr", "Pi"};
-inline constexpr std::array<std::string_view, 6> kRankPictureParts{"09", "10", "2J", "3Q", "4K", "5A"};
+inline constexpr std::array<std::string_view, 4> kSuitPicturePrefixes{
+    kSuitTable[0].picturePrefix, kSuitTable[1].picturePrefix, kSuitTable[2].picturePrefix,
+    kSuitTable[3].picturePrefix};
+inline constexpr std::array<std::string_view, 6> kRankPictureParts{
+    kRankTable[1].picturePart, kRankTable[5].picturePart, kRankTable[2].picturePart,
+    kRankTable[3].picturePart, kRankTable[4].picturePart, kRankTable[6].picturePart};
 inline constexpr std::array<std::string_view, 4> kSuitSignNames{"Cher", "Bubi", "Kres", "Piki"};
 std::array<std::string, 24> AllCardCodes();
 

@@ -7,8 +7,6 @@ namespace {
 // Deck order ranks: nines, tens, jacks, queens, kings, aces.
 constexpr std::array<std::uint8_t, 6> kDeckRankOrder{kRankNine, kRankTen, kRankJack,
                                                      kRankQueen, kRankKing, kRankAce};
-constexpr std::array<std::string_view, 7> kRankPart{"", "09", "2J", "3Q", "4K", "10", "5A"};
-constexpr std::array<std::string_view, 4> kSuitPrefix{"Ch", "Bu", "Kr", "Pi"};
 }  // namespace
 
 TCardCode CardOfDeckIndex(int index) {
@@ -20,22 +18,22 @@ TCardCode CardOfDeckIndex(int index) {
 
 std::string_view SuitPrefix(std::uint8_t suitByte) {
   const int s = SuitIndex(suitByte);
-  return s < 0 ? std::string_view{} : kSuitPrefix[static_cast<std::size_t>(s)];
+  return s < 0 ? std::string_view{} : kSuitTable[static_cast<std::size_t>(s)].picturePrefix;
 }
 
 std::string CardPictureName(TCardCode c) {
   if (!IsCard(c)) return {};
   std::string name(SuitPrefix(c.suit));
-  name += kRankPart[CardStrength(c.rank)];
+  name += kRankTable[CardStrength(c.rank)].picturePart;
   return name;
 }
 
 TCardCode CardFromPictureName(std::string_view name) {
   if (name.size() != 4) return kEmptyCard;
   for (std::size_t s = 0; s < 4; ++s) {
-    if (name.substr(0, 2) != kSuitPrefix[s]) continue;
+    if (name.substr(0, 2) != kSuitTable[s].picturePrefix) continue;
     for (std::size_t r = 1; r <= 6; ++r)
-      if (name.substr(2) == kRankPart[r]) return TCardCode{kRankByStrength[r], kSuits[s]};
+      if (name.substr(2) == kRankTable[r].picturePart) return TCardCode{kRankTable[r].byte, kSuitTable[s].byte};
   }
   return kEmptyCard;
 }

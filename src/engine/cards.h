@@ -35,48 +35,60 @@ inline constexpr std::uint8_t kDiamonds = 0xE1;  // Cyrillic small be
 inline constexpr std::uint8_t kClubs = 0xEA;     // Cyrillic small ka
 inline constexpr std::uint8_t kSpades = 0xEF;    // Cyrillic small pe
 
-// Ranks by strength 1..6 (index 0 unused) and suits in the fixed order hearts, diamonds,
-// clubs, spades (index 0..3).
-inline constexpr std::array<std::uint8_t, 7> kRankByStrength{0, kRankNine, kRankJack, kRankQueen,
-                                                             kRankKing, kRankTen, kRankAce};
-inline constexpr std::array<std::uint8_t, 4> kSuits{kHearts, kDiamonds, kClubs, kSpades};
+// The card table every layer reads: by strength 1..6 (index 0 unused) the rank byte, the
+// rank part of the picture name and the card points; by suit index 0..3 (hearts, diamonds,
+// clubs, spades) the suit byte and the picture-name prefix.
+struct RankEntry {
+  std::uint8_t byte;
+  std::string_view picturePart;
+  std::uint8_t points;
+};
+struct SuitEntry {
+  std::uint8_t byte;
+  std::string_view picturePrefix;
+};
+inline constexpr std::array<RankEntry, 7> kRankTable{{{0, "", kEmptyValue},
+                                                      {kRankNine, "09", 0},
+                                                      {kRankJack, "2J", 2},
+                                                      {kRankQueen, "3Q", 3},
+                                                      {kRankKing, "4K", 4},
+                                                      {kRankTen, "10", 10},
+                                                      {kRankAce, "5A", 11}}};
+inline constexpr std::array<SuitEntry, 4> kSuitTable{
+    {{kHearts, "Ch"}, {kDiamonds, "Bu"}, {kClubs, "Kr"}, {kSpades, "Pi"}}};
+
+inline constexpr std::array<std::uint8_t, 7> kRankByStrength{
+    kRankTable[0].byte, kRankTable[1].byte, kRankTable[2].byte, kRankTable[3].byte,
+    kRankTable[4].byte, kRankTable[5].byte, kRankTable[6].byte};
+inline constexpr std::array<std::uint8_t, 4> kSuits{kSuitTable[0].byte, kSuitTable[1].byte,
+                                                    kSuitTable[2].byte, kSuitTable[3].byte};
+
+// The same table by byte, for the hot paths: strength 1..6 of a rank byte (0 otherwise) and
+// index 0..3 of a suit byte (-1 otherwise).
+struct CardBytes {
+  std::array<std::int8_t, 256> strength{};
+  std::array<std::int8_t, 256> suit{};
+  constexpr CardBytes() {
+    suit.fill(-1);
+    for (std::size_t r = 1; r < kRankTable.size(); ++r) strength[kRankTable[r].byte] = static_cast<std::int8_t>(r);
+    for (std::size_t s = 0; s < kSuitTable.size(); ++s) suit[kSuitTable[s].byte] = static_cast<std::int8_t>(s);
+  }
+};
+inline constexpr CardBytes kCardBytes;
 
 // Strength 1..6 of a rank byte, 99 for anything else (including '#').
 constexpr std::uint8_t CardStrength(std::uint8_t rankByte) {
-  switch (rankByte) {
-    case kRankNine: return 1;
-    case kRankJack: return 2;
-    case kRankQueen: return 3;
-    case kRankKing: return 4;
-    case kRankTen: return 5;
-    case kRankAce: return 6;
-    default: return kEmptyValue;
-  }
+  const int r = kCardBytes.strength[rankByte];
+  return r == 0 ? kEmptyValue : static_cast<std::uint8_t>(r);
 }
 
 // Card points of a rank byte, 99 for anything else.
 constexpr std::uint8_t CardPoints(std::uint8_t rankByte) {
-  switch (rankByte) {
-    case kRankNine: return 0;
-    case kRankJack: return 2;
-    case kRankQueen: return 3;
-    case kRankKing: return 4;
-    case kRankTen: return 10;
-    case kRankAce: return 11;
-    default: return kEmptyValue;
-  }
+  return kRankTable[static_cast<std::size_t>(kCardBytes.strength[rankByte])].points;
 }
 
 // 0..3 for hearts, diamonds, clubs, spades; -1 for anything else.
-constexpr int SuitIndex(std::uint8_t suitByte) {
-  switch (suitByte) {
-    case kHearts: return 0;
-    case kDiamonds: return 1;
-    case kClubs: return 2;
-    case kSpades: return 3;
-    default: return -1;
-  }
-}
+constexpr int SuitIndex(std::uint8_t suitByte) { return kCardBytes.suit[suitByte]; }
 
 constexpr bool IsSuitByte(std::uint8_t b) { return SuitIndex(b) >= 0; }
 constexpr bool IsRankByte(std::uint8_t b) { return CardStrength(b) != kEmptyValue; }
@@ -92,9 +104,9 @@ TCardCode CardOfDeckIndex(int index);
 
 // 0..23, a dense id for bit masks: suit index * 6 + strength - 1. -1 for a non-card.
 constexpr int CardBit(TCardCode c) {
-  const int s = SuitIndex(c.suit);
-  const int r = CardStrength(c.rank);
-  return (s < 0 || r == kEmptyValue) ? -1 : s * 6 + r - 1;
+  const int s = kCardBytes.suit[c.suit];
+  const int r = kCardBytes.strength[c.rank];
+  return (s < 0 || r == 0) ? -1 : s * 6 + r - 1;
 }
 
 // Picture (and voice) name: suit prefix + rank part, e.g. "Ch09", "Pi5A"; "" for a non-card.

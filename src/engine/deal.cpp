@@ -27,26 +27,55 @@ constexpr std::uint8_t StarterFromSeat(int seat) {
 }
 }  // namespace
 
-std::string BuildDeckMessage(const TTableState& st) {
-  std::string m;
-  m.reserve(122);
-  m += 'b';
-  for (int p = 1; p <= 24; ++p) {
-    m += static_cast<char>(st.Deck[p].rank);
-    m += static_cast<char>(st.Deck[p].suit);
-  }
-  for (int p = 1; p <= 24; ++p) m += static_cast<char>('0' + st.DeckStrength[p]);
-  for (int p = 1; p <= 24; ++p) {
-    m += static_cast<char>('0' + st.DeckPoints[p] / 10);
-    m += static_cast<char>('0' + st.DeckPoints[p] % 10);
-  }
-  m += static_cast<char>(st.ShortGame ? 0xC8 : 0xCB);  // "И" or "Л"
-  return m;
-}
-
 int TEngine::DealingSeatOfBlock(int block) const {
   return LocalSeatOfAbsolute(st_.LanGame ? st_.LanSeat : (st_.OnlineGame ? st_.OnlineSeat : 1),
                              block);
+}
+
+bool TEngine::ReadRecord(PlayerRecord& record, bool& haveAccountGame) {
+  haveAccountGame = false;
+  if (IsClubRecord(st_.GameMode)) {
+    if (!records_ || !records_->ReadPlayerRecord(ClubSlotOf(st_.GameMode), st_.LanGame, record))
+      return Refuse(Refusal::RecordUnavailable);
+  } else if (st_.GameMode == GameMode::Account) {
+    haveAccountGame = records_ && records_->ReadAccountRecord(record) && record.gamesPlayed > 0;
+  } else if (st_.GameMode == GameMode::Tournament) {
+    if (!records_ || !records_->ReadTournamentRecord(record)) return Refuse(Refusal::RecordUnavailable);
+  }
+  return true;
+}
+
+void TEngine::ResetGame(const PlayerRecord& record, bool haveAccountGame) {
+  st_.GamePoints = {0, 0, 0};
+  st_.DealNumber = 0;
+  st_.GameScore = 0;
+  st_.ScoreAfter = 0;
+  st_.OpenHands = false;
+  st_.GameTarget = st_.ShortGame ? 8 : 10;
+  deckReceived_ = false;
+  const GameMode mode = st_.GameMode;
+  const bool fresh = mode == GameMode::NewPlayer || (mode == GameMode::Account && !haveAccountGame);
+  if (fresh) {
+    st_.ScoreBefore = 0;
+    st_.GameNumber = 1;
+    st_.DealStarter = 0;
+    st_.Rating = 0;
+  } else if (IsClubRecord(mode) || mode == GameMode::Account) {
+    st_.PlayerName = record.name;
+    st_.Rating = record.rating;
+    st_.GameNumber = record.gamesPlayed + 1;
+    st_.ScoreBefore = record.score;
+    st_.DealStarter = StarterFromGameNumber(st_.GameNumber);
+  } else if (mode == GameMode::Tournament) {
+    st_.PlayerName = record.name;
+    st_.GameNumber = record.gamesPlayed + 1;
+    st_.ScoreAfter = record.score;
+    st_.Rating = record.rating;
+  }
+  if (st_.LanGame && !st_.OnlineGame)
+    st_.DealStarter = StarterFromSeat(st_.LanSeat);
+  else if (st_.OnlineGame)
+    st_.DealStarter = StarterFromSeat(st_.OnlineSeat);
 }
 
 bool TEngine::StartDeal(bool continueGame, int stage) {
@@ -59,60 +88,19 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
   // The record is read before anything changes, so a failed read leaves the table as it was.
   PlayerRecord record;
   bool haveAccountGame = false;
-  if (!continueGame) {
-    if (st_.GameMode >= 1 && st_.GameMode <= 5) {
-      if (!records_ || !records_->ReadPlayerRecord(st_.GameMode, st_.LanGame, record))
-        return Refuse(Refusal::RecordUnavailable);
-    } else if (st_.GameMode == 7) {
-      haveAccountGame = records_ && records_->ReadAccountRecord(record) && record.gamesPlayed > 0;
-    } else if (st_.GameMode == 8) {
-      if (!records_ || !records_->ReadTournamentRecord(record))
-        return Refuse(Refusal::RecordUnavailable);
-    }
-  }
+  if (!continueGame && !ReadRecord(record, haveAccountGame)) return false;
 
-  obs_->MenuItems(true, true, !st_.LanGame && !st_.OnlineGame && st_.GameMode != 7);
+  obs_->MenuItems(true, true, !st_.LanGame && !st_.OnlineGame && st_.GameMode != GameMode::Account);
   SetSecondButton(false, false);
   obs_->TableCleared();
+  obs_->DealStarted();
 
-  if (!continueGame) {
-    st_.GamePoints = {0, 0, 0};
-    st_.DealNumber = 0;
-    st_.GameScore = 0;
-    st_.ScoreAfter = 0;
-    st_.OpenHands = false;
-    st_.GameTarget = st_.ShortGame ? 8 : 10;
-    deckReceived_ = false;
-    const bool fresh = st_.GameMode == 6 || (st_.GameMode == 7 && !haveAccountGame);
-    if (fresh) {
-      st_.ScoreBefore = 0;
-      st_.GameNumber = 1;
-      st_.DealStarter = 0;
-      st_.Rating = 0;
-    } else if (st_.GameMode <= 5 || st_.GameMode == 7) {
-      st_.PlayerName = record.name;
-      st_.Rating = record.rating;
-      st_.GameNumber = record.gamesPlayed + 1;
-      st_.ScoreBefore = record.score;
-      st_.DealStarter = StarterFromGameNumber(st_.GameNumber);
-    } else if (st_.GameMode == 8) {
-      st_.PlayerName = record.name;
-      st_.GameNumber = record.gamesPlayed + 1;
-      st_.ScoreAfter = record.score;
-      st_.Rating = record.rating;
-    }
-    if (st_.LanGame && !st_.OnlineGame)
-      st_.DealStarter = StarterFromSeat(st_.LanSeat);
-    else if (st_.OnlineGame)
-      st_.DealStarter = StarterFromSeat(st_.OnlineSeat);
-  }
-
+  if (!continueGame) ResetGame(record, haveAccountGame);
   if (stage == 2) {
     ++st_.DealNumber;
     st_.DealStarter = static_cast<std::uint8_t>(st_.DealStarter >= 4 ? 1 : st_.DealStarter + 1);
   }
-
-  if (!st_.LanGame && !st_.OnlineGame) {
+  if (AgainstComputer()) {
     st_.LanSeat = 0;
     st_.SeatNames[1] = "PC";
     st_.SeatNames[2] = "PC";
@@ -128,9 +116,19 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
   }
   // A client clears too: its hands would otherwise keep the last deal's unplayed cards.
   if (deals || (lanClient && deckReceived_)) ClearHandsAndPlayed(st_, kClearedSlots);
+  if (IsLanHost()) obs_->DeckToSend();
 
-  if (IsLanHost()) SendAction(NetKind::Deck);
+  ShowNewDeal();
+  if (lanClient && !deckReceived_) {
+    obs_->AwaitingDeck(LocalSeatOfAbsolute(st_.LanSeat, 1));
+    return true;
+  }
+  DealFirstPacket();
+  st_.Phase = Phase::Trump;
+  return true;
+}
 
+void TEngine::ShowNewDeal() {
   ClearTrick(st_);
   st_.TrumpSuit = kNoSuit;
   st_.GameFinished = false;
@@ -142,16 +140,7 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
   SetMainButton(Msg::ButtonOK, true, false);
   SetSecondButton(true, false);
   DrawBoards(TeamOf(st_.DealStarter == 0 ? 4 : st_.DealStarter), true);
-
   if (st_.LanGame || st_.OnlineGame) obs_->ChatShown(st_.GameNumber == 1);
-
-  if (lanClient && !deckReceived_) {
-    obs_->AwaitingDeck(LocalSeatOfAbsolute(st_.LanSeat, 1));
-    return true;
-  }
-  DealFirstPacket();
-  st_.Phase = phase::kTrump;
-  return true;
 }
 
 void TEngine::DealFirstPacket() {
@@ -167,6 +156,7 @@ void TEngine::DealFirstPacket() {
   }
   st_.TrumpSuit = kNoSuit;
   for (int seat = 1; seat <= 4; ++seat) DrawHand(seat);
+  obs_->PacketDealt(1);
   obs_->PlaySound(Sound::WTasoKo, true);
   ChooseTrump(st_.DealStarter);
   AnnounceTrump(st_.DealStarter);
@@ -191,10 +181,11 @@ void TEngine::DealSecondPacket() {
   obs_->GamePanel();
   for (int seat = 1; seat <= 4; ++seat) DrawHand(seat);
   st_.PendingMarriage = {0, 0, 0};
-  st_.Phase = phase::kToBegin;
+  st_.Phase = Phase::ToBegin;
   st_.TrickPos = 1;
   st_.SeatToPlay = st_.TrickLeader = st_.TableLeader = st_.DealStarter;
   obs_->NamePlates();
+  obs_->PacketDealt(2);
   SetMainButton(Msg::ButtonToBegin, true, true);
   obs_->PlaySound(Sound::WTasoKo, true);
   obs_->PlayTimer(200, false);
@@ -203,16 +194,9 @@ void TEngine::DealSecondPacket() {
 bool TEngine::ReceiveDeck(const TTableState& src, bool shortGame) {
   if (!st_.LanGame || IsLanHost()) return Refuse(Refusal::WrongPhase);
   // A deck is accepted while waiting for the first one, or between deals.
-  const bool between = st_.Phase == phase::kNextDeal;
+  const bool between = st_.Phase == Phase::NextDeal;
   if (deckReceived_ && !between) return Refuse(Refusal::WrongPhase);
-  std::uint32_t seen = 0;
-  for (int p = 1; p <= 24; ++p) {
-    const int bit = CardBit(src.Deck[p]);
-    if (bit < 0 || (seen & (1u << bit)) || src.DeckStrength[p] != CardStrength(src.Deck[p].rank) ||
-        src.DeckPoints[p] != CardPoints(src.Deck[p].rank))
-      return Refuse(Refusal::BadDeck);
-    seen |= 1u << bit;
-  }
+  if (!DeckIsSound(src.Deck, src.DeckStrength, src.DeckPoints)) return Refuse(Refusal::BadDeck);
   st_.Deck = src.Deck;
   st_.DeckStrength = src.DeckStrength;
   st_.DeckPoints = src.DeckPoints;

@@ -1,16 +1,19 @@
-// The game engine: the operations that change TTableState, and the sequencer that drives
-// a deal (play-timer tick, the table's main button, the local player's hand, and actions
-// received from other copies). Everything to show, play or send leaves through the
+// The game engine: the only writer of TTableState's game fields. Decisions arrive as actions
+// (Apply), computer seats play on the timer (Tick), and a LAN client's deck comes through
+// ReceiveDeck. Everything that happens, and everything to show, leaves through the
 // TableObserver; a refused operation reports why and leaves the state as it was.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/chooser.h"
 #include "engine/game_score.h"
 #include "engine/observer.h"
+#include "engine/play_rules.h"
 #include "engine/record_source.h"
 #include "engine/table_state.h"
 
@@ -24,15 +27,34 @@ int AbsoluteSeatOfLocal(int ownSeat, int local);
 // Trump chosen by a computer seat from its three first cards (slots 1..3 in hand order).
 std::uint8_t ComputerTrump(const TCardCode (&hand)[3]);
 
-// True when `slot` of `seat` may not be played now (a trick already led).
-bool IsIllegalFor(const TTableState& st, int seat, int slot);
+// Who decides for a seat, seen from this copy.
+enum class Control : std::uint8_t {
+  Player,          // the person at this copy (seat 4), or the computer player standing in
+  Computer,        // a computer seat this copy plays
+  Remote,          // a person at another copy of a LAN game, or a seat of the online table
+  RemoteComputer,  // a computer seat another copy (the LAN host) plays
+};
 
-// Slot 1..HandCount[seat] under horizontal position x, given the left edges of the hand's
-// cards (cardLeft[1..count]) and the card width; 0 when none.
-int HandSlotAt(const TTableState& st, int seat, int x, const int* cardLeft, int cardWidth);
+// The actions one seat may take now; small and without allocation.
+class ActionList {
+ public:
+  void Push(const Action& a) {
+    if (count_ < items_.size()) items_[count_++] = a;
+  }
+  const Action* begin() const { return items_.data(); }
+  const Action* end() const { return items_.data() + count_; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  bool Contains(const Action& a) const {
+    for (const Action& x : *this)
+      if (x == a) return true;
+    return false;
+  }
 
-// The deck message a LAN host sends at the start of a deal (Windows-1251 bytes).
-std::string BuildDeckMessage(const TTableState& st);
+ private:
+  std::array<Action, 12> items_{};
+  std::size_t count_ = 0;
+};
 
 struct MainButtonState {
   Msg caption = Msg::ButtonOK;
@@ -57,35 +79,76 @@ class TEngine {
   bool SecondButtonEnabled() const { return secondEnabled_; }
   std::uint32_t LastShuffleSeed() const { return lastSeed_; }
 
+  // Set-up of a new game before StartDeal(false, 2): whose record, the game's length, and
+  // whether it is a LAN game (LanSeat and the seat names come from the LAN session).
+  void SetUpGame(GameMode mode, bool shortGame, bool lanGame);
+  void SetPlayerName(std::string name) { st_.PlayerName = std::move(name); }
+  void SetSeatName(int seat, std::string name);
+  // The record line the game is played for moved (a renamed record); a club mode only.
+  void MoveToRecord(GameMode mode);
+  // A LAN copy's absolute seat and the number of other people beyond the first guest.
+  void SeatLan(std::uint8_t lanSeat, std::uint8_t extraHumans);
+  void SetOpenHands(bool open) { st_.OpenHands = open; }
+  // The table is left (game recorded, abandoned or broken off): nothing more happens on it.
+  void CloseTable();
+
   // Deal and game start. False (and Refused) when the player's record can't be read.
   bool StartDeal(bool continueGame, int stage);
 
-  // Sequencer inputs. Each returns true when it did something.
-  bool Tick();
-  bool MainButtonClick();
-  bool HandClick(int slot, bool rightButton);
-  bool ChooseHumanTrump(std::uint8_t suit);
+  // Who decides for `seat` (1..4) on this copy.
+  Control ControlOf(int seat) const;
+  // True when the seat is played by a computer player (a computer seat of the table, here
+  // or on the LAN host, or this copy's own seat 4 when the computer plays it).
+  bool IsComputerSeat(int seat) const;
+  // The seat whose decision an action of this kind is now: the seat to play a card, the
+  // deal's starter for trump and continue, the trick's winner for collect and score; 4 (this
+  // copy) for the steps every copy takes itself.
+  int ActingSeat(ActionKind kind) const;
+  // What the table's main button does now.
+  Action MainButtonAction() const;
 
-  // Actions received from another copy.
+  // One decision for `seat`. The player's seat 4 goes through the checks of the table's
+  // button and hand; a seat another copy decides goes through the checks of a received
+  // action; a computer seat of this copy plays on the timer (Tick) and is refused here.
+  // False (and Refused, the state unchanged) when the action does not fit.
+  bool Apply(int seat, const Action& a);
+  // The actions Apply(seat, .) accepts now.
+  ActionList LegalActions(int seat) const;
+
+  // The play timer: a computer seat on this copy plays the card its computer player chose.
+  bool Tick();
+  // The deck of a LAN host, received by a client.
   bool ReceiveDeck(const TTableState& deckSource, bool shortGame);
+
+  bool IsIllegal(int slot) const { return IsIllegalFor(st_, 4, slot); }
+  bool IsLanHost() const { return st_.LanGame && st_.LanSeat == 1; }
+  bool AgainstComputer() const { return !st_.LanGame && !st_.OnlineGame; }
+
+ private:
+  friend struct EngineProbe;  // tests reach the single operations below
+
+  bool MainButtonClick();
+  // The phase lets the main button act (its caption and enabled state aside).
+  bool MainButtonPressable() const;
+  bool HandClick(int slot);
+  bool ChooseHumanTrump(std::uint8_t suit);
+  // The card a computer player decided for a seat of this copy.
+  bool PlayDecidedCard(int seat, const Action& a);
   bool RemoteContinue();
   bool RemoteTrump(std::uint8_t suit);
-  bool RemoteCard(int slot);
+  bool RemoteCard(int seat, int slot);
   bool RemoteCollect();
   bool RemoteDealScored();
-
-  // Single operations (also used by the sequencer).
-  bool IsIllegal(int slot) const { return IsIllegalFor(st_, 4, slot); }
   bool PlayCard(int seat, int slot, bool broadcast);
   void EndTrick(bool reached66);
   void CollectTrick(bool fromThisCopy);
   void ScoreDeal(bool fromThisCopy);
   void SumUpGame();
-  bool IsComputerSeat(int seat) const;
-  bool IsLanHost() const { return st_.LanGame && st_.LanSeat == 1; }
-  bool AgainstComputer() const { return !st_.LanGame && !st_.OnlineGame; }
-
- private:
+  // StartDeal's steps: the player's record of a new game, the game's fresh scores, and the
+  // table of the new deal.
+  bool ReadRecord(PlayerRecord& record, bool& haveAccountGame);
+  void ResetGame(const PlayerRecord& record, bool haveAccountGame);
+  void ShowNewDeal();
   void DealFirstPacket();
   void DealSecondPacket();
   void ChooseTrump(int chooser);
@@ -102,7 +165,7 @@ class TEngine {
   int DealingSeatOfBlock(int block) const;
   bool Refuse(Refusal why);
   // Tells the other copies of a LAN game or online table; nothing otherwise.
-  void SendAction(NetKind kind, std::uint8_t slot = 0, std::uint8_t suit = kNoSuit);
+  void SendAction(const Action& a);
 
   TTableState& st_;
   TableObserver nullObserver_;

@@ -24,8 +24,8 @@ bool IsIllegalFor(const TTableState& st, int seat, int slot) {
 }
 
 bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
-  st_.Phase = phase::kPlay;
-  if (broadcast) SendAction(NetKind::Card, static_cast<std::uint8_t>(slot));
+  st_.Phase = Phase::Play;
+  if (broadcast) SendAction(Action::CardAt(slot));
   const int pos = st_.TrickPos;
   const TCardCode card = st_.HandCards[seat][slot];
   st_.TrickCards[pos] = card;
@@ -38,6 +38,7 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   CloseUpHand(st_, seat, slot);
   obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
   obs_->CardPlayed(seat, slot, pos, card);
+  if (st_.LastMarriage != 0) obs_->MarriageAnnounced(seat, card, st_.LastMarriage == 2 ? 40 : 20);
 
   const bool reached66 = st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66;
   if (st_.LastMarriage != 0) {
@@ -62,32 +63,43 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
 }
 
 void TEngine::EndTrick(bool reached66) {
-  st_.Phase = phase::kTrickDone;
+  st_.Phase = Phase::TrickDone;
   if (!reached66) ScoreTrick();
   if (DealEndTest()) DealEnd(reached66);
+  // A deal ended by a marriage's 66 leaves its trick unfinished: no trick was won.
+  if (st_.TrickPos == 5) {
+    int points = 0;
+    for (int p = 1; p <= 4; ++p) points += st_.TrickPoints[p];
+    obs_->TrickWon(st_.TrickLeader, points);
+  }
   SetMainButton(Msg::ButtonOk, true, MayCollectHere());
 }
 
 bool TEngine::MayCollectHere() const {
+  // Against the computer the player gathers every trick; otherwise the copy that decides for
+  // the trick's winner does.
   if (AgainstComputer()) return true;
-  if (st_.LanGame)
-    return st_.TrickLeader == 4 ||
-           (IsLanHost() && st_.LanExtraHumans == 0 && (st_.TrickLeader == 1 || st_.TrickLeader == 3));
-  return st_.TrickLeader == 4;
+  const Control c = ControlOf(st_.TrickLeader);
+  return c == Control::Player || c == Control::Computer;
+}
+
+int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
+                        const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
+                        std::uint8_t ledSuit) {
+  int best = 0;
+  for (std::uint8_t suit : {trumpSuit, ledSuit}) {
+    for (std::size_t p = 1; p <= 4; ++p) {
+      if (cards[p].Empty() || cards[p].suit != suit) continue;
+      if (best == 0 || strengths[p] > strengths[static_cast<std::size_t>(best)])
+        best = static_cast<int>(p);
+    }
+    if (best != 0) return best;
+  }
+  return 0;
 }
 
 void TEngine::ScoreTrick() {
-  int best = 0;
-  for (int pass = 0; pass < 2 && best == 0; ++pass) {
-    const std::uint8_t suit = pass == 0 ? st_.TrumpSuit : st_.LedSuit;
-    if (suit == kNoSuit) continue;
-    int bestStrength = 0;
-    for (int p = 1; p <= 4; ++p)
-      if (st_.TrickCards[p].suit == suit && st_.TrickStrength[p] > bestStrength) {
-        best = p;
-        bestStrength = st_.TrickStrength[p];
-      }
-  }
+  int best = TrickWinnerPosition(st_.TrickCards, st_.TrickStrength, st_.TrumpSuit, st_.LedSuit);
   if (best == 0) best = 1;  // unreachable with a led card; keeps the leader
   st_.TrickLeader = static_cast<std::uint8_t>(SeatAtTrickPos(st_.TrickLeader, best));
   const int team = TeamOf(st_.TrickLeader);
@@ -106,7 +118,7 @@ void TEngine::ScoreTrick() {
 void TEngine::CollectTrick(bool fromThisCopy) {
   obs_->TrickCollected(st_.TrickLeader);
   obs_->NamePlates();
-  st_.Phase = phase::kPlay;
+  st_.Phase = Phase::Play;
   for (int p = 1; p <= 4; ++p) {
     const TCardCode c = st_.TrickCards[p];
     if (st_.PlayedNext <= kPlayedSlots) st_.PlayedCards[st_.PlayedNext] = c;
@@ -120,8 +132,8 @@ void TEngine::CollectTrick(bool fromThisCopy) {
   for (int seat = 1; seat <= 4; ++seat) obs_->SpeechPlate(seat, PlateText{});
   SetMainButton(main_.caption, main_.visible, false);
   if (st_.HandCount[1] == 0 && st_.HandCount[2] == 0 && st_.HandCount[3] == 0)
-    st_.Phase = phase::kDealOver;
-  if (fromThisCopy) SendAction(NetKind::Collect);
+    st_.Phase = Phase::DealOver;
+  if (fromThisCopy) SendAction(Action::Of(ActionKind::Collect));
 }
 
 }  // namespace belvane

@@ -32,7 +32,7 @@ bool TEngine::DealEndTest() const {
 }
 
 void TEngine::DealEnd(bool reached66) {
-  st_.Phase = phase::kDealOver;
+  st_.Phase = Phase::DealOver;
   const int winner = TeamOf(st_.TrickLeader);
   st_.DealLoser = static_cast<std::uint8_t>(3 - winner);
   if (!reached66)
@@ -64,16 +64,17 @@ void TEngine::ScoreDeal(bool fromThisCopy) {
   bool enabled = main_.enabled;
   if (st_.LanGame) enabled = IsLanHost();
   if (st_.OnlineGame) enabled = st_.OnlineSeat == 1;
+  obs_->DealScored();
   if (st_.GamePoints[1] < st_.GameTarget && st_.GamePoints[2] < st_.GameTarget) {
     SetMainButton(Msg::ButtonNextRound, true, enabled);
-    st_.Phase = phase::kNextDeal;
+    st_.Phase = Phase::NextDeal;
   } else {
     SetMainButton(Msg::ButtonSumUp, true, st_.OnlineGame ? st_.OnlineSeat == 1 : true);
     st_.GameFinished = true;
-    st_.Phase = phase::kGameOver;
+    st_.Phase = Phase::GameOver;
   }
   st_.PendingMarriage = {0, 0, 0};
-  if (fromThisCopy) SendAction(NetKind::DealScored);
+  if (fromThisCopy) SendAction(Action::Of(ActionKind::Score));
 }
 
 void TEngine::SumUpGame() {
@@ -90,7 +91,8 @@ void TEngine::SumUpGame() {
   obs_->PlaySound(st_.GameScore < 1 ? Sound::WKoBads : Sound::WKoGood, false);
   st_.ResultReady = true;
   st_.ScoreAfter = st_.ScoreBefore + st_.GameScore;
-  if (!st_.OnlineGame) obs_->GameSummedUp();
+  obs_->GameOver();
+  if (!st_.OnlineGame) obs_->ShowGameCount();
   SetMainButton(main_.caption, main_.visible, false);
   SetSecondButton(true, true);
 }
@@ -122,15 +124,35 @@ void TEngine::SetSecondButton(bool visible, bool enabled) {
   obs_->SecondButton(visible, enabled);
 }
 
-void TEngine::SendAction(NetKind kind, std::uint8_t slot, std::uint8_t suit) {
+void TEngine::SendAction(const Action& a) {
   if (!st_.LanGame && !st_.OnlineGame) return;
-  NetAction a;
-  a.kind = kind;
-  a.slot = slot;
-  a.suit = suit;
-  a.seatDigit = static_cast<std::uint8_t>(st_.OnlineGame ? st_.OnlineSeat : st_.LanSeat);
-  a.online = st_.OnlineGame;
-  obs_->Send(a);
+  obs_->ActionToSend(a);
+}
+
+void TEngine::SetUpGame(GameMode mode, bool shortGame, bool lanGame) {
+  st_.GameMode = mode;
+  st_.ShortGame = shortGame;
+  st_.LanGame = lanGame;
+  st_.OnlineGame = false;
+}
+
+void TEngine::SetSeatName(int seat, std::string name) {
+  if (seat >= 1 && seat <= 4) st_.SeatNames[static_cast<std::size_t>(seat)] = std::move(name);
+}
+
+void TEngine::MoveToRecord(GameMode mode) {
+  if (IsClubRecord(st_.GameMode) && IsClubRecord(mode)) st_.GameMode = mode;
+}
+
+void TEngine::SeatLan(std::uint8_t lanSeat, std::uint8_t extraHumans) {
+  st_.LanGame = true;
+  st_.LanSeat = lanSeat;
+  st_.LanExtraHumans = extraHumans;
+}
+
+void TEngine::CloseTable() {
+  st_.TableActive = false;
+  st_.ResultReady = false;
 }
 
 bool TEngine::Refuse(Refusal why) {

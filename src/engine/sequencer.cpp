@@ -29,28 +29,113 @@ std::string_view RefusalText(Refusal r) {
   return "refused";
 }
 
-int HandSlotAt(const TTableState& st, int seat, int x, const int* cardLeft, int cardWidth) {
-  if (seat < 1 || seat > 4 || cardLeft == nullptr) return 0;
-  const int n = st.HandCount[seat];
-  for (int k = 1; k <= n; ++k) {
-    if (st.HandCards[seat][k].Empty()) continue;
-    const int left = cardLeft[k];
-    const int right = k < n ? cardLeft[k + 1] - 1 : left + cardWidth - 1;
-    if (x >= left && x <= right) return k;
+Control TEngine::ControlOf(int seat) const {
+  if (seat == 4 || seat < 1 || seat > 4) return Control::Player;
+  if (st_.OnlineGame) return Control::Remote;
+  if (!st_.LanGame) return Control::Computer;
+  // A LAN game of two people: local seats 1 and 3 are the computer seats, played by the host.
+  if (st_.LanExtraHumans == 0 && (seat == 1 || seat == 3))
+    return IsLanHost() ? Control::Computer : Control::RemoteComputer;
+  return Control::Remote;
+}
+
+bool TEngine::IsComputerSeat(int seat) const {
+  if (seat < 1 || seat > 4 || st_.OnlineGame) return false;
+  if (seat == 4) return seat4Computer_;
+  const Control c = ControlOf(seat);
+  return c == Control::Computer || c == Control::RemoteComputer;
+}
+
+int TEngine::ActingSeat(ActionKind kind) const {
+  switch (kind) {
+    case ActionKind::Card: return st_.SeatToPlay;
+    case ActionKind::Trump:
+    case ActionKind::Continue: return st_.DealStarter;
+    case ActionKind::Collect:
+    case ActionKind::Score: return st_.TrickLeader;
+    default: return 4;
   }
-  return 0;
+}
+
+Action TEngine::MainButtonAction() const {
+  switch (st_.Phase) {
+    case Phase::Trump: return Action::Of(ActionKind::Continue);
+    case Phase::ToBegin:
+    case Phase::Play: return Action::Of(ActionKind::Begin);
+    case Phase::TrickDone: return Action::Of(ActionKind::Collect);
+    case Phase::DealOver: return Action::Of(ActionKind::Score);
+    case Phase::GameOver: return Action::Of(ActionKind::SumUp);
+    default: return Action::Of(ActionKind::NextDeal);
+  }
+}
+
+bool TEngine::Apply(int seat, const Action& a) {
+  if (seat < 1 || seat > 4) return Refuse(Refusal::NoSuchSeat);
+  const Control c = ControlOf(seat);
+  if (c == Control::Remote || c == Control::RemoteComputer) {
+    // Another copy decides only for the seat whose decision it is.
+    if (seat != ActingSeat(a.kind)) return Refuse(Refusal::NotYourTurn);
+    switch (a.kind) {
+      case ActionKind::Continue: return RemoteContinue();
+      case ActionKind::Trump: return RemoteTrump(a.suit);
+      case ActionKind::Card: return RemoteCard(seat, a.slot);
+      case ActionKind::Collect: return RemoteCollect();
+      case ActionKind::Score: return RemoteDealScored();
+      default: return Refuse(Refusal::WrongPhase);  // every copy takes these steps itself
+    }
+  }
+  switch (a.kind) {
+    case ActionKind::Card:
+      // A computer seat of this copy plays on the timer, never from outside.
+      if (c == Control::Computer) return Refuse(Refusal::NotYourTurn);
+      return HandClick(a.slot);
+    case ActionKind::Trump:
+      if (seat != 4) return Refuse(Refusal::NotYourTurn);
+      return ChooseHumanTrump(a.suit);
+    default:
+      // The table's main button belongs to this copy's own seat.
+      if (seat != 4) return Refuse(Refusal::NotYourTurn);
+      if (!(MainButtonAction() == a)) return Refuse(Refusal::WrongPhase);
+      return MainButtonClick();
+  }
+}
+
+ActionList TEngine::LegalActions(int seat) const {
+  ActionList out;
+  if (seat < 1 || seat > 4 || !st_.TableActive) return out;
+  const Control c = ControlOf(seat);
+  const bool remote = c == Control::Remote || c == Control::RemoteComputer;
+  const auto cards = [&] {
+    for (int k = 1; k <= st_.HandCount[seat]; ++k)
+      if (!st_.HandCards[seat][k].Empty() && !IsIllegalFor(st_, seat, k)) out.Push(Action::CardAt(k));
+  };
+  if (remote) {
+    const bool trumpOpen = st_.Phase == Phase::Trump && st_.TrumpSuit == kNoSuit;
+    if (trumpOpen && seat == st_.DealStarter && c == Control::Remote)
+      for (std::uint8_t suit : kSuits) out.Push(Action::TrumpOf(suit));
+    if (st_.Phase == Phase::Trump && st_.TrumpSuit != kNoSuit && seat == st_.DealStarter)
+      out.Push(Action::Of(ActionKind::Continue));
+    if ((st_.Phase == Phase::Play || st_.Phase == Phase::ToBegin) && st_.TrickPos <= 4 &&
+        seat == st_.SeatToPlay && !(IsLanHost() && IsComputerSeat(seat)))
+      cards();
+    if (seat == st_.TrickLeader && st_.Phase == Phase::TrickDone && st_.TrickPos == 5)
+      out.Push(Action::Of(ActionKind::Collect));
+    if (seat == st_.TrickLeader && st_.Phase == Phase::DealOver) out.Push(Action::Of(ActionKind::Score));
+    return out;
+  }
+  if (seat != 4) return out;  // a computer seat of this copy plays on the timer
+  if (st_.Phase == Phase::Play && st_.TrickPos <= 4 && seat == st_.SeatToPlay && !seat4Computer_) cards();
+  if (st_.Phase == Phase::Trump && st_.TrumpSuit == kNoSuit && st_.DealStarter == 4 && !seat4Computer_)
+    for (std::uint8_t suit : kSuits) out.Push(Action::TrumpOf(suit));
+  if (main_.visible && main_.enabled && MainButtonPressable()) out.Push(MainButtonAction());
+  return out;
 }
 
 bool TEngine::Tick() {
   if (!st_.TableActive || st_.OnlineGame) return false;
-  if (st_.Phase != phase::kPlay || st_.TrickPos > 4) return false;
+  if (st_.Phase != Phase::Play || st_.TrickPos > 4) return false;
   const int seat = st_.SeatToPlay;
-  bool due;
-  if (AgainstComputer())
-    due = seat != 4 || seat4Computer_;
-  else
-    due = (IsLanHost() && st_.LanExtraHumans == 0 && (seat == 1 || seat == 3)) ||
-          (seat == 4 && seat4Computer_);
+  const bool due = ControlOf(seat) == Control::Computer || (seat == 4 && seat4Computer_);
   if (!due) return false;
   if (!chooser_) return Refuse(Refusal::NoChooser);
   int slot = chooser_->ChooseSlot(st_);
@@ -61,41 +146,64 @@ bool TEngine::Tick() {
       if (!IsIllegalFor(st_, seat, k)) slot = k;
     if (slot == 0) return Refuse(Refusal::NoSuchSlot);
   }
+  return PlayDecidedCard(seat, Action::CardAt(slot));
+}
+
+bool TEngine::PlayDecidedCard(int seat, const Action& a) {
+  const int slot = a.slot;
+  if (!st_.TableActive || st_.Phase != Phase::Play || st_.TrickPos > 4) return Refuse(Refusal::WrongPhase);
+  if (seat != st_.SeatToPlay) return Refuse(Refusal::NotYourTurn);
+  if (slot < 1 || slot > st_.HandCount[seat] || st_.HandCards[seat][slot].Empty())
+    return Refuse(Refusal::NoSuchSlot);
+  if (IsIllegalFor(st_, seat, slot)) return Refuse(Refusal::IllegalCard);
   const bool r = PlayCard(seat, slot, true);
   if (st_.TrickPos == 5 || r) EndTrick(r);
   return true;
+}
+
+bool TEngine::MainButtonPressable() const {
+  switch (st_.Phase) {
+    case Phase::Trump: return st_.TrumpSuit != kNoSuit;
+    case Phase::Play: return main_.caption == Msg::ButtonToBegin;
+    case Phase::TrickDone: return st_.TrickPos == 5;
+    case Phase::NextDeal: return !st_.OnlineGame;
+    case Phase::ToBegin:
+    case Phase::DealOver:
+    case Phase::GameOver: return true;
+    default: return false;
+  }
 }
 
 bool TEngine::MainButtonClick() {
   if (!st_.TableActive) return Refuse(Refusal::WrongPhase);
   if (!main_.visible || !main_.enabled) return Refuse(Refusal::ButtonDisabled);
   switch (st_.Phase) {
-    case phase::kTrump: {
+    case Phase::Trump: {
       if (st_.TrumpSuit == kNoSuit) return Refuse(Refusal::WrongPhase);
-      SendAction(NetKind::Continue);
+      SendAction(Action::Of(ActionKind::Continue));
       StartDeal(true, 3);
       return true;
     }
-    case phase::kPlay:
+    case Phase::Play:
       // Another copy's first card may arrive before this player pressed "To Begin".
       if (main_.caption != Msg::ButtonToBegin) return Refuse(Refusal::WrongPhase);
       [[fallthrough]];
-    case phase::kToBegin:
-      st_.Phase = phase::kPlay;
+    case Phase::ToBegin:
+      st_.Phase = Phase::Play;
       SetMainButton(Msg::ButtonOK, true, false);
       obs_->PlayTimer(200, true);
       return true;
-    case phase::kTrickDone:
+    case Phase::TrickDone:
       if (st_.TrickPos != 5) return Refuse(Refusal::WrongPhase);
       CollectTrick(true);
       return true;
-    case phase::kDealOver:
+    case Phase::DealOver:
       ScoreDeal(true);
       return true;
-    case phase::kGameOver:
+    case Phase::GameOver:
       SumUpGame();
       return true;
-    case phase::kNextDeal:
+    case Phase::NextDeal:
       if (st_.OnlineGame) return false;  // the table starts the next deal
       obs_->PlayTimer(200, false);
       return StartDeal(true, 2);
@@ -104,12 +212,11 @@ bool TEngine::MainButtonClick() {
   }
 }
 
-bool TEngine::HandClick(int slot, bool rightButton) {
+bool TEngine::HandClick(int slot) {
   if (!st_.TableActive) return Refuse(Refusal::WrongPhase);
   if (slot < 1 || slot > st_.HandCount[4] || st_.HandCards[4][slot].Empty())
     return Refuse(Refusal::NoSuchSlot);
-  if (rightButton) return false;  // the window speaks the card's name
-  if (st_.Phase != phase::kPlay || st_.TrickPos > 4) return Refuse(Refusal::WrongPhase);
+  if (st_.Phase != Phase::Play || st_.TrickPos > 4) return Refuse(Refusal::WrongPhase);
   if (st_.SeatToPlay != 4 || IsComputerSeat(4)) return Refuse(Refusal::NotYourTurn);
   if (st_.TrickPos > 1 && IsIllegal(slot)) {
     obs_->PlaySound(Sound::WWrongs, false);
@@ -122,18 +229,17 @@ bool TEngine::HandClick(int slot, bool rightButton) {
 }
 
 bool TEngine::RemoteContinue() {
-  if (!st_.TableActive || st_.Phase != phase::kTrump || st_.TrumpSuit == kNoSuit)
+  if (!st_.TableActive || st_.Phase != Phase::Trump || st_.TrumpSuit == kNoSuit)
     return Refuse(Refusal::WrongPhase);
   StartDeal(true, 3);
   return true;
 }
 
-bool TEngine::RemoteCard(int slot) {
-  if (!st_.TableActive || (st_.Phase != phase::kPlay && st_.Phase != phase::kToBegin) ||
+bool TEngine::RemoteCard(int seat, int slot) {
+  if (!st_.TableActive || (st_.Phase != Phase::Play && st_.Phase != Phase::ToBegin) ||
       st_.TrickPos > 4)
     return Refuse(Refusal::WrongPhase);
-  const int seat = st_.SeatToPlay;
-  if (seat < 1 || seat > 4) return Refuse(Refusal::NoSuchSeat);
+  if (seat != st_.SeatToPlay) return Refuse(Refusal::NotYourTurn);
   // Only another copy's seat may be played from outside.
   if (seat == 4 || (IsLanHost() && IsComputerSeat(seat))) return Refuse(Refusal::NotYourTurn);
   if (slot < 1 || slot > st_.HandCount[seat] || st_.HandCards[seat][slot].Empty())
@@ -145,14 +251,14 @@ bool TEngine::RemoteCard(int slot) {
 }
 
 bool TEngine::RemoteCollect() {
-  if (!st_.TableActive || st_.Phase != phase::kTrickDone || st_.TrickPos != 5)
+  if (!st_.TableActive || st_.Phase != Phase::TrickDone || st_.TrickPos != 5)
     return Refuse(Refusal::WrongPhase);
   CollectTrick(false);
   return true;
 }
 
 bool TEngine::RemoteDealScored() {
-  if (!st_.TableActive || st_.Phase != phase::kDealOver) return Refuse(Refusal::WrongPhase);
+  if (!st_.TableActive || st_.Phase != Phase::DealOver) return Refuse(Refusal::WrongPhase);
   ScoreDeal(false);
   return true;
 }

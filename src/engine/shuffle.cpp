@@ -26,4 +26,16 @@ void ShuffleDeck(TTableState& st, std::uint32_t seed) {
   }
 }
 
+bool DeckIsSound(const std::array<TCardCode, 25>& cards, const std::array<std::uint8_t, 25>& strengths,
+                 const std::array<std::uint8_t, 25>& points) {
+  std::uint32_t seen = 0;
+  for (std::size_t p = 1; p <= 24; ++p) {
+    const int bit = CardBit(cards[p]);
+    if (bit < 0 || (seen & (1u << bit)) != 0) return false;
+    seen |= 1u << bit;
+    if (strengths[p] != CardStrength(cards[p].rank) || points[p] != CardPoints(cards[p].rank)) return false;
+  }
+  return true;
+}
+
 }  // namespace belvane

@@ -1,6 +1,7 @@
 // The deal's random generator and the shuffle.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/table_state.h"
@@ -24,6 +25,11 @@ class TShuffleRng {
 
 // A seed from the high-resolution clock.
 std::uint32_t ClockSeed();
+
+// True when places 1..24 hold the 24 cards once each, with their strengths and points: the
+// check of a deck received from another copy.
+bool DeckIsSound(const std::array<TCardCode, 25>& cards, const std::array<std::uint8_t, 25>& strengths,
+                 const std::array<std::uint8_t, 25>& points);
 
 // Fills Deck, DeckStrength and DeckPoints with a permutation of the deck drawn from seed.
 void ShuffleDeck(TTableState& st, std::uint32_t seed);

@@ -20,22 +20,6 @@ TTableState::TTableState() {
 }
 
 namespace {
-// Per-byte lookups so that a card's bit costs two loads.
-struct ByteTables {
-  std::array<std::int8_t, 256> rankOffset{};  // strength - 1, or -1
-  std::array<std::int8_t, 256> suitBase{};    // suit index * 6, or -1
-  constexpr ByteTables() {
-    for (int b = 0; b < 256; ++b) {
-      const auto u = static_cast<std::uint8_t>(b);
-      rankOffset[static_cast<std::size_t>(b)] =
-          static_cast<std::int8_t>(IsRankByte(u) ? CardStrength(u) - 1 : -1);
-      suitBase[static_cast<std::size_t>(b)] =
-          static_cast<std::int8_t>(IsSuitByte(u) ? SuitIndex(u) * 6 : -1);
-    }
-  }
-};
-constexpr ByteTables kBytes;
-
 // Suit indices in hand order, by trump suit index (4 = no trump yet).
 constexpr std::array<std::array<std::uint8_t, 4>, 5> MakeOrderTable() {
   std::array<std::array<std::uint8_t, 4>, 5> t{};
@@ -53,9 +37,8 @@ void SortHand(TTableState& st, int seat) {
   std::uint32_t mask = 0;
   auto& cards = st.HandCards[seat];
   for (int k = 1; k <= 6; ++k) {
-    const int r = kBytes.rankOffset[cards[k].rank];
-    const int s = kBytes.suitBase[cards[k].suit];
-    if (r >= 0 && s >= 0) mask |= 1u << (s + r);
+    const int bit = CardBit(cards[k]);
+    if (bit >= 0) mask |= 1u << bit;
   }
   const int trumpIndex = SuitIndex(st.TrumpSuit);
   const auto& order = kOrderBySuitIndex[static_cast<std::size_t>(trumpIndex < 0 ? 4 : trumpIndex)];

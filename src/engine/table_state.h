@@ -9,17 +9,36 @@
 
 namespace belvane {
 
-// Phase values of a deal.
-namespace phase {
-inline constexpr std::uint8_t kTrump = 0;       // first packet dealt, trump chosen or pending
-inline constexpr std::uint8_t kToBegin = 1;     // second packet dealt, waiting for "To Begin"
-inline constexpr std::uint8_t kPlay = 2;        // play in progress
-inline constexpr std::uint8_t kTrickDone = 3;   // a complete trick lies on the table
-inline constexpr std::uint8_t kDealOver = 4;    // 66 reached or all tricks played
-inline constexpr std::uint8_t kGameOver = 5;    // deal scored, a team reached GameTarget
-inline constexpr std::uint8_t kNextDeal = 6;    // deal scored, the game goes on
-inline constexpr std::uint8_t kTimedOut = 30;   // online table lost by time-out
-}  // namespace phase
+// Phase of a deal; the numbers are the ones other copies and online tables use.
+enum class Phase : std::uint8_t {
+  Trump = 0,      // first packet dealt, trump chosen or pending
+  ToBegin = 1,    // second packet dealt, waiting for "To Begin"
+  Play = 2,       // play in progress
+  TrickDone = 3,  // a complete trick lies on the table
+  DealOver = 4,   // 66 reached or all tricks played
+  GameOver = 5,   // deal scored, a team reached GameTarget
+  NextDeal = 6,   // deal scored, the game goes on
+  TimedOut = 30,  // online table lost by time-out
+};
+
+// Whose record a game is played for; the numbers are the stored ones.
+enum class GameMode : std::uint8_t {
+  Club1 = 1,  // Club1..Club5: record line 1..5 of the club file
+  Club2 = 2,
+  Club3 = 3,
+  Club4 = 4,
+  Club5 = 5,
+  NewPlayer = 6,   // no record yet; created when the game is recorded
+  Account = 7,     // the online account
+  Tournament = 8,  // the online tournament
+};
+constexpr bool IsClubRecord(GameMode m) { return m >= GameMode::Club1 && m <= GameMode::Club5; }
+// Record line 1..5 of a club mode, 0 otherwise.
+constexpr int ClubSlotOf(GameMode m) { return IsClubRecord(m) ? static_cast<int>(m) : 0; }
+// The mode of a stored or typed number 1..8; check it with IsGameModeNumber first.
+constexpr bool IsGameModeNumber(int n) { return n >= 1 && n <= 8; }
+constexpr GameMode GameModeOf(int n) { return static_cast<GameMode>(n); }
+constexpr int NumberOf(GameMode m) { return static_cast<int>(m); }
 
 inline constexpr int kHandSlots = 64;
 inline constexpr int kPlayedSlots = 64;
@@ -38,7 +57,7 @@ struct TTableState {
   std::array<std::array<std::uint8_t, kHandSlots + 1>, 5> HandStrength{};
   std::array<std::array<std::uint8_t, kHandSlots + 1>, 5> HandPoints{};
 
-  std::uint8_t Phase = phase::kTrump;
+  belvane::Phase Phase = belvane::Phase::Trump;
 
   // Played cards
   std::array<TCardCode, kPlayedSlots + 1> PlayedCards{};
@@ -82,7 +101,7 @@ struct TTableState {
   bool OpenHands = false;
 
   // Mode
-  std::uint8_t GameMode = 6;
+  belvane::GameMode GameMode = belvane::GameMode::NewPlayer;
   bool LanGame = false;
   std::uint8_t LanSeat = 0;
   std::uint8_t LanExtraHumans = 0;

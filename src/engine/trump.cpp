@@ -38,22 +38,15 @@ std::uint8_t ComputerTrump(const TCardCode (&c)[3]) {
   return c[0].suit;
 }
 
-bool TEngine::IsComputerSeat(int seat) const {
-  if (seat < 1 || seat > 4) return false;
-  if (st_.OnlineGame) return false;
-  if (!st_.LanGame) return seat != 4 || seat4Computer_;
-  if (seat == 4) return seat4Computer_;
-  return st_.LanExtraHumans == 0 && (seat == 1 || seat == 3);
-}
-
 void TEngine::ChooseTrump(int chooser) {
   if (st_.OnlineGame || chooser < 1 || chooser > 4) return;
   if (IsComputerSeat(chooser)) {
     const TCardCode hand[3] = {st_.HandCards[chooser][1], st_.HandCards[chooser][2],
                                st_.HandCards[chooser][3]};
     st_.TrumpSuit = ComputerTrump(hand);
+    obs_->TrumpChosen(chooser, st_.TrumpSuit);
     // A headless copy's own seat: the others learn the choice as from a human.
-    if (chooser == 4 && st_.LanGame) SendAction(NetKind::Trump, 0, st_.TrumpSuit);
+    if (chooser == 4 && st_.LanGame) SendAction(Action::TrumpOf(st_.TrumpSuit));
     return;
   }
   if (chooser == 4) {
@@ -64,21 +57,23 @@ void TEngine::ChooseTrump(int chooser) {
 
 bool TEngine::ChooseHumanTrump(std::uint8_t suit) {
   if (!IsSuitByte(suit)) return Refuse(Refusal::BadSuit);
-  if (st_.Phase != phase::kTrump || st_.TrumpSuit != kNoSuit || st_.DealStarter != 4 ||
+  if (st_.Phase != Phase::Trump || st_.TrumpSuit != kNoSuit || st_.DealStarter != 4 ||
       IsComputerSeat(4) || !st_.TableActive)
     return Refuse(Refusal::WrongPhase);
   st_.TrumpSuit = suit;
-  SendAction(NetKind::Trump, 0, suit);
+  obs_->TrumpChosen(4, suit);
+  SendAction(Action::TrumpOf(suit));
   AnnounceTrump(4);
   return true;
 }
 
 bool TEngine::RemoteTrump(std::uint8_t suit) {
   if (!IsSuitByte(suit)) return Refuse(Refusal::BadSuit);
-  if (!st_.TableActive || st_.Phase != phase::kTrump || st_.TrumpSuit != kNoSuit ||
+  if (!st_.TableActive || st_.Phase != Phase::Trump || st_.TrumpSuit != kNoSuit ||
       st_.DealStarter == 4 || IsComputerSeat(st_.DealStarter))
     return Refuse(Refusal::WrongPhase);
   st_.TrumpSuit = suit;
+  obs_->TrumpChosen(st_.DealStarter, suit);
   // The remote chooser's announcement is shown here, whatever the skip rule says for
   // the local choice step.
   const int chooser = st_.DealStarter;

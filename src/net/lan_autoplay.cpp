@@ -10,8 +10,8 @@ bool AutoStep(TEngine& engine) {
   const MainButtonState& b = engine.MainButtonInfo();
   if (!b.visible || !b.enabled) return false;
   // A card of another copy may have opened play before "To Begin" was pressed here.
-  if (st.Phase == phase::kPlay) return false;
-  return engine.MainButtonClick();
+  if (st.Phase == Phase::Play) return false;
+  return engine.Apply(4, engine.MainButtonAction());
 }
 
 bool AutoDone(const TEngine& engine) {

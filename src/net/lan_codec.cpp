@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/shuffle.h"
+
 namespace belvane::lan {
 namespace {
 
@@ -243,22 +245,32 @@ std::string FourByteName(std::string_view name) {
   return s;
 }
 
+std::optional<Message> MessageOf(const Action& a, int from) {
+  switch (a.kind) {
+    case ActionKind::Continue: return Go{from};
+    case ActionKind::Trump: return Trump{a.suit, from};
+    case ActionKind::Card: return Card{a.slot, from};
+    case ActionKind::Collect: return Collect{from};
+    case ActionKind::Score: return Scored{from};
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Action> ActionOf(const Message& m) {
+  if (std::holds_alternative<Go>(m)) return Action::Of(ActionKind::Continue);
+  if (const auto* t = std::get_if<Trump>(&m)) return Action::TrumpOf(t->suit);
+  if (const auto* c = std::get_if<Card>(&m)) return Action::CardAt(c->slot);
+  if (std::holds_alternative<Collect>(m)) return Action::Of(ActionKind::Collect);
+  if (std::holds_alternative<Scored>(m)) return Action::Of(ActionKind::Score);
+  return std::nullopt;
+}
+
 std::string EncodeHandshake(std::string_view playerName) {
   return Encode(Handshake{std::string(kGameCode), std::string(kProtocolVersion),
                           std::string(playerName)});
 }
 
-bool DeckIsSound(const Deck& d) {
-  std::uint32_t seen = 0;
-  for (int i = 1; i <= 24; ++i) {
-    const TCardCode c = d.cards[i];
-    const int bit = CardBit(c);
-    if (bit < 0 || (seen & (1u << bit)) != 0) return false;
-    seen |= 1u << bit;
-    if (d.strengths[i] != CardStrength(c.rank) || d.points[i] != CardPoints(c.rank)) return false;
-  }
-  return seen == (1u << 24) - 1;
-}
+bool DeckIsSound(const Deck& d) { return belvane::DeckIsSound(d.cards, d.strengths, d.points); }
 
 std::optional<Message> DecodeOne(std::string_view bytes) {
   Frame f = Scan(bytes);

@@ -58,6 +58,7 @@
 #include <variant>
 
 #include "engine/cards.h"
+#include "engine/observer.h"
 
 namespace belvane::lan {
 
@@ -140,6 +141,12 @@ struct Abort {
 
 using Message = std::variant<Handshake, SeatAssignment, GuestJoined, Deck, Go, Trump, Card,
                              Collect, Scored, Chat, Abort>;
+
+// The game message of an action decided at absolute seat `from` (kRelayed: the host hides the
+// sender); nothing for the steps every copy takes itself (begin, next deal, sum up).
+std::optional<Message> MessageOf(const Action& a, int from);
+// The action a game message carries (go, trump, card, collect, scored); nothing otherwise.
+std::optional<Action> ActionOf(const Message& m);
 
 // Short name of a message kind for logs and errors ("card", "deck", ...).
 std::string_view KindName(const Message& m);

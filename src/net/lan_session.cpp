@@ -61,43 +61,36 @@ bool Pump(std::string_view bytes, GetDecoder decoder, Apply apply) {
 
 }  // namespace
 
-void LanEngineObserver::Send(const NetAction& a) {
-  if (display_) display_->Send(a);
-  if (!a.online) session_.SendAction(a);
+void LanEngineObserver::DeckToSend() {
+  ForwardingObserver::DeckToSend();
+  session_.SendDeck();
 }
 
-LanSession::LanSession(TEngine& engine, TTableState& st, LanTransport& transport, LanEvents& events)
-    : engine_(engine), st_(st), transport_(transport), events_(events), observer_(*this, nullptr) {}
-
-bool LanSession::ComputerAbsolute(int absolute) const {
-  return st_.LanExtraHumans == 0 && (absolute == 3 || absolute == 4);
+void LanEngineObserver::ActionToSend(const Action& a) {
+  ForwardingObserver::ActionToSend(a);
+  session_.SendAction(a);
 }
 
-int LanSession::DeciderOf(const Message& m) const {
-  const auto humanOrHost = [&](int local) {
-    const int a = AbsoluteOf(local);
-    return ComputerAbsolute(a) ? 1 : a;
-  };
-  if (std::holds_alternative<Card>(m)) return humanOrHost(st_.SeatToPlay);
-  if (std::holds_alternative<Trump>(m)) return AbsoluteOf(st_.DealStarter);
-  if (std::holds_alternative<Go>(m)) return humanOrHost(st_.DealStarter);
-  return humanOrHost(st_.TrickLeader);  // collect, deal scored
+LanSession::LanSession(TEngine& engine, const TTableState& st, LanTransport& transport, LanEvents& events)
+    : engine_(engine), st_(st), transport_(transport), events_(events), observer_(*this) {}
+
+int LanSession::DeciderOf(ActionKind kind) const {
+  // A computer seat's decisions are the host's; trump is never a computer seat's message.
+  const int seat = engine_.ActingSeat(kind);
+  const Control c = engine_.ControlOf(seat);
+  if (kind != ActionKind::Trump && (c == Control::Computer || c == Control::RemoteComputer)) return 1;
+  return AbsoluteOf(seat);
 }
 
 bool LanSession::ApplyGameMessage(const Message& m, int from) {
-  const int decider = DeciderOf(m);
+  const std::optional<Action> a = ActionOf(m);
+  if (!a) return false;
+  const int decider = DeciderOf(a->kind);
   if (decider == st_.LanSeat || (from != kRelayed && from != decider)) {
     events_.Refused(std::string(KindName(m)) + ": not the sender's decision");
     return false;
   }
-  bool ok = false;
-  std::visit(Overloaded{[&](const Go&) { ok = engine_.RemoteContinue(); },
-                        [&](const Trump& x) { ok = engine_.RemoteTrump(x.suit); },
-                        [&](const Card& x) { ok = engine_.RemoteCard(x.slot); },
-                        [&](const Collect&) { ok = engine_.RemoteCollect(); },
-                        [&](const Scored&) { ok = engine_.RemoteDealScored(); },
-                        [&](const auto&) { ok = false; }},
-             m);
+  const bool ok = engine_.Apply(engine_.ActingSeat(a->kind), *a);
   if (!ok) events_.Refused(std::string(KindName(m)) + ": does not fit the game");
   return ok;
 }
@@ -115,28 +108,17 @@ void LanSession::EndOpenChat(ConnId conn) {
 }
 
 void LanSession::InterruptLocally() {
-  st_.TableActive = false;
+  engine_.CloseTable();
   events_.GameInterrupted();
 }
 
-Message LanSession::WireOf(const NetAction& a) const {
-  const int from = a.seatDigit;
-  switch (a.kind) {
-    case NetKind::Deck: {
-      Deck d;
-      d.cards = st_.Deck;
-      d.strengths = st_.DeckStrength;
-      d.points = st_.DeckPoints;
-      d.shortGame = st_.ShortGame;
-      return d;
-    }
-    case NetKind::Continue: return Go{from};
-    case NetKind::Trump: return Trump{a.suit, from};
-    case NetKind::Card: return Card{a.slot, from};
-    case NetKind::Collect: return Collect{from};
-    case NetKind::DealScored: return Scored{from};
-  }
-  return Abort{};
+Deck LanSession::DeckMessage() const {
+  Deck d;
+  d.cards = st_.Deck;
+  d.strengths = st_.DeckStrength;
+  d.points = st_.DeckPoints;
+  d.shortGame = st_.ShortGame;
+  return d;
 }
 
 // ---- Host ----------------------------------------------------------------------------
@@ -144,12 +126,10 @@ Message LanSession::WireOf(const NetAction& a) const {
 void LanHost::StartHosting() {
   pending_.clear();
   guests_.clear();
-  phase_ = kLanWaiting;
-  st_.LanGame = true;
-  st_.LanSeat = 1;
-  st_.LanExtraHumans = 0;
-  for (int local = 1; local <= 3; ++local) st_.SeatNames[local] = std::string(kComputerName);
-  st_.SeatNames[4] = Cp1251ToUtf8(FourByteName(Utf8ToCp1251(st_.PlayerName)));
+  phase_ = LanPhase::Waiting;
+  engine_.SeatLan(1, 0);
+  for (int local = 1; local <= 3; ++local) engine_.SetSeatName(local, std::string(kComputerName));
+  engine_.SetSeatName(4, Cp1251ToUtf8(FourByteName(Utf8ToCp1251(st_.PlayerName))));
 }
 
 LanHost::Peer* LanHost::Find(ConnId conn) {
@@ -161,7 +141,7 @@ LanHost::Peer* LanHost::Find(ConnId conn) {
 
 void LanHost::OnConnected(ConnId conn) {
   // Only while guests are wanted; later connections get no answer but a close.
-  if (phase_ != kLanWaiting || guests_.size() == 3) {
+  if (phase_ != LanPhase::Waiting || guests_.size() == 3) {
     transport_.Close(conn);
     return;
   }
@@ -198,8 +178,8 @@ void LanHost::Accept(Peer& p, const Handshake& h) {
   moved.seat = static_cast<int>(guests_.size()) + 2;
   guests_.push_back(std::move(moved));
   const int seat = guests_.back().seat;
-  st_.SeatNames[LocalSeatOfAbsolute(1, seat)] = Cp1251ToUtf8(h.name);
-  st_.LanExtraHumans = static_cast<std::uint8_t>(guests_.size() - 1);
+  engine_.SetSeatName(LocalSeatOfAbsolute(1, seat), Cp1251ToUtf8(h.name));
+  engine_.SeatLan(1, static_cast<std::uint8_t>(guests_.size() - 1));
   const SeatNames4 names = AbsoluteNames();
   transport_.Send(conn, Encode(SeatAssignment{seat, names}));
   if (seat == 3) transport_.Send(guests_[0].conn, Encode(GuestJoined{2, names}));
@@ -212,14 +192,12 @@ void LanHost::Accept(Peer& p, const Handshake& h) {
 
 bool LanHost::StartGame() {
   if (!MayStart()) return false;
-  st_.LanGame = true;
-  st_.LanSeat = 1;
-  st_.LanExtraHumans = static_cast<std::uint8_t>(Guests() - 1);
+  engine_.SeatLan(1, static_cast<std::uint8_t>(Guests() - 1));
   for (Peer& p : pending_) transport_.Close(p.conn);
   pending_.clear();
-  phase_ = kLanPlaying;  // handshakes are ignored from now on; the deck goes out in StartDeal
+  phase_ = LanPhase::Playing;  // handshakes are ignored from now on; the deck goes out in StartDeal
   if (!engine_.StartDeal(false, 2)) {
-    phase_ = kLanWaiting;
+    phase_ = LanPhase::Waiting;
     return false;
   }
   return true;
@@ -231,9 +209,14 @@ void LanHost::Relay(const Message& m, int origin) {
     if (g.seat != origin) transport_.Send(g.conn, bytes);
 }
 
-void LanHost::SendAction(const NetAction& a) {
-  if (phase_ != kLanPlaying) return;
-  Relay(WireOf(a), 1);
+void LanHost::SendDeck() {
+  if (phase_ != LanPhase::Playing) return;
+  Relay(DeckMessage(), 1);
+}
+
+void LanHost::SendAction(const Action& a) {
+  if (phase_ != LanPhase::Playing) return;
+  if (const std::optional<Message> m = MessageOf(a, st_.LanSeat)) Relay(*m, 1);
 }
 
 void LanHost::SendChat(std::string_view utf8Text) {
@@ -251,7 +234,7 @@ void LanHost::HandleGuestMessage(Peer& p, const Message& m) {
     events_.ChatLine(seat, Cp1251ToUtf8(std::get<Chat>(m).text), true);
     return;
   }
-  if (IsGameMessage(m) && phase_ == kLanPlaying && FromOf(m) == seat) {
+  if (IsGameMessage(m) && phase_ == LanPhase::Playing && FromOf(m) == seat) {
     if (!ApplyGameMessage(m, seat)) {
       LoseGuest(p.conn, true);
       return;
@@ -272,12 +255,12 @@ void LanHost::HandleGuestMessage(Peer& p, const Message& m) {
 }
 
 void LanHost::OnBytes(ConnId conn, std::string_view bytes) {
-  if (phase_ == kLanIdle) return;
+  if (phase_ == LanPhase::Idle) return;
   const bool sound = Pump(
       bytes, [&]() -> Decoder* { Peer* p = Find(conn); return p ? &p->decoder : nullptr; },
       [&](const Message& m) {
         Peer* p = Find(conn);
-        if (!p || phase_ == kLanIdle) return false;
+        if (!p || phase_ == LanPhase::Idle) return false;
         if (p->seat == 0) {
           const auto* h = std::get_if<Handshake>(&m);
           if (!h) {
@@ -285,11 +268,11 @@ void LanHost::OnBytes(ConnId conn, std::string_view bytes) {
             return false;
           }
           // A foreign game or version, a game already dealt or a full table: no answer.
-          if (h->Matches() && phase_ == kLanWaiting && guests_.size() < 3) Accept(*p, *h);
+          if (h->Matches() && phase_ == LanPhase::Waiting && guests_.size() < 3) Accept(*p, *h);
           return true;
         }
         HandleGuestMessage(*p, m);
-        return Find(conn) != nullptr && phase_ != kLanIdle;
+        return Find(conn) != nullptr && phase_ != LanPhase::Idle;
       });
   if (sound) return;
   Peer* p = Find(conn);
@@ -326,24 +309,24 @@ void LanHost::LoseGuest(ConnId conn, bool closeIt) {
   guests_.erase(std::remove_if(guests_.begin(), guests_.end(),
                                [&](const Peer& q) { return q.conn == conn; }),
                 guests_.end());
-  if (phase_ == kLanWaiting) {
+  if (phase_ == LanPhase::Waiting) {
     // A guest lost before the first deal: the others lose their seats too, and the table
     // gathers afresh.
     for (const Peer& g : guests_) transport_.Close(g.conn);
     guests_.clear();
-    for (int local = 1; local <= 3; ++local) st_.SeatNames[local] = std::string(kComputerName);
-    st_.LanExtraHumans = 0;
+    for (int local = 1; local <= 3; ++local) engine_.SetSeatName(local, std::string(kComputerName));
+    engine_.SeatLan(1, 0);
     events_.GuestsChanged(0, false);
     return;
   }
-  if (phase_ != kLanPlaying) return;
+  if (phase_ != LanPhase::Playing) return;
   if (GameRunning()) {
     if (st_.LanExtraHumans >= 1)
       for (const Peer& g : guests_) transport_.Send(g.conn, Encode(Abort{}));
     InterruptLocally();
     guests_.clear();
     pending_.clear();
-    phase_ = kLanIdle;
+    phase_ = LanPhase::Idle;
     transport_.StopListening();
     events_.ConnectionClosed();
     return;
@@ -353,7 +336,7 @@ void LanHost::LoseGuest(ConnId conn, bool closeIt) {
 }
 
 void LanHost::Leave() {
-  phase_ = kLanIdle;
+  phase_ = LanPhase::Idle;
   guests_.clear();
   pending_.clear();
   transport_.StopListening();
@@ -362,19 +345,17 @@ void LanHost::Leave() {
 // ---- Guest ---------------------------------------------------------------------------
 
 void LanGuest::StartJoining() {
-  phase_ = kLanWaiting;
+  phase_ = LanPhase::Waiting;
   open_ = false;
   firstDeck_ = true;
   connectFailed_ = true;  // until the host seats us, the wait dialog may say so
   decoder_ = Decoder{};
-  st_.LanGame = true;
-  st_.LanSeat = 2;
-  st_.LanExtraHumans = 0;
+  engine_.SeatLan(2, 0);
 }
 
 void LanGuest::OnConnected() {
   open_ = true;
-  if (phase_ == kLanWaiting)
+  if (phase_ == LanPhase::Waiting)
     transport_.Send(kHostConn, EncodeHandshake(Utf8ToCp1251(st_.PlayerName)));
 }
 
@@ -387,7 +368,7 @@ void LanGuest::OnConnectFailed() {
 
 void LanGuest::SetNames(const SeatNames4& names) {
   for (int a = 1; a <= 4; ++a)
-    st_.SeatNames[LocalSeatOfAbsolute(st_.LanSeat, a)] = Cp1251ToUtf8(names[a - 1]);
+    engine_.SetSeatName(LocalSeatOfAbsolute(st_.LanSeat, a), Cp1251ToUtf8(names[a - 1]));
 }
 
 bool LanGuest::HandleHostMessage(const Message& m) {
@@ -396,36 +377,35 @@ bool LanGuest::HandleHostMessage(const Message& m) {
     return true;
   }
   if (std::holds_alternative<Abort>(m)) {
-    const bool running = GameRunning() && phase_ == kLanSeated;
+    const bool running = GameRunning() && phase_ == LanPhase::Seated;
     transport_.Close(kHostConn);
     open_ = false;
-    phase_ = kLanIdle;
+    phase_ = LanPhase::Idle;
     if (running) InterruptLocally();
     events_.ConnectionClosed();
     return true;
   }
   if (const auto* a = std::get_if<SeatAssignment>(&m)) {
-    if (phase_ != kLanWaiting) return false;
-    phase_ = kLanSeated;
+    if (phase_ != LanPhase::Waiting) return false;
+    phase_ = LanPhase::Seated;
     connectFailed_ = false;
-    st_.LanSeat = static_cast<std::uint8_t>(a->seat);
-    st_.LanExtraHumans = static_cast<std::uint8_t>(a->seat - 2);
+    engine_.SeatLan(static_cast<std::uint8_t>(a->seat), static_cast<std::uint8_t>(a->seat - 2));
     SetNames(a->names);
     events_.Seated(a->seat);
     if (!engine_.StartDeal(false, 2)) return false;  // no record to play for
     return true;
   }
   if (const auto* j = std::get_if<GuestJoined>(&m)) {
-    if (phase_ != kLanSeated || !firstDeck_) return false;
+    if (phase_ != LanPhase::Seated || !firstDeck_) return false;
     const bool fits = j->guests == 2 ? st_.LanSeat == 2 && st_.LanExtraHumans == 0
                                      : (st_.LanSeat == 2 || st_.LanSeat == 3) && st_.LanExtraHumans == 1;
     if (!fits) return false;
-    st_.LanExtraHumans = static_cast<std::uint8_t>(j->guests - 1);
+    engine_.SeatLan(st_.LanSeat, static_cast<std::uint8_t>(j->guests - 1));
     SetNames(j->names);
     return true;
   }
   if (const auto* d = std::get_if<Deck>(&m)) {
-    if (phase_ != kLanSeated || (firstDeck_ && st_.LanExtraHumans == 1)) return false;
+    if (phase_ != LanPhase::Seated || (firstDeck_ && st_.LanExtraHumans == 1)) return false;
     TTableState src;
     src.Deck = d->cards;
     src.DeckStrength = d->strengths;
@@ -434,17 +414,17 @@ bool LanGuest::HandleHostMessage(const Message& m) {
     firstDeck_ = false;
     return true;
   }
-  if (IsGameMessage(m) && phase_ == kLanSeated && !firstDeck_) return ApplyGameMessage(m, FromOf(m));
+  if (IsGameMessage(m) && phase_ == LanPhase::Seated && !firstDeck_) return ApplyGameMessage(m, FromOf(m));
   return false;
 }
 
 void LanGuest::OnBytes(ConnId, std::string_view bytes) {
-  if (!open_ || phase_ == kLanIdle) return;
+  if (!open_ || phase_ == LanPhase::Idle) return;
   std::string why;
   const bool sound = Pump(
-      bytes, [&]() -> Decoder* { return open_ && phase_ != kLanIdle ? &decoder_ : nullptr; },
+      bytes, [&]() -> Decoder* { return open_ && phase_ != LanPhase::Idle ? &decoder_ : nullptr; },
       [&](const Message& m) {
-        if (HandleHostMessage(m)) return open_ && phase_ != kLanIdle;
+        if (HandleHostMessage(m)) return open_ && phase_ != LanPhase::Idle;
         why = std::string(KindName(m)) + " from the host does not fit";
         return false;
       });
@@ -454,11 +434,11 @@ void LanGuest::OnBytes(ConnId, std::string_view bytes) {
 
 void LanGuest::BreakOff(const std::string& why) {
   events_.Refused(why);
-  const bool seated = phase_ == kLanSeated;
+  const bool seated = phase_ == LanPhase::Seated;
   const bool running = GameRunning();
   transport_.Close(kHostConn);
   open_ = false;
-  phase_ = kLanIdle;
+  phase_ = LanPhase::Idle;
   if (seated && running) InterruptLocally();
   if (!seated) {
     connectFailed_ = true;
@@ -468,14 +448,14 @@ void LanGuest::BreakOff(const std::string& why) {
 }
 
 void LanGuest::OnClosed(ConnId) {
-  if (!open_ && phase_ == kLanIdle) return;
-  const int was = phase_;
+  if (!open_ && phase_ == LanPhase::Idle) return;
+  const LanPhase was = phase_;
   open_ = false;
-  phase_ = kLanIdle;
-  if (was == kLanWaiting) {
+  phase_ = LanPhase::Idle;
+  if (was == LanPhase::Waiting) {
     connectFailed_ = true;
     events_.ConnectFailed();
-  } else if (was == kLanSeated && GameRunning()) {
+  } else if (was == LanPhase::Seated && GameRunning()) {
     InterruptLocally();
   }
   events_.ConnectionClosed();
@@ -484,16 +464,16 @@ void LanGuest::OnClosed(ConnId) {
 void LanGuest::Leave() {
   if (open_) transport_.Close(kHostConn);
   open_ = false;
-  phase_ = kLanIdle;
+  phase_ = LanPhase::Idle;
 }
 
-void LanGuest::SendAction(const NetAction& a) {
-  if (!open_ || phase_ != kLanSeated || a.kind == NetKind::Deck) return;
-  transport_.Send(kHostConn, Encode(WireOf(a)));
+void LanGuest::SendAction(const Action& a) {
+  if (!open_ || phase_ != LanPhase::Seated) return;
+  if (const std::optional<Message> m = MessageOf(a, st_.LanSeat)) transport_.Send(kHostConn, Encode(*m));
 }
 
 void LanGuest::SendChat(std::string_view utf8Text) {
-  if (utf8Text.empty() || !open_ || phase_ != kLanSeated) return;
+  if (utf8Text.empty() || !open_ || phase_ != LanPhase::Seated) return;
   const std::string bytes = Encode(Chat{st_.LanSeat, Utf8ToCp1251(utf8Text)});
   transport_.Send(kHostConn, bytes);
   const auto sent = DecodeOne(bytes);

@@ -55,61 +55,41 @@ class LanEvents {
   virtual void Refused(const std::string& /*why*/) {}
 };
 
-// The engine's observer for a LAN copy: passes every hook to `display` and turns the
-// engine's Send into wire messages.
+// The engine's observer for a LAN copy: passes every hook on to the display and turns the
+// engine's deck and actions into wire messages.
 class LanSession;
-class LanEngineObserver final : public TableObserver {
+class LanEngineObserver final : public ForwardingObserver {
  public:
-  LanEngineObserver(LanSession& session, TableObserver* display) : session_(session), display_(display) {}
-  void SetDisplay(TableObserver* d) { display_ = d; }
-
-  void TableCleared() override { if (display_) display_->TableCleared(); }
-  void MenuItems(bool a, bool b, bool c) override { if (display_) display_->MenuItems(a, b, c); }
-  void HandDrawn(int seat, bool up) override { if (display_) display_->HandDrawn(seat, up); }
-  void NamePlates() override { if (display_) display_->NamePlates(); }
-  void SpeechPlate(int seat, const PlateText& t) override { if (display_) display_->SpeechPlate(seat, t); }
-  void ScoreBoard(const ScoreBoardUpdate& u) override { if (display_) display_->ScoreBoard(u); }
-  void GamePanel() override { if (display_) display_->GamePanel(); }
-  void MainButton(Msg c, bool v, bool e) override { if (display_) display_->MainButton(c, v, e); }
-  void SecondButton(bool v, bool e) override { if (display_) display_->SecondButton(v, e); }
-  void PlayTimer(int ms, bool run) override { if (display_) display_->PlayTimer(ms, run); }
-  void PlaySound(Sound s, bool wait) override { if (display_) display_->PlaySound(s, wait); }
-  void CardPlayed(int seat, int slot, int pos, TCardCode c) override {
-    if (display_) display_->CardPlayed(seat, slot, pos, c);
-  }
-  void TrickCollected(int winner) override { if (display_) display_->TrickCollected(winner); }
-  void ChatShown(bool clear) override { if (display_) display_->ChatShown(clear); }
-  void AwaitingDeck(int seat) override { if (display_) display_->AwaitingDeck(seat); }
-  void AskTrump() override { if (display_) display_->AskTrump(); }
-  void Refused(Refusal why) override { if (display_) display_->Refused(why); }
-  void GameSummedUp() override { if (display_) display_->GameSummedUp(); }
-  void Send(const NetAction& a) override;
+  explicit LanEngineObserver(LanSession& session) : session_(session) {}
+  void DeckToSend() override;
+  void ActionToSend(const Action& a) override;
 
  private:
   LanSession& session_;
-  TableObserver* display_;
 };
 
-// LanPhase values.
-inline constexpr int kLanIdle = 0;
-inline constexpr int kLanWaiting = 1;  // host: accepting guests; guest: joining
-inline constexpr int kLanSeated = 2;   // guest: seat assigned
-inline constexpr int kLanPlaying = 3;  // host: first deck sent
+// The LanPhase of a copy.
+enum class LanPhase : std::uint8_t {
+  Idle = 0,     // no LAN game
+  Waiting = 1,  // host: accepting guests; guest: joining
+  Seated = 2,   // guest: seat assigned
+  Playing = 3,  // host: first deck sent
+};
 
 // What both sides share: the engine, the state, the transport and the checks of a game
 // message against whose decision it is.
 class LanSession {
  public:
-  LanSession(TEngine& engine, TTableState& st, LanTransport& transport, LanEvents& events);
+  LanSession(TEngine& engine, const TTableState& st, LanTransport& transport, LanEvents& events);
   virtual ~LanSession() = default;
   LanSession(const LanSession&) = delete;
   LanSession& operator=(const LanSession&) = delete;
 
   // Install this as the engine's observer; `display` gets every hook as well.
   TableObserver& EngineObserver() { return observer_; }
-  void SetDisplay(TableObserver* display) { observer_.SetDisplay(display); }
+  void SetDisplay(TableObserver* display) { observer_.SetNext(display); }
 
-  int LanPhase() const { return phase_; }
+  lan::LanPhase CurrentPhase() const { return phase_; }
   // A chat line typed here (UTF-8); empty text does nothing.
   virtual void SendChat(std::string_view utf8Text) = 0;
   // Bytes and closing of a connection, as the transport reports them.
@@ -122,8 +102,9 @@ class LanSession {
   // The player leaves the table or the wait dialog ("Cancel", end of game): close everything.
   virtual void Leave() = 0;
 
-  // Called by the observer for each action the engine decided on this copy.
-  virtual void SendAction(const NetAction& a) = 0;
+  // Called by the observer for the host's deck and each action the engine decided here.
+  virtual void SendDeck() {}
+  virtual void SendAction(const Action& a) = 0;
 
  protected:
   // Applies a game message from absolute seat `from` (kRelayed when the host hid it); false,
@@ -131,22 +112,21 @@ class LanSession {
   bool ApplyGameMessage(const Message& m, int from);
   virtual Decoder* DecoderOf(ConnId conn) = 0;
   // True when the game is on the table and not over: losing a copy now interrupts it.
-  bool GameRunning() const { return st_.TableActive && st_.Phase != phase::kGameOver; }
+  bool GameRunning() const { return st_.TableActive && st_.Phase != belvane::Phase::GameOver; }
   void InterruptLocally();
-  Message WireOf(const NetAction& a) const;
+  Deck DeckMessage() const;
 
   TEngine& engine_;
-  TTableState& st_;
+  const TTableState& st_;
   LanTransport& transport_;
   LanEvents& events_;
   LanEngineObserver observer_;
-  int phase_ = kLanIdle;
+  lan::LanPhase phase_ = LanPhase::Idle;
 
  private:
-  // The absolute seat whose copy decides the next continue, card, collect or score.
-  int DeciderOf(const Message& m) const;
+  // The absolute seat whose copy decides the next continue, trump, card, collect or score.
+  int DeciderOf(ActionKind kind) const;
   int AbsoluteOf(int local) const { return AbsoluteSeatOfLocal(st_.LanSeat, local); }
-  bool ComputerAbsolute(int absolute) const;
 };
 
 // Connections that have not sent their handshake yet: at most kMaxPending (the oldest gives
@@ -170,13 +150,14 @@ class LanHost final : public LanSession {
   // deal and its deck goes to every guest. False (still gathering) otherwise.
   bool StartGame();
   int Guests() const { return static_cast<int>(guests_.size()); }
-  bool MayStart() const { return phase_ == kLanWaiting && (Guests() == 1 || Guests() == 3); }
+  bool MayStart() const { return phase_ == LanPhase::Waiting && (Guests() == 1 || Guests() == 3); }
 
   void SendChat(std::string_view utf8Text) override;
   void OnBytes(ConnId conn, std::string_view bytes) override;
   void OnClosed(ConnId conn) override;
   void Leave() override;
-  void SendAction(const NetAction& a) override;
+  void SendDeck() override;
+  void SendAction(const Action& a) override;
 
  private:
   Decoder* DecoderOf(ConnId conn) override;
@@ -217,12 +198,12 @@ class LanGuest final : public LanSession {
   void OnBytes(ConnId conn, std::string_view bytes) override;
   void OnClosed(ConnId conn) override;
   void Leave() override;
-  void SendAction(const NetAction& a) override;
+  void SendAction(const Action& a) override;
 
   static constexpr ConnId kHostConn = 0;
 
  private:
-  Decoder* DecoderOf(ConnId) override { return open_ && phase_ != kLanIdle ? &decoder_ : nullptr; }
+  Decoder* DecoderOf(ConnId) override { return open_ && phase_ != LanPhase::Idle ? &decoder_ : nullptr; }
   bool HandleHostMessage(const Message& m);
   void SetNames(const SeatNames4& names);
   // The host is out of step or hostile: leave, and the host ends the game for the others.

@@ -20,9 +20,10 @@ std::int64_t NowNs() {
 }  // namespace
 
 HeadlessLanCopy::HeadlessLanCopy(const std::string& name, QObject* parent) : QObject(parent) {
-  st_.PlayerName = name;
-  st_.GameMode = 6;
-  engine_.SetChooser(&ai_);
+  GameStart start;
+  start.mode = GameMode::NewPlayer;
+  start.name = name;
+  session_.Prepare(start);  // a new player's game always starts
   engine_.SetSeat4Computer(true);
   stepTimer_.setSingleShot(true);
   connect(&stepTimer_, &QTimer::timeout, this, &HeadlessLanCopy::Step);
@@ -112,8 +113,8 @@ void HeadlessLanCopy::GameInterrupted() { Finish(Outcome::kInterrupted); }
 
 void HeadlessLanCopy::Refused(const std::string& why) { refusals_.push_back(why); }
 
-void HeadlessLanCopy::Send(const NetAction& a) {
-  if (a.kind == NetKind::Card) ownCardPending_ = true;
+void HeadlessLanCopy::ActionToSend(const Action& a) {
+  if (a.kind == ActionKind::Card) ownCardPending_ = true;
 }
 
 void HeadlessLanCopy::CardPlayed(int seat, int, int, TCardCode card) {
@@ -123,21 +124,27 @@ void HeadlessLanCopy::CardPlayed(int seat, int, int, TCardCode card) {
   seen_.push_back("card " + std::to_string(Abs(seat)) + " " + name);
 }
 
-void HeadlessLanCopy::MainButton(Msg caption, bool, bool) {
-  if (caption == Msg::ButtonToBegin) {
-    std::string line = "deal " + std::to_string(st_.DealNumber) + " trump " +
-                       CardPictureName(TCardCode{kRankNine, st_.TrumpSuit}).substr(0, 2) + ":";
-    for (int a = 1; a <= 4; ++a) {
-      const int local = LocalSeatOfAbsolute(st_.LanSeat, a);
-      line += " |";
-      for (int k = 1; k <= st_.HandCount[local]; ++k) line += CardPictureName(st_.HandCards[local][k]);
-    }
-    seen_.push_back(line);
-  } else if (caption == Msg::ButtonNextRound || caption == Msg::ButtonSumUp) {
-    const bool ownTeamIsA = st_.LanSeat <= 2;  // absolute team A: seats 1 and 2
-    seen_.push_back("points " + std::to_string(st_.GamePoints[ownTeamIsA ? 2 : 1]) + ":" +
-                    std::to_string(st_.GamePoints[ownTeamIsA ? 1 : 2]));
+void HeadlessLanCopy::PacketDealt(int packet) {
+  if (packet != 2) return;
+  std::string line = "deal " + std::to_string(st_.DealNumber) + " trump " +
+                     CardPictureName(TCardCode{kRankNine, st_.TrumpSuit}).substr(0, 2) + ":";
+  for (int a = 1; a <= 4; ++a) {
+    const int local = LocalSeatOfAbsolute(st_.LanSeat, a);
+    line += " |";
+    for (int k = 1; k <= st_.HandCount[local]; ++k) line += CardPictureName(st_.HandCards[local][k]);
   }
+  seen_.push_back(line);
+}
+
+void HeadlessLanCopy::DealScored() { SeePoints(); }
+
+// The log shows the final points once more when the game has been summed up.
+void HeadlessLanCopy::GameOver() { SeePoints(); }
+
+void HeadlessLanCopy::SeePoints() {
+  const bool ownTeamIsA = st_.LanSeat <= 2;  // absolute team A: seats 1 and 2
+  seen_.push_back("points " + std::to_string(st_.GamePoints[ownTeamIsA ? 2 : 1]) + ":" +
+                  std::to_string(st_.GamePoints[ownTeamIsA ? 1 : 2]));
 }
 
 void HeadlessLanCopy::Step() {

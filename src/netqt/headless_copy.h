@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ai/computer_player.h"
 #include "engine/engine.h"
 #include "net/lan_session.h"
 #include "netqt/qt_lan_transport.h"
+#include "session/game_session.h"
 #include "trace/trace_recorder.h"
 
 namespace belvane::lan {
@@ -71,10 +71,13 @@ class HeadlessLanCopy final : public QObject, private LanEvents, private TableOb
   void ConnectFailed() override;
   void GameInterrupted() override;
   void Refused(const std::string& why) override;
-  // TableObserver
+  // Game events
   void CardPlayed(int seat, int slot, int pos, TCardCode card) override;
-  void MainButton(Msg caption, bool visible, bool enabled) override;
-  void Send(const NetAction& a) override;
+  void PacketDealt(int packet) override;
+  void DealScored() override;
+  void GameOver() override;
+  void ActionToSend(const Action& a) override;
+  void SeePoints();
 
   void Step();
   void Finish(Outcome o);
@@ -82,9 +85,12 @@ class HeadlessLanCopy final : public QObject, private LanEvents, private TableOb
   // The session's display: the trace recorder in front of this copy when there is a trace.
   TableObserver* Display();
 
-  TTableState st_;
-  TEngine engine_{st_};
-  ComputerPlayer ai_;
+  // The game: a new player's, with no program folder behind it.
+  Settings settings_;
+  ClubState club_;
+  GameSession session_{std::filesystem::path(), settings_, club_};
+  const TTableState& st_ = session_.State();
+  TEngine& engine_ = session_.Engine();
   std::unique_ptr<trace::TraceRecorder> trace_;
   std::unique_ptr<QtHostTransport> hostTransport_;
   std::unique_ptr<QtGuestTransport> guestTransport_;

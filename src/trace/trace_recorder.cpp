@@ -19,25 +19,8 @@ struct CardNames {
 };
 const CardNames kNames;
 
-// CardBit by byte tables: the hot path writes every card of every hand.
-constexpr std::array<std::int8_t, 256> kSuitOfByte = [] {
-  std::array<std::int8_t, 256> t{};
-  for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = static_cast<std::int8_t>(SuitIndex(static_cast<std::uint8_t>(b)));
-  return t;
-}();
-constexpr std::array<std::int8_t, 256> kStrengthOfByte = [] {
-  std::array<std::int8_t, 256> t{};
-  for (int b = 0; b < 256; ++b) {
-    const int r = CardStrength(static_cast<std::uint8_t>(b));
-    t[static_cast<std::size_t>(b)] = static_cast<std::int8_t>(r == kEmptyValue ? 0 : r);
-  }
-  return t;
-}();
-
 void AppendCard(TraceText& out, TCardCode c) {
-  const int s = kSuitOfByte[c.suit];
-  const int r = kStrengthOfByte[c.rank];
-  const int b = (s < 0 || r == 0) ? -1 : s * 6 + r - 1;
+  const int b = CardBit(c);
   if (b < 0)
     out.Put("null");
   else
@@ -57,11 +40,11 @@ void AppendSeparator(TraceText& out) {
 
 }  // namespace
 
-void TraceRecorder::TableCleared() {
+void TraceRecorder::DealStarted() {
   plays_.Clear();
   marriages_.Clear();
   tricks_.Clear();
-  if (next_) next_->TableCleared();
+  ForwardingObserver::DealStarted();
 }
 
 void TraceRecorder::CardPlayed(int seat, int slot, int trickPos, TCardCode card) {
@@ -86,54 +69,52 @@ void TraceRecorder::CardPlayed(int seat, int slot, int trickPos, TCardCode card)
                                      : hand[static_cast<std::size_t>(k - 1)]);
     }
     plays_.Put("]}");
-    if (trickPos == 1 && st_.LastMarriage != 0) {
-      AppendSeparator(marriages_);
-      marriages_.Put('{');
-      AppendField(marriages_, "seat", seat);
-      marriages_.Put(",\"card\":");
-      AppendCard(marriages_, card);
-      marriages_.Put(',');
-      AppendField(marriages_, "value", st_.LastMarriage == 2 ? 40 : 20);
-      marriages_.Put('}');
+  }
+  ForwardingObserver::CardPlayed(seat, slot, trickPos, card);
+}
+
+void TraceRecorder::MarriageAnnounced(int seat, TCardCode card, int value) {
+  if (out_) {
+    AppendSeparator(marriages_);
+    marriages_.Put('{');
+    AppendField(marriages_, "seat", seat);
+    marriages_.Put(",\"card\":");
+    AppendCard(marriages_, card);
+    marriages_.Put(',');
+    AppendField(marriages_, "value", value);
+    marriages_.Put('}');
+  }
+  ForwardingObserver::MarriageAnnounced(seat, card, value);
+}
+
+void TraceRecorder::TrickWon(int winner, int points) {
+  if (out_) {
+    AppendSeparator(tricks_);
+    tricks_.Put('{');
+    AppendField(tricks_, "leader", st_.TableLeader);
+    tricks_.Put(",\"cards\":[");
+    for (int p = 1; p <= 4; ++p) {
+      if (p > 1) tricks_.Put(',');
+      AppendCard(tricks_, st_.TrickCards[static_cast<std::size_t>(p)]);
     }
+    tricks_.Put("],");
+    AppendField(tricks_, "winner", winner);
+    tricks_.Put(',');
+    AppendField(tricks_, "points", points);
+    tricks_.Put('}');
   }
-  if (next_) next_->CardPlayed(seat, slot, trickPos, card);
+  ForwardingObserver::TrickWon(winner, points);
 }
 
-void TraceRecorder::MainButton(Msg caption, bool visible, bool enabled) {
-  if (out_ && visible) {
-    // "Ok" also comes back, disabled, after the trick is gathered (TrickPos is 1 again); a
-    // deal ended by a marriage shows it with the trick unfinished, which is no trick.
-    if (caption == Msg::ButtonOk && st_.TrickPos == 5) RecordTrick();
-    // "Sum Up" comes back after the sum-up too, in the game-over phase.
-    if ((caption == Msg::ButtonNextRound || caption == Msg::ButtonSumUp) && st_.Phase == phase::kDealOver)
-      WriteDealRecord();
-  }
-  if (next_) next_->MainButton(caption, visible, enabled);
+void TraceRecorder::DealScored() {
+  if (out_) WriteDealRecord();
+  ForwardingObserver::DealScored();
 }
 
-void TraceRecorder::GameSummedUp() {
+void TraceRecorder::GameOver() {
   if (out_) WriteGameRecord();
   ++game_;
-  if (next_) next_->GameSummedUp();
-}
-
-void TraceRecorder::RecordTrick() {
-  AppendSeparator(tricks_);
-  tricks_.Put('{');
-  AppendField(tricks_, "leader", st_.TableLeader);
-  tricks_.Put(",\"cards\":[");
-  int points = 0;
-  for (int p = 1; p <= 4; ++p) {
-    if (p > 1) tricks_.Put(',');
-    AppendCard(tricks_, st_.TrickCards[static_cast<std::size_t>(p)]);
-    points += st_.TrickPoints[static_cast<std::size_t>(p)];
-  }
-  tricks_.Put("],");
-  AppendField(tricks_, "winner", st_.TrickLeader);
-  tricks_.Put(',');
-  AppendField(tricks_, "points", points);
-  tricks_.Put('}');
+  ForwardingObserver::GameOver();
 }
 
 void TraceRecorder::WriteDealRecord() {

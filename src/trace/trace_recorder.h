@@ -42,19 +42,16 @@ class TraceText {
 };
 
 // Install as the engine's observer (or in front of another one: every hook is passed on to
-// `next`). Seats and teams are the local ones of the observed state.
-//
-// Hooks read: TableCleared starts a deal; CardPlayed records a play (the hand before it is the
-// closed-up hand with the card put back at its slot) and a marriage led with it; the "Ok"
-// button shown with four cards on the table records the trick (that is EndTrick, before the
-// trick is gathered or the deal ends); "Next Round" / "Sum Up" shown while the deal is over
-// writes the deal record (that is ScoreDeal); GameSummedUp writes the game record.
-class TraceRecorder final : public TableObserver {
+// the next observer). Seats and teams are the local ones of the observed state. Reads game
+// events only: DealStarted starts a deal, CardPlayed and MarriageAnnounced record a play and
+// a marriage led with it (the hand before the play is the closed-up hand with the card put
+// back at its slot), TrickWon records the trick, DealScored writes the deal record and
+// GameOver the game record.
+class TraceRecorder final : public ForwardingObserver {
  public:
   // out may be null: nothing is recorded. It is written, never closed.
   TraceRecorder(const TTableState& st, std::FILE* out) : st_(st), out_(out) {}
 
-  void SetNext(TableObserver* next) { next_ = next; }
   // The engine whose LastShuffleSeed goes into "seed"; null writes "seed":null (a copy that
   // never shuffles, such as a LAN guest).
   void SetShuffler(const TEngine* engine) { shuffler_ = engine; }
@@ -63,37 +60,20 @@ class TraceRecorder final : public TableObserver {
   // False once a write fell short.
   bool WritesOk() const { return writesOk_; }
 
-  void TableCleared() override;
+  void DealStarted() override;
   void CardPlayed(int seat, int slot, int trickPos, TCardCode card) override;
-  void MainButton(Msg caption, bool visible, bool enabled) override;
-  void GameSummedUp() override;
-
-  // Passed on unchanged.
-  void MenuItems(bool a, bool b, bool c) override { if (next_) next_->MenuItems(a, b, c); }
-  void HandDrawn(int seat, bool up) override { if (next_) next_->HandDrawn(seat, up); }
-  void NamePlates() override { if (next_) next_->NamePlates(); }
-  void SpeechPlate(int seat, const PlateText& t) override { if (next_) next_->SpeechPlate(seat, t); }
-  void ScoreBoard(const ScoreBoardUpdate& u) override { if (next_) next_->ScoreBoard(u); }
-  void GamePanel() override { if (next_) next_->GamePanel(); }
-  void SecondButton(bool v, bool e) override { if (next_) next_->SecondButton(v, e); }
-  void PlayTimer(int ms, bool run) override { if (next_) next_->PlayTimer(ms, run); }
-  void PlaySound(Sound s, bool wait) override { if (next_) next_->PlaySound(s, wait); }
-  void TrickCollected(int winner) override { if (next_) next_->TrickCollected(winner); }
-  void ChatShown(bool clear) override { if (next_) next_->ChatShown(clear); }
-  void AwaitingDeck(int seat) override { if (next_) next_->AwaitingDeck(seat); }
-  void AskTrump() override { if (next_) next_->AskTrump(); }
-  void Send(const NetAction& a) override { if (next_) next_->Send(a); }
-  void Refused(Refusal why) override { if (next_) next_->Refused(why); }
+  void MarriageAnnounced(int seat, TCardCode card, int value) override;
+  void TrickWon(int winner, int points) override;
+  void DealScored() override;
+  void GameOver() override;
 
  private:
-  void RecordTrick();
   void WriteDealRecord();
   void WriteGameRecord();
   void Emit();
 
   const TTableState& st_;
   std::FILE* out_;
-  TableObserver* next_ = nullptr;
   const TEngine* shuffler_ = nullptr;
   std::int64_t game_ = 1;
   bool writesOk_ = true;

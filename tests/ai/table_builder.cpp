@@ -38,7 +38,7 @@ TTableState MakeState(const Scene& scene) {
   };
 
   st.TrumpSuit = ParseSuit(scene.trump);
-  st.Phase = phase::kPlay;
+  st.Phase = Phase::Play;
 
   int n = 0;
   for (TCardCode c : ParseCards(scene.played)) {

@@ -9,7 +9,24 @@
 
 #include "engine/engine.h"
 
+namespace belvane {
+
+// The engine's single operations, for the rule tests.
+struct EngineProbe {
+  static bool PlayCard(TEngine& e, int seat, int slot, bool broadcast) { return e.PlayCard(seat, slot, broadcast); }
+  static void EndTrick(TEngine& e, bool reached66) { e.EndTrick(reached66); }
+  static void CollectTrick(TEngine& e, bool fromThisCopy) { e.CollectTrick(fromThisCopy); }
+  static void ScoreDeal(TEngine& e, bool fromThisCopy) { e.ScoreDeal(fromThisCopy); }
+};
+
+}  // namespace belvane
+
 namespace belvane::testing {
+
+// The player's inputs: the table's main button, a hand card, the suit dialog.
+inline bool Press(TEngine& e) { return e.Apply(4, e.MainButtonAction()); }
+inline bool Click(TEngine& e, int slot) { return e.Apply(4, Action::CardAt(slot)); }
+inline bool PickTrump(TEngine& e, std::uint8_t suit) { return e.Apply(4, Action::TrumpOf(suit)); }
 
 inline TCardCode C(const char* name) {
   const TCardCode c = CardFromPictureName(name);
@@ -51,21 +68,36 @@ class FirstLegalChooser : public CardChooser {
   }
 };
 
-// Records what the engine reports.
+struct Marriage {
+  int seat = 0;
+  TCardCode card;
+  int value = 0;
+  friend bool operator==(const Marriage&, const Marriage&) = default;
+};
+
+// Records what the engine reports: the game events, and the few hints tests look at.
 class RecordingObserver : public TableObserver {
  public:
-  std::vector<Sound> sounds;
-  std::vector<NetAction> sent;
+  // Game events
+  std::vector<Action> sent;
+  int decksSent = 0;
   std::vector<Refusal> refusals;
+  std::vector<std::pair<int, std::uint8_t>> trumps;  // chooser, suit
+  std::vector<Marriage> marriages;
+  int gamesOver = 0;
+  void ActionToSend(const Action& a) override { sent.push_back(a); }
+  void DeckToSend() override { ++decksSent; }
+  void Refused(Refusal r) override { refusals.push_back(r); }
+  void TrumpChosen(int seat, std::uint8_t suit) override { trumps.emplace_back(seat, suit); }
+  void MarriageAnnounced(int seat, TCardCode c, int value) override { marriages.push_back({seat, c, value}); }
+  void GameOver() override { ++gamesOver; }
+  // Presentation hints
+  std::vector<Sound> sounds;
   std::vector<std::pair<int, PlateText>> plates;
   int askTrump = 0;
-  int summedUp = 0;
   void PlaySound(Sound s, bool) override { sounds.push_back(s); }
-  void Send(const NetAction& a) override { sent.push_back(a); }
-  void Refused(Refusal r) override { refusals.push_back(r); }
   void SpeechPlate(int seat, const PlateText& t) override { plates.emplace_back(seat, t); }
   void AskTrump() override { ++askTrump; }
-  void GameSummedUp() override { ++summedUp; }
 };
 
 class FixedRecords : public RecordSource {

@@ -91,15 +91,15 @@ struct TrickCase {
 void OpenTrick(TTableState& st, std::uint8_t trump, int leader) {
   st.TableActive = true;
   st.TrumpSuit = trump;
-  st.Phase = phase::kPlay;
+  st.Phase = Phase::Play;
   st.TrickPos = 1;
   st.SeatToPlay = st.TrickLeader = static_cast<std::uint8_t>(leader);
 }
 
 // Every seat in turn plays its first card, and the trick ends.
 void PlayFirstCards(TEngine& e, const TTableState& st) {
-  for (int i = 0; i < 4; ++i) e.PlayCard(st.SeatToPlay, 1, false);
-  e.EndTrick(false);
+  for (int i = 0; i < 4; ++i) EngineProbe::PlayCard(e, st.SeatToPlay, 1, false);
+  EngineProbe::EndTrick(e, false);
 }
 
 TEST(TrickWinner, TrumpBeatsLedSuitAndOffSuitsNeverWin) {
@@ -120,14 +120,14 @@ TEST(TrickWinner, TrumpBeatsLedSuitAndOffSuitsNeverWin) {
     }
     for (int i = 0; i < 4; ++i) {
       const int seat = st.SeatToPlay;
-      e.PlayCard(seat, SlotOf(st, seat, c.cards[static_cast<std::size_t>(i)]), false);
+      EngineProbe::PlayCard(e, seat, SlotOf(st, seat, c.cards[static_cast<std::size_t>(i)]), false);
     }
     ASSERT_EQ(st.TrickPos, 5);
-    e.EndTrick(false);
+    EngineProbe::EndTrick(e, false);
     EXPECT_EQ(st.TrickLeader, c.winner);
     EXPECT_EQ(st.TeamPoints[TeamOf(c.winner)], c.points);
     EXPECT_EQ(st.TeamPoints[3 - TeamOf(c.winner)], 0);
-    EXPECT_EQ(st.Phase, phase::kTrickDone);
+    EXPECT_EQ(st.Phase, Phase::TrickDone);
   }
 }
 
@@ -137,14 +137,14 @@ class DealFixture : public ::testing::Test {
   void SetUp() override {
     e.SetObserver(&obs);
     st.TableActive = true;
-    st.Phase = phase::kPlay;
+    st.Phase = Phase::Play;
     st.TrickPos = 1;
   }
   void Lead(int seat) { st.SeatToPlay = st.TrickLeader = st.TableLeader = static_cast<std::uint8_t>(seat); }
   bool Play(const char* card) {
     const int seat = st.SeatToPlay;
-    const bool r = e.PlayCard(seat, SlotOf(st, seat, card), false);
-    if (st.TrickPos == 5 || r) e.EndTrick(r);
+    const bool r = EngineProbe::PlayCard(e, seat, SlotOf(st, seat, card), false);
+    if (st.TrickPos == 5 || r) EngineProbe::EndTrick(e, r);
     return r;
   }
   TTableState st;
@@ -163,6 +163,8 @@ TEST_F(DealFixture, MarriageWithNoPointsWaitsForTheTeamsFirstTrick) {
   EXPECT_EQ(st.LastMarriage, 2);
   EXPECT_EQ(st.PendingMarriage[1], 40);
   EXPECT_EQ(st.TeamPoints[1], 0);
+  ASSERT_EQ(obs.marriages.size(), 1u);
+  EXPECT_EQ(obs.marriages.back(), (testing::Marriage{1, testing::C("Pi4K"), 40}));
   EXPECT_EQ(obs.sounds.back(), Sound::WSays40);
   Play("Pi5A");
   Play("Pi09");
@@ -170,7 +172,7 @@ TEST_F(DealFixture, MarriageWithNoPointsWaitsForTheTeamsFirstTrick) {
   EXPECT_EQ(st.TrickLeader, 2);
   EXPECT_EQ(st.TeamPoints[2], 4 + 11 + 0 + 2);
   EXPECT_EQ(st.PendingMarriage[1], 40);  // still waiting
-  e.CollectTrick(false);
+  EngineProbe::CollectTrick(e, false);
   // Seat 2 leads a heart; seat 3 takes it with the ten: 10 + 2 + ... points, then the forty.
   Play("Ch2J");
   Play("Ch10");
@@ -209,7 +211,7 @@ TEST_F(DealFixture, MarriageReachingSixtySixEndsTheDealMidTrick) {
   Lead(2);
   EXPECT_TRUE(Play("Ch3Q"));
   EXPECT_EQ(st.TeamPoints[2], 70);
-  EXPECT_EQ(st.Phase, phase::kDealOver);
+  EXPECT_EQ(st.Phase, Phase::DealOver);
   EXPECT_EQ(st.TrickPos, 2);                 // one card on the table
   EXPECT_EQ(st.TrickCards[1], C("Ch3Q"));
   EXPECT_EQ(st.DealLoser, 1);
@@ -236,7 +238,7 @@ TEST_F(DealFixture, NoAnnouncementForASecondCardOrAMarriageAlreadyBroken) {
   EXPECT_EQ(st.PendingMarriage[2], 0);
   Play("Kr10");
   Play("Kr5A");
-  e.CollectTrick(false);
+  EngineProbe::CollectTrick(e, false);
   EXPECT_EQ(st.SeatToPlay, 4);
   st.SeatToPlay = st.TrickLeader = 2;  // let seat 2 lead its king now
   Play("Kr4K");
@@ -257,7 +259,7 @@ TEST(DealPoints, ByTheLosersPoints) {
     testing::SetHand(st, 4, {"Pi09"});
     testing::SetHand(st, 1, {"Kr09"});
     PlayFirstCards(e, st);
-    EXPECT_EQ(st.Phase, phase::kDealOver) << c.loserPoints;
+    EXPECT_EQ(st.Phase, Phase::DealOver) << c.loserPoints;
     EXPECT_EQ(st.DealLoser, 1);
     EXPECT_EQ(st.DealGamePoints, c.gamePoints) << c.loserPoints;
   }
@@ -280,11 +282,11 @@ TEST(DealPoints, LastTrickDecidesWhenNobodyHasSixtySix) {
 }
 
 TEST(ScoreDeal, ShortGameCapsAtEightAndNormalGameDoesNot) {
-  struct Case { bool shortGame; int before; int won; int after; std::uint8_t phaseAfter; };
-  const Case cases[] = {{true, 7, 3, 8, phase::kGameOver},
-                        {false, 9, 3, 12, phase::kGameOver},
-                        {false, 6, 3, 9, phase::kNextDeal},
-                        {true, 5, 2, 7, phase::kNextDeal}};
+  struct Case { bool shortGame; int before; int won; int after; Phase phaseAfter; };
+  const Case cases[] = {{true, 7, 3, 8, Phase::GameOver},
+                        {false, 9, 3, 12, Phase::GameOver},
+                        {false, 6, 3, 9, Phase::NextDeal},
+                        {true, 5, 2, 7, Phase::NextDeal}};
   for (const Case& c : cases) {
     TTableState st;
     TEngine e(st);
@@ -294,12 +296,12 @@ TEST(ScoreDeal, ShortGameCapsAtEightAndNormalGameDoesNot) {
     st.GamePoints[2] = c.before;
     st.DealLoser = 1;
     st.DealGamePoints = static_cast<std::uint8_t>(c.won);
-    st.Phase = phase::kDealOver;
+    st.Phase = Phase::DealOver;
     st.PendingMarriage = {0, 20, 40};
-    e.ScoreDeal(true);
+    EngineProbe::ScoreDeal(e, true);
     EXPECT_EQ(st.GamePoints[2], c.after);
     EXPECT_EQ(st.Phase, c.phaseAfter);
-    EXPECT_EQ(st.GameFinished, c.phaseAfter == phase::kGameOver);
+    EXPECT_EQ(st.GameFinished, c.phaseAfter == Phase::GameOver);
     EXPECT_EQ(st.PendingMarriage[1] + st.PendingMarriage[2], 0);
   }
 }

@@ -12,10 +12,13 @@ namespace {
 using testing::FirstLegalChooser;
 using testing::FixedRecords;
 using testing::RecordingObserver;
+using testing::Click;
+using testing::PickTrump;
+using testing::Press;
 
 // Every card in exactly one place; compact hands; counts in step; masks in line.
 void ExpectInvariants(const TTableState& st) {
-  if (st.Phase == phase::kTrump && st.HandCount[1] == 3) return;  // half dealt: checked below
+  if (st.Phase == Phase::Trump && st.HandCount[1] == 3) return;  // half dealt: checked below
   std::uint32_t seen = 0;
   int places = 0;
   auto place = [&](TCardCode c) {
@@ -71,21 +74,21 @@ class GameFixture : public ::testing::Test {
     int deals = 0;
     int dealPointsSeen = -1;
     for (int guard = 0; guard < 10000 && !st.ResultReady; ++guard) {
-      if (st.Phase == phase::kPlay && st.SeatToPlay == 4 && st.TrickPos <= 4) {
-        EXPECT_TRUE(e.HandClick(chooser.ChooseSlot(st), false));
+      if (st.Phase == Phase::Play && st.SeatToPlay == 4 && st.TrickPos <= 4) {
+        EXPECT_TRUE(Click(e, chooser.ChooseSlot(st)));
       } else if (!e.Tick()) {
-        if (st.Phase == phase::kDealOver) {
+        if (st.Phase == Phase::DealOver) {
           ++deals;
           if (st.HandCount[1] == 0 && st.TeamPoints[1] + st.TeamPoints[2] >= 120) dealPointsSeen = 120;
         }
-        if (st.Phase == phase::kTrump && st.TrumpSuit == kNoSuit) {
+        if (st.Phase == Phase::Trump && st.TrumpSuit == kNoSuit) {
           EXPECT_EQ(st.DealStarter, 4);
-          EXPECT_TRUE(e.ChooseHumanTrump(kHearts));
+          EXPECT_TRUE(PickTrump(e, kHearts));
         } else {
-          EXPECT_TRUE(e.MainButtonClick()) << "phase " << int(st.Phase);
+          EXPECT_TRUE(Press(e)) << "phase " << int(st.Phase);
         }
       }
-      if (checkInvariants && st.Phase != phase::kTrump) ExpectInvariants(st);
+      if (checkInvariants && st.Phase != Phase::Trump) ExpectInvariants(st);
     }
     (void)dealPointsSeen;
     return deals;
@@ -100,7 +103,7 @@ class GameFixture : public ::testing::Test {
 
 TEST_F(GameFixture, CompleteGamesKeepEveryInvariant) {
   for (int game = 0; game < 20; ++game) {
-    st.GameMode = 6;
+    st.GameMode = GameModeOf(6);
     ASSERT_TRUE(e.StartDeal(false, 2));
     const int deals = PlayGame(true);
     EXPECT_GE(deals, 4);
@@ -109,20 +112,20 @@ TEST_F(GameFixture, CompleteGamesKeepEveryInvariant) {
     EXPECT_EQ(st.GameScore, GameScoreFor(st.GamePoints[2] - st.GamePoints[1], false));
     EXPECT_EQ(st.ScoreAfter, st.ScoreBefore + st.GameScore);
     EXPECT_TRUE(e.SecondButtonEnabled());
-    EXPECT_EQ(obs.summedUp, game + 1);
+    EXPECT_EQ(obs.gamesOver, game + 1);
   }
   EXPECT_TRUE(obs.refusals.empty());
 }
 
 TEST_F(GameFixture, DealsPlayedToTheSixthTrickHoldAllCardPoints) {
-  st.GameMode = 6;
+  st.GameMode = GameModeOf(6);
   ASSERT_TRUE(e.StartDeal(false, 2));
   int fullDeals = 0;
   for (int guard = 0; guard < 10000 && !st.ResultReady; ++guard) {
-    if (st.Phase == phase::kPlay && st.SeatToPlay == 4 && st.TrickPos <= 4) {
-      e.HandClick(chooser.ChooseSlot(st), false);
+    if (st.Phase == Phase::Play && st.SeatToPlay == 4 && st.TrickPos <= 4) {
+      Click(e, chooser.ChooseSlot(st));
     } else if (!e.Tick()) {
-      if (st.Phase == phase::kDealOver && st.HandCount[1] == 0) {
+      if (st.Phase == Phase::DealOver && st.HandCount[1] == 0) {
         int marriages = 0;
         // card points = team points minus counted marriages; all 24 cards were taken
         int cards = 0;
@@ -132,8 +135,8 @@ TEST_F(GameFixture, DealsPlayedToTheSixthTrickHoldAllCardPoints) {
         (void)marriages;
         ++fullDeals;
       }
-      if (st.Phase == phase::kTrump && st.TrumpSuit == kNoSuit) e.ChooseHumanTrump(kSpades);
-      else e.MainButtonClick();
+      if (st.Phase == Phase::Trump && st.TrumpSuit == kNoSuit) PickTrump(e, kSpades);
+      else Press(e);
     }
   }
   EXPECT_GT(fullDeals, 0);
@@ -143,7 +146,7 @@ TEST_F(GameFixture, DealStarterRotatesFromTheGameNumber) {
   struct Case { int mode; int gamesPlayed; int firstStarter; };
   const Case cases[] = {{6, 0, 1}, {1, 3, 4}, {2, 4, 1}, {3, 1, 2}, {4, 6, 3}};
   for (const Case& c : cases) {
-    st.GameMode = static_cast<std::uint8_t>(c.mode);
+    st.GameMode = GameModeOf(c.mode);
     records.record = PlayerRecord{"Anna", 1.5, c.gamesPlayed, 700};
     ASSERT_TRUE(e.StartDeal(false, 2));
     EXPECT_EQ(st.DealStarter, c.firstStarter) << "mode " << c.mode << " games " << c.gamesPlayed;
@@ -157,8 +160,8 @@ TEST_F(GameFixture, DealStarterRotatesFromTheGameNumber) {
     // Later deals advance one seat, 4 wrapping to 1.
     int expected = c.firstStarter;
     for (int d = 0; d < 5; ++d) {
-      if (st.TrumpSuit == kNoSuit) e.ChooseHumanTrump(kClubs);
-      st.Phase = phase::kNextDeal;
+      if (st.TrumpSuit == kNoSuit) PickTrump(e, kClubs);
+      st.Phase = Phase::NextDeal;
       ASSERT_TRUE(e.StartDeal(true, 2));
       expected = expected == 4 ? 1 : expected + 1;
       EXPECT_EQ(st.DealStarter, expected);
@@ -167,7 +170,7 @@ TEST_F(GameFixture, DealStarterRotatesFromTheGameNumber) {
 }
 
 TEST_F(GameFixture, FirstPacketGivesThreeSortedCardsFromEachBlock) {
-  st.GameMode = 6;
+  st.GameMode = GameModeOf(6);
   ASSERT_TRUE(e.StartDeal(false, 2));
   const int seatOfBlock[5] = {0, 4, 2, 1, 3};
   for (int block = 1; block <= 4; ++block) {
@@ -179,19 +182,19 @@ TEST_F(GameFixture, FirstPacketGivesThreeSortedCardsFromEachBlock) {
     SortHand(copy, seat);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(st.HandCards[seat][k], copy.HandCards[seat][k]);
   }
-  EXPECT_EQ(st.Phase, phase::kTrump);
+  EXPECT_EQ(st.Phase, Phase::Trump);
   // Seat 1 starts game 1 and chooses by the computer rule; the button waits for "OK".
   EXPECT_NE(st.TrumpSuit, kNoSuit);
   EXPECT_TRUE(e.MainButtonInfo().enabled);
-  ASSERT_TRUE(e.MainButtonClick());
-  EXPECT_EQ(st.Phase, phase::kToBegin);
+  ASSERT_TRUE(Press(e));
+  EXPECT_EQ(st.Phase, Phase::ToBegin);
   EXPECT_EQ(e.MainButtonInfo().caption, Msg::ButtonToBegin);
   for (int s = 1; s <= 4; ++s) EXPECT_EQ(st.HandCount[s], 6);
   EXPECT_EQ(st.SeatToPlay, st.DealStarter);
 }
 
 TEST_F(GameFixture, AFailedRecordReadStartsNothing) {
-  st.GameMode = 3;
+  st.GameMode = GameModeOf(3);
   records.ok = false;
   const TTableState before = st;
   EXPECT_FALSE(e.StartDeal(false, 2));
@@ -201,61 +204,63 @@ TEST_F(GameFixture, AFailedRecordReadStartsNothing) {
 }
 
 TEST_F(GameFixture, RefusedInputsLeaveTheStateAsItWas) {
-  st.GameMode = 6;
+  st.GameMode = GameModeOf(6);
   ASSERT_TRUE(e.StartDeal(false, 2));
-  ASSERT_TRUE(e.MainButtonClick());  // OK after trump
+  ASSERT_TRUE(Press(e));  // OK after trump
   auto snapshot = [&] {
     return std::make_tuple(st.Phase, st.TrickPos, st.SeatToPlay, st.HandCount, st.HandCards[4], st.TeamPoints);
   };
   const auto before = snapshot();
-  EXPECT_FALSE(e.HandClick(1, false));   // phase 1: not started
-  EXPECT_FALSE(e.HandClick(0, false));
-  EXPECT_FALSE(e.HandClick(9, false));
-  EXPECT_FALSE(e.RemoteCollect());
-  EXPECT_FALSE(e.RemoteDealScored());
-  EXPECT_FALSE(e.RemoteTrump(0x41));
-  EXPECT_FALSE(e.ChooseHumanTrump(kHearts));
+  EXPECT_FALSE(Click(e, 1));   // phase 1: not started
+  EXPECT_FALSE(Click(e, 0));
+  EXPECT_FALSE(Click(e, 9));
+  EXPECT_FALSE(e.Apply(1, Action::Of(ActionKind::Collect)));
+  EXPECT_FALSE(e.Apply(1, Action::Of(ActionKind::Score)));
+  EXPECT_FALSE(e.Apply(st.DealStarter, Action::TrumpOf(0x41)));
+  EXPECT_FALSE(PickTrump(e, kHearts));
   EXPECT_EQ(snapshot(), before);
-  ASSERT_TRUE(e.MainButtonClick());  // To Begin
-  EXPECT_FALSE(e.MainButtonClick()); // disabled during play
+  ASSERT_TRUE(Press(e));  // To Begin
+  EXPECT_FALSE(Press(e)); // disabled during play
   // Play until it is the local player's turn in a trick already led, then click an illegal card.
   for (int guard = 0; guard < 200; ++guard) {
-    if (st.SeatToPlay == 4 && st.TrickPos > 1 && st.Phase == phase::kPlay) {
+    if (st.SeatToPlay == 4 && st.TrickPos > 1 && st.Phase == Phase::Play) {
       int illegal = 0;
       for (int k = 1; k <= st.HandCount[4]; ++k)
         if (e.IsIllegal(k)) illegal = k;
       if (illegal) {
         const auto mid = snapshot();
         obs.sounds.clear();
-        EXPECT_FALSE(e.HandClick(illegal, false));
+        EXPECT_FALSE(Click(e, illegal));
         EXPECT_EQ(obs.sounds, std::vector<Sound>{Sound::WWrongs});
         EXPECT_EQ(snapshot(), mid);
         return;
       }
     }
-    if (st.Phase == phase::kPlay && st.SeatToPlay == 4) e.HandClick(chooser.ChooseSlot(st), false);
+    if (st.Phase == Phase::Play && st.SeatToPlay == 4) Click(e, chooser.ChooseSlot(st));
     else if (!e.Tick()) {
-      if (st.Phase == phase::kTrump && st.TrumpSuit == kNoSuit) e.ChooseHumanTrump(kHearts);
-      else e.MainButtonClick();
+      if (st.Phase == Phase::Trump && st.TrumpSuit == kNoSuit) PickTrump(e, kHearts);
+      else Press(e);
     }
   }
   GTEST_SKIP() << "no illegal card came up with this seed";
 }
 
 TEST_F(GameFixture, TheLocalStarterIsAskedForTrump) {
-  st.GameMode = 1;
+  st.GameMode = GameModeOf(1);
   records.record = PlayerRecord{"Bo", 0, 3, 0};  // game 4: seat 4 starts
   ASSERT_TRUE(e.StartDeal(false, 2));
   EXPECT_EQ(st.DealStarter, 4);
   EXPECT_EQ(obs.askTrump, 1);
   EXPECT_EQ(st.TrumpSuit, kNoSuit);
-  EXPECT_FALSE(e.MainButtonClick());  // "OK" waits for the suit
-  EXPECT_FALSE(e.ChooseHumanTrump(0x41));
-  ASSERT_TRUE(e.ChooseHumanTrump(kDiamonds));
+  EXPECT_FALSE(Press(e));  // "OK" waits for the suit
+  EXPECT_FALSE(PickTrump(e, 0x41));
+  ASSERT_TRUE(PickTrump(e, kDiamonds));
   EXPECT_EQ(st.TrumpSuit, kDiamonds);
+  EXPECT_EQ(obs.trumps, (std::vector<std::pair<int, std::uint8_t>>{{4, kDiamonds}}));
   EXPECT_EQ(obs.sounds.back(), Sound::WDing_1);
-  EXPECT_FALSE(e.ChooseHumanTrump(kHearts));  // once only
-  EXPECT_TRUE(e.MainButtonClick());
+  EXPECT_FALSE(PickTrump(e, kHearts));  // once only
+  EXPECT_EQ(obs.trumps.size(), 1u);
+  EXPECT_TRUE(Press(e));
 }
 
 TEST(LanStart, HostStartsTheFirstDealAndSendsTheDeck) {
@@ -264,22 +269,22 @@ TEST(LanStart, HostStartsTheFirstDealAndSendsTheDeck) {
     TEngine e(st);
     RecordingObserver obs;
     e.SetObserver(&obs);
-    st.GameMode = 6;
+    st.GameMode = GameModeOf(6);
     st.LanGame = true;
     st.LanSeat = static_cast<std::uint8_t>(lanSeat);
     st.LanExtraHumans = 2;
     ASSERT_TRUE(e.StartDeal(false, 2));
     EXPECT_EQ(st.DealStarter, LocalSeatOfAbsolute(lanSeat, 1)) << lanSeat;
     const bool host = lanSeat == 1;
-    EXPECT_EQ(!obs.sent.empty() && obs.sent.front().kind == NetKind::Deck, host);
-    EXPECT_EQ(st.Phase == phase::kTrump && st.HandCount[4] == 3, host);  // clients wait for the deck
+    EXPECT_EQ(obs.decksSent == 1, host);
+    EXPECT_EQ(st.Phase == Phase::Trump && st.HandCount[4] == 3, host);  // clients wait for the deck
   }
 }
 
 TEST(LanStart, BothCopiesHoldTheSameCardsAtTheSameAbsoluteSeats) {
   TTableState host, guest;
   TEngine he(host), ge(guest);
-  host.GameMode = guest.GameMode = 6;
+  host.GameMode = guest.GameMode = GameModeOf(6);
   host.LanGame = guest.LanGame = true;
   host.LanSeat = 1;
   guest.LanSeat = 3;
@@ -302,7 +307,7 @@ TEST(LanStart, ABadDeckIsRefusedAndChangesNothing) {
   TEngine ge(guest);
   guest.LanGame = true;
   guest.LanSeat = 2;
-  guest.GameMode = 6;
+  guest.GameMode = GameModeOf(6);
   ASSERT_TRUE(ge.StartDeal(false, 2));
   TTableState deck;
   ShuffleDeck(deck, 5);
@@ -319,39 +324,13 @@ TEST(LanStart, ABadDeckIsRefusedAndChangesNothing) {
   EXPECT_FALSE(ge.ReceiveDeck(deck, true));  // not between deals
 }
 
-TEST(DeckMessage, BytesOfCardsStrengthsPointsAndLength) {
-  TTableState st;
-  ShuffleDeck(st, 1);
-  st.ShortGame = false;
-  std::string m = BuildDeckMessage(st);
-  ASSERT_EQ(m.size(), 122u);
-  EXPECT_EQ(m[0], 'b');
-  // Deck of seed 1 starts with the nine of hearts and the ace of hearts.
-  EXPECT_EQ(static_cast<unsigned char>(m[1]), 0x39);
-  EXPECT_EQ(static_cast<unsigned char>(m[2]), 0xF7);
-  EXPECT_EQ(static_cast<unsigned char>(m[3]), 0xD2);
-  EXPECT_EQ(m.substr(49, 3), "165");  // nine, ace, ten
-  EXPECT_EQ(m.substr(73, 6), "001110");  // nine 00, ace 11, ten 10
-  EXPECT_EQ(static_cast<unsigned char>(m[121]), 0xCB);  // game to 10
-  st.ShortGame = true;
-  EXPECT_EQ(static_cast<unsigned char>(BuildDeckMessage(st)[121]), 0xC8);
-}
-
-TEST(HandHitTest, EachCardReachesTheNextCardsEdge) {
-  TTableState st;
-  testing::SetHand(st, 4, {"Ch09", "Ch10", "Kr2J", "Pi5A"});
-  const int left[] = {0, 100, 130, 160, 190};
-  struct Case { int x; int slot; };
-  const Case cases[] = {{99, 0}, {100, 1}, {129, 1}, {130, 2}, {189, 3}, {190, 4}, {260, 4}, {261, 0}};
-  for (const Case& c : cases) EXPECT_EQ(HandSlotAt(st, 4, c.x, left, 71), c.slot) << c.x;
-  EXPECT_EQ(HandSlotAt(st, 4, 120, nullptr, 71), 0);
-}
-
 }  // namespace
 }  // namespace belvane
 
 namespace belvane {
 namespace {
+using testing::PickTrump;
+using testing::Press;
 
 class TimerObserver : public testing::RecordingObserver {
  public:
@@ -364,24 +343,24 @@ TEST(LanPlay, AGuestsFirstCardBeforeToBeginStillLetsTheHostStartItsTimer) {
   TEngine e(st);
   TimerObserver obs;
   e.SetObserver(&obs);
-  st.GameMode = 6;
+  st.GameMode = GameModeOf(6);
   st.LanGame = true;
   st.LanSeat = 1;
   st.LanExtraHumans = 0;
   e.SetSeedSource([] { return 3u; });
   ASSERT_TRUE(e.StartDeal(false, 2));  // the host starts: local seat 4 chooses trump
-  ASSERT_TRUE(e.ChooseHumanTrump(kClubs));
-  ASSERT_TRUE(e.MainButtonClick());
-  ASSERT_EQ(st.Phase, phase::kToBegin);
+  ASSERT_TRUE(PickTrump(e, kClubs));
+  ASSERT_TRUE(Press(e));
+  ASSERT_EQ(st.Phase, Phase::ToBegin);
   // Pretend the deal is started by the guest (local seat 2) and its card arrives first.
   st.SeatToPlay = st.TrickLeader = st.TableLeader = st.DealStarter = 2;
-  ASSERT_TRUE(e.RemoteCard(1));
-  EXPECT_EQ(st.Phase, phase::kPlay);
+  ASSERT_TRUE(e.Apply(st.SeatToPlay, Action::CardAt(1)));
+  EXPECT_EQ(st.Phase, Phase::Play);
   EXPECT_FALSE(obs.running);
-  EXPECT_TRUE(e.MainButtonClick());  // "To Begin" is still on the button
+  EXPECT_TRUE(Press(e));  // "To Begin" is still on the button
   EXPECT_TRUE(obs.running);
-  EXPECT_FALSE(e.MainButtonClick());
-  EXPECT_FALSE(e.RemoteCard(1));  // seat 3 is the host's computer seat
+  EXPECT_FALSE(Press(e));
+  EXPECT_FALSE(e.Apply(st.SeatToPlay, Action::CardAt(1)));  // seat 3 is the host's computer seat
 }
 
 }  // namespace

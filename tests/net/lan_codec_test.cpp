@@ -63,6 +63,29 @@ TEST(LanCodecTest, EveryMessageHasItsExactBytesAndParsesBack) {
   }
 }
 
+TEST(LanCodecTest, ActionsAndGameMessagesMapBothWays) {
+  struct Case {
+    Action action;
+    Message message;
+  };
+  const Case cases[] = {
+      {Action::Of(ActionKind::Continue), Go{2}},
+      {Action::TrumpOf(kClubs), Trump{kClubs, 2}},
+      {Action::CardAt(5), Card{5, 2}},
+      {Action::Of(ActionKind::Collect), Collect{2}},
+      {Action::Of(ActionKind::Score), Scored{2}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageOf(c.action, 2), c.message) << KindName(c.message);
+    EXPECT_EQ(ActionOf(c.message), c.action) << KindName(c.message);
+  }
+  // Each copy takes these steps itself: nothing goes on the wire.
+  for (ActionKind k : {ActionKind::Begin, ActionKind::NextDeal, ActionKind::SumUp})
+    EXPECT_FALSE(MessageOf(Action::Of(k), 1)) << int(k);
+  EXPECT_FALSE(ActionOf(Chat{1, "go"}));
+  EXPECT_FALSE(ActionOf(SampleDeck(false)));
+}
+
 TEST(LanCodecTest, HandshakeNamesAreCutOrPaddedToFourBytes) {
   EXPECT_EQ(EncodeHandshake("Al"), "zel0625connect1Al  ");
   EXPECT_EQ(EncodeHandshake("Alexander"), "zel0625connect1Alex");

@@ -33,7 +33,7 @@ TEST_P(WholeGameTest, CopiesPlayTheSameGameToTheEnd) {
     EXPECT_TRUE(copy->st.ResultReady) << "game not summed up";
     EXPECT_EQ(copy->rec.interrupted, 0);
     EXPECT_TRUE(copy->rec.refusals.empty()) << copy->rec.refusals.front();
-    EXPECT_EQ(copy->st.Phase, phase::kGameOver);
+    EXPECT_EQ(copy->st.Phase, Phase::GameOver);
     // Every copy saw the same hands at every deal, the same cards and the same game points.
     EXPECT_EQ(copy->rec.seen.lines, t.host().rec.seen.lines);
   }
@@ -77,7 +77,7 @@ TEST(LanJoinTest, TwoGuestsMayNotStart) {
   LanTable t(2, Chunking::kAsSent);
   EXPECT_FALSE(t.hostSession->MayStart());
   EXPECT_FALSE(t.hostSession->StartGame());
-  EXPECT_EQ(t.hostSession->LanPhase(), kLanWaiting);
+  EXPECT_EQ(t.hostSession->CurrentPhase(), LanPhase::Waiting);
 }
 
 TEST(LanJoinTest, ForeignHandshakeGetsNoAnswerAndGarbageIsDropped) {
@@ -117,7 +117,7 @@ TEST(LanJoinTest, GuestLostWhileGatheringStartsTheGatheringAfresh) {
   EXPECT_EQ(t.host().rec.lastGuests, 0);
   EXPECT_EQ(t.host().rec.interrupted, 0);
   EXPECT_EQ(t.guest(0).rec.interrupted, 1);  // seated and waiting for the deck
-  EXPECT_EQ(t.hostSession->LanPhase(), kLanWaiting);
+  EXPECT_EQ(t.hostSession->CurrentPhase(), LanPhase::Waiting);
 }
 
 TEST(LanJoinTest, NobodyListening) {
@@ -230,7 +230,7 @@ TEST(LostCopyTest, AfterTheLastDealNobodyIsTold) {
 
 // The game fields a refused message must leave alone.
 std::string Snapshot(const TTableState& st) {
-  std::string s = std::to_string(st.Phase) + "/" + std::to_string(st.TrickPos) + "/" +
+  std::string s = std::to_string(static_cast<int>(st.Phase)) + "/" + std::to_string(st.TrickPos) + "/" +
                   std::to_string(st.SeatToPlay) + "/" + std::to_string(st.TrumpSuit) + "/" +
                   std::to_string(st.TeamPoints[1]) + "/" + std::to_string(st.TeamPoints[2]) + "/";
   for (int seat = 1; seat <= 4; ++seat)
@@ -281,7 +281,7 @@ TEST(HostileGuestTest, OutOfTurnCardIsRefused) {
   for (int cards = 1; cards < 24; ++cards) {
     t.RunCards(cards);
     const TTableState& h = t.host().st;
-    if (h.Phase == phase::kPlay && AbsoluteSeatOfLocal(1, h.SeatToPlay) != 2) break;
+    if (h.Phase == Phase::Play && AbsoluteSeatOfLocal(1, h.SeatToPlay) != 2) break;
   }
   const std::string before = Snapshot(t.host().st);
   t.net.InjectToHost(0, "h12");

@@ -32,27 +32,28 @@ class Recorder final : public LanEvents, public TableObserver {
   void GameInterrupted() override { ++interrupted; }
   void ConnectionClosed() override { ++closed; }
   void Refused(const std::string& why) override { refusals.push_back(why); }
-  // TableObserver
+  // Game events
   void CardPlayed(int seat, int, int, TCardCode card) override {
     seen.lines.push_back("card " + std::to_string(Abs(seat)) + " " + CardPictureName(card));
   }
-  void MainButton(Msg caption, bool, bool) override {
-    if (caption == Msg::ButtonToBegin) {
-      std::string hands = "deal " + std::to_string(st_.DealNumber) + " trump " +
-                          std::to_string(SuitIndex(st_.TrumpSuit)) + ":";
-      for (int a = 1; a <= 4; ++a) {
-        const int local = LocalSeatOfAbsolute(st_.LanSeat, a);
-        hands += " |";
-        for (int k = 1; k <= st_.HandCount[local]; ++k) hands += CardPictureName(st_.HandCards[local][k]);
-      }
-      seen.lines.push_back(hands);
+  void PacketDealt(int packet) override {
+    if (packet != 2) return;
+    std::string hands = "deal " + std::to_string(st_.DealNumber) + " trump " +
+                        std::to_string(SuitIndex(st_.TrumpSuit)) + ":";
+    for (int a = 1; a <= 4; ++a) {
+      const int local = LocalSeatOfAbsolute(st_.LanSeat, a);
+      hands += " |";
+      for (int k = 1; k <= st_.HandCount[local]; ++k) hands += CardPictureName(st_.HandCards[local][k]);
     }
-    if (caption == Msg::ButtonNextRound || caption == Msg::ButtonSumUp) {
-      // Game points of the absolute teams (seats 1, 2) and (3, 4).
-      const bool ownTeamIsA = st_.LanSeat <= 2;
-      seen.lines.push_back("points " + std::to_string(st_.GamePoints[ownTeamIsA ? 2 : 1]) + ":" +
-                           std::to_string(st_.GamePoints[ownTeamIsA ? 1 : 2]));
-    }
+    seen.lines.push_back(hands);
+  }
+  void DealScored() override { SeePoints(); }
+  void GameOver() override { SeePoints(); }
+  // Game points of the absolute teams (seats 1, 2) and (3, 4).
+  void SeePoints() {
+    const bool ownTeamIsA = st_.LanSeat <= 2;
+    seen.lines.push_back("points " + std::to_string(st_.GamePoints[ownTeamIsA ? 2 : 1]) + ":" +
+                         std::to_string(st_.GamePoints[ownTeamIsA ? 1 : 2]));
   }
 
   int lastGuests = 0;
@@ -71,8 +72,7 @@ class Recorder final : public LanEvents, public TableObserver {
 
 struct Copy {
   explicit Copy(const std::string& name) {
-    st.PlayerName = name;
-    st.GameMode = 6;
+    engine.SetPlayerName(name);
     engine.SetChooser(&ai);
     engine.SetSeat4Computer(true);
   }

@@ -49,21 +49,6 @@ class QtApplication : public ::testing::Environment {
   std::string programName_;
 };
 
-// A valid club file: the given records (the rest empty), a top ten scoring topFirst, topFirst -
-// topStep, ... and the sums.
-inline void WriteClub(const std::filesystem::path& path, const std::vector<ClubRecord>& records,
-                      int topFirst = 3000, int topStep = 300) {
-  ClubLines lines;
-  for (const ClubRecord& r : records) lines.push_back(FormatRecordLine(r));
-  while (lines.size() < 5) lines.push_back(EmptyRecordLine());
-  const char* names[10] = {"Vera", "Oleg", "Ivan", "Lena", "Petr", "Nina", "Yuri", "Olga", "Igor", "Zoya"};
-  for (int k = 0; k < 10; ++k) lines.push_back(FormatTopTenLine(names[k], topFirst - topStep * k));
-  lines.push_back("j}" + std::string(26, '#'));
-  lines.push_back("0#####abc#" + std::string(18, '0'));
-  StoreClubSums(lines);
-  ASSERT_TRUE(ReplaceFile(path, JoinLines(lines)));
-}
-
 // Runs the event loop until done() holds or limitMs pass.
 inline bool WaitFor(const std::function<bool()>& done, int limitMs = 10000) {
   QElapsedTimer clock;
@@ -127,7 +112,7 @@ inline bool ClickMainButton(MainWindow& w) {
 
 // The window's player is to play a card to the trick.
 inline bool PlayerToPlay(const TTableState& st) {
-  return st.TableActive && st.Phase == phase::kPlay && st.SeatToPlay == 4 && st.TrickPos <= 4;
+  return st.TableActive && st.Phase == Phase::Play && st.SeatToPlay == 4 && st.TrickPos <= 4;
 }
 
 // The first card of the window player's hand that is legal (or illegal) now; 0 when none.

@@ -45,7 +45,7 @@ TEST(CountDialog, KindOfGameComesFromTheTable) {
   };
   for (const Case& c : cases) {
     TTableState st;
-    st.GameMode = c.gameMode;
+    st.GameMode = GameModeOf(c.gameMode);
     st.LanGame = c.lan;
     st.OnlineGame = c.online;
     EXPECT_EQ(CountKindFor(st), c.kind) << c.what;
@@ -69,7 +69,7 @@ TEST(CountDialog, ShowsThePictureOfALocalAndALanGameBesideUnchangedValues) {
   };
   for (const Case& c : {Case{false, "GCountClub"}, Case{true, "GCountLan"}}) {
     TTableState st;
-    st.GameMode = 2;
+    st.GameMode = GameMode::Club2;
     st.LanGame = c.lan;
     TFormCount dialog(QStringLiteral("Anna"), SampleCount(), CountKindFor(st));
     dialog.show();

@@ -21,10 +21,10 @@
 #include "app/settings.h"
 #include "app/words.h"
 #include "engine/game_score.h"
+#include "session/game_session.h"
 #include "ui/common/program_dir.h"
 #include "ui/shell/main_window.h"
 #include "ui/table/dialogs_game.h"
-#include "ui/table/game_records.h"
 #include "ui/table/presentation_queue.h"
 #include "ui/table/table_widget.h"
 #include "ui_test_support.h"
@@ -56,7 +56,7 @@ struct Snapshot {
   bool operator==(const Snapshot&) const = default;
 };
 Snapshot Snap(const TTableState& st) {
-  return {st.HandCards, st.TrickCards, st.Phase, st.TrickPos, st.SeatToPlay, st.DealNumber, st.GamePoints};
+  return {st.HandCards, st.TrickCards, static_cast<int>(st.Phase), st.TrickPos, st.SeatToPlay, st.DealNumber, st.GamePoints};
 }
 
 class TableGame : public ::testing::Test {
@@ -128,7 +128,7 @@ class TableGame : public ::testing::Test {
 
   std::string Describe() {
     const TTableState& st = w_->State();
-    return "phase " + std::to_string(st.Phase) + " deal " + std::to_string(st.DealNumber) + " seat " +
+    return "phase " + std::to_string(static_cast<int>(st.Phase)) + " deal " + std::to_string(st.DealNumber) + " seat " +
            std::to_string(st.SeatToPlay) + " trickPos " + std::to_string(st.TrickPos) + " busy " +
            std::to_string(w_->Queue().Busy()) + " flying " + std::to_string(w_->Table()->Flying()) +
            " dialog " + std::to_string(w_->GameDialog() != nullptr) + " main " +
@@ -227,7 +227,7 @@ TEST_F(TableGame, ThirtiethGameEndsTheSeriesWithTheEndOfGameDialog) {
 TEST_F(TableGame, ClosingDuringAGameAsksAndNoKeepsEverything) {
   const auto clubBefore = ReadWholeFile(dir_ / "Belvane.clb");
   ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
-  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == phase::kPlay && w_->State().DealNumber == 2; }));
+  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == Phase::Play && w_->State().DealNumber == 2; }));
   const Snapshot before = Snap(w_->State());
   answer_ = false;
   w_->close();
@@ -255,7 +255,7 @@ TEST_F(TableGame, ClosingDuringAGameAsksAndNoKeepsEverything) {
 
 TEST_F(TableGame, LeavingForTheMenuAsksAndForfeitsOnlyOnYes) {
   ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
-  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == phase::kPlay; }));
+  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == Phase::Play; }));
   answer_ = false;
   w_->LeaveGame();
   EXPECT_TRUE(w_->InGame());
@@ -318,7 +318,7 @@ TEST_F(TableGame, AnimatedDealFliesCardsWhileTheWindowKeepsRunning) {
 
 TEST_F(TableGame, RightClicksOpenTheTableMenuOnlyOutsideHandsAndCentre) {
   ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
-  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == phase::kPlay && !w_->Queue().Busy(); }));
+  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == Phase::Play && !w_->Queue().Busy(); }));
   TableWidget* table = w_->Table();
   const TableLayout& L = table->Layout();
   auto popupAfterRightClick = [&](QPoint at) {
@@ -409,7 +409,7 @@ TEST(RecordLocalResult, HistoryNamesLanPlayersAndCutsWholeCharacters) {
     TTableState st;
     st.LanGame = c.lan;
     st.LanExtraHumans = c.extraHumans;
-    st.GameMode = 1;
+    st.GameMode = GameMode::Club1;
     st.PlayerName = c.own;
     st.SeatNames = {"", "PC", c.partner, "PC", c.own};
     st.GameNumber = 5;

@@ -81,19 +81,24 @@ TEST(TableLayout, NarrowCardsShiftTheTrickOutsideSizeOne) {
 }
 
 TEST(HandHitTest, VisiblePartsOfFannedCards) {
-  TTableState st;
-  st.HandCount[4] = 6;
-  for (int k = 1; k <= 6; ++k) st.HandCards[4][k] = MakeCard(k, kHearts);
-  const std::vector<int> fan = HandFan(400, 6, 71);
-  std::vector<int> lefts{0};
-  for (int x : fan) lefts.push_back(x);
+  const std::vector<int> lefts = HandFan(400, 6, 71);
   struct Case {
     int x, slot;
   };
   // Card k runs to one pixel before card k + 1; the last card shows its full width.
   for (const Case& c : {Case{0, 1}, Case{64, 1}, Case{65, 2}, Case{324, 5}, Case{325, 6}, Case{395, 6},
                         Case{396, 0}, Case{-1, 0}})
-    EXPECT_EQ(HandSlotAt(st, 4, c.x, lefts.data(), 71), c.slot) << c.x;
+    EXPECT_EQ(HandCardAtX(lefts, 71, c.x), c.slot) << c.x;
+  // Offset from the area's edge as the table lays it out, and an empty hand.
+  std::vector<int> shifted = lefts;
+  for (int& x : shifted) x += 180;
+  EXPECT_EQ(HandCardAtX(shifted, 71, 180 + 65), 2);
+  EXPECT_EQ(HandCardAtX({}, 71, 0), 0);
+  // Four cards standing apart: each reaches the next card's edge.
+  const std::vector<int> apart{100, 130, 160, 190};
+  for (const Case& c : {Case{99, 0}, Case{100, 1}, Case{129, 1}, Case{130, 2}, Case{189, 3}, Case{190, 4},
+                        Case{260, 4}, Case{261, 0}})
+    EXPECT_EQ(HandCardAtX(apart, 71, c.x), c.slot) << c.x;
 }
 
 // The queue needs an event loop for its timers.

@@ -24,25 +24,26 @@ bool Simulator::ReadPlayerRecord(int, bool, PlayerRecord& out) {
   return true;
 }
 
+bool Simulator::PressMainButton() { return engine_.Apply(4, engine_.MainButtonAction()); }
+
 bool Simulator::PlayDeal() {
   if (!inGame_) {
     ++gameIndex_;
-    st_.GameMode = 1;
-    st_.ShortGame = shortGame_;
+    engine_.SetUpGame(GameMode::Club1, shortGame_, false);
     if (!engine_.StartDeal(false, 2)) return false;
     inGame_ = true;
-  } else if (st_.Phase != phase::kNextDeal || !engine_.MainButtonClick()) {
+  } else if (st_.Phase != Phase::NextDeal || !PressMainButton()) {
     return false;
   }
   // Trump is chosen with the first packet; "OK" deals the second, "To Begin" starts play.
-  if (!engine_.MainButtonClick() || !engine_.MainButtonClick()) return false;
+  if (!PressMainButton() || !PressMainButton()) return false;
   for (;;) {
-    if (st_.Phase == phase::kPlay) {
+    if (st_.Phase == Phase::Play) {
       if (!engine_.Tick()) return false;
-    } else if (st_.Phase == phase::kTrickDone) {
-      if (!engine_.MainButtonClick()) return false;
-    } else if (st_.Phase == phase::kDealOver) {
-      if (!engine_.MainButtonClick()) return false;
+    } else if (st_.Phase == Phase::TrickDone) {
+      if (!PressMainButton()) return false;
+    } else if (st_.Phase == Phase::DealOver) {
+      if (!PressMainButton()) return false;
       break;
     } else {
       return false;
@@ -50,8 +51,8 @@ bool Simulator::PlayDeal() {
   }
   totals_.ruleFallbacks = player_.Fallbacks();
   ++totals_.deals;
-  if (st_.Phase == phase::kGameOver) {
-    if (!engine_.MainButtonClick()) return false;
+  if (st_.Phase == Phase::GameOver) {
+    if (!PressMainButton()) return false;
     inGame_ = false;
     ++totals_.games;
     ++totals_.gamesWon[st_.GamePoints[1] >= st_.GameTarget ? 1 : 2];

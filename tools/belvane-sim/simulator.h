@@ -1,4 +1,4 @@
-// All-computer games driven through the engine's own sequencer operations, with an optional
+// All-computer games driven through the engine's actions and play timer, with an optional
 // JSON Lines trace of every deal and game (written by trace::TraceRecorder).
 #pragma once
 
@@ -53,6 +53,8 @@ class Simulator final : private TableObserver, private RecordSource {
   const TTableState& State() const { return st_; }
 
  private:
+  // The table's main button, pressed by the player's seat.
+  bool PressMainButton();
   // TableObserver (behind the trace recorder when there is a trace)
   void Refused(Refusal why) override;
   // RecordSource: game i of the run is game number i of a stored player.

@@ -10,7 +10,6 @@
 #include "ui/lan/lan_chat_widget.h"
 #include "ui/lan/lan_wait_dialog.h"
 #include "ui/lan/lan_welcome_dialog.h"
-#include "ui/table/game_records.h"
 #include "ui/table/presentation_queue.h"
 #include "ui/table/table_widget.h"
 
@@ -28,12 +27,14 @@ struct RetiredGame {
 };
 }  // namespace
 
-LanController::LanController(TTableState& st, TEngine& engine, Settings& settings,
-                             std::filesystem::path programDir, TableWidget& table, PresentationQueue& queue,
-                             TableObserver& display, LanWindowHooks hooks, QWidget* dialogParent)
+LanController::LanController(GameSession& session, Settings& settings, std::filesystem::path programDir,
+                             TableWidget& table, PresentationQueue& queue, TableObserver& display,
+                             LanWindowHooks hooks, QWidget* dialogParent)
     : QObject(dialogParent),
-      st_(st),
-      engine_(engine),
+      ForwardingObserver(&display),
+      session_(session),
+      st_(session.State()),
+      engine_(session.Engine()),
       settings_(settings),
       programDir_(std::move(programDir)),
       table_(table),
@@ -106,8 +107,7 @@ void LanController::StartFromWelcome() {
   name_ = welcome_->name();
   password_ = welcome_->password();
   // The name that travels in the handshake and on the host's plate: four characters of it.
-  st_.PlayerName = name_.toStdString();
-  st_.GameMode = static_cast<std::uint8_t>(gameMode_);
+  session_.Announce(GameModeOf(gameMode_), name_.toStdString());
   const quint16 port = welcome_->Port();
   settings_.LanPort = std::to_string(port);
   interruptPending_ = false;
@@ -115,7 +115,7 @@ void LanController::StartFromWelcome() {
 
   if (welcome_->Server()) {
     hostTransport_ = std::make_unique<lan::QtHostTransport>();
-    host_ = std::make_unique<lan::LanHost>(engine_, st_, *hostTransport_, static_cast<lan::LanEvents&>(*this));
+    host_ = std::make_unique<lan::LanHost>(engine_, session_.State(), *hostTransport_, static_cast<lan::LanEvents&>(*this));
     hostTransport_->SetSession(host_.get());
     if (!hostTransport_->Listen(port, listenAddress_)) {
       const QString why = hostTransport_->ErrorText();
@@ -132,7 +132,7 @@ void LanController::StartFromWelcome() {
   const QString address = welcome_->Address();
   settings_.LanAddress = address.toStdString();
   guestTransport_ = std::make_unique<lan::QtGuestTransport>();
-  guest_ = std::make_unique<lan::LanGuest>(engine_, st_, *guestTransport_, static_cast<lan::LanEvents&>(*this));
+  guest_ = std::make_unique<lan::LanGuest>(engine_, session_.State(), *guestTransport_, static_cast<lan::LanEvents&>(*this));
   guestTransport_->SetSession(guest_.get());
   guest_->SetDisplay(static_cast<TableObserver*>(this));
   engine_.SetObserver(&guest_->EngineObserver());
@@ -269,7 +269,7 @@ void LanController::Refused(const std::string& why) {
 // ---- Display hooks of a LAN table ------------------------------------------------------
 
 void LanController::TableCleared() {
-  display_.TableCleared();
+  ForwardingObserver::TableCleared();
   queue_.Push([this] {
     serverWait_->hide();
     return 0;
@@ -277,7 +277,7 @@ void LanController::TableCleared() {
 }
 
 void LanController::ChatShown(bool clear) {
-  display_.ChatShown(clear);
+  ForwardingObserver::ChatShown(clear);
   // Cleared once, when a record's first game comes onto the table; the later deals of that
   // game keep what the players said. At once, not in the presentation's order: lines that
   // arrive while the table still shows earlier steps must not be wiped by a late clear.
@@ -289,7 +289,7 @@ void LanController::ChatShown(bool clear) {
 }
 
 void LanController::AwaitingDeck(int hostLocalSeat) {
-  display_.AwaitingDeck(hostLocalSeat);
+  ForwardingObserver::AwaitingDeck(hostLocalSeat);
   if (hostLocalSeat < 1 || hostLocalSeat > 4) return;
   queue_.Push([this, hostLocalSeat] {
     for (int seat = 1; seat <= 3; ++seat) table_.View().hands[static_cast<std::size_t>(seat)] = ViewHand{};
@@ -307,7 +307,7 @@ void LanController::AwaitingDeck(int hostLocalSeat) {
 
 void LanController::ToggleOpenHands() {
   if (!st_.TableActive) return;
-  st_.OpenHands = !st_.OpenHands;
+  engine_.SetOpenHands(!st_.OpenHands);
   for (int seat = 1; seat <= 3; ++seat) table_.View().hands[static_cast<std::size_t>(seat)].faceUp = st_.OpenHands;
   table_.ViewChanged();
 }

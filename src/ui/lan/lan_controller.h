@@ -18,6 +18,7 @@
 #include "app/settings.h"
 #include "engine/engine.h"
 #include "net/lan_session.h"
+#include "session/game_session.h"
 
 namespace belvane {
 
@@ -46,11 +47,11 @@ struct LanWindowHooks {
   std::function<void(const QString& sound)> playSound;
 };
 
-class LanController : public QObject, private lan::LanEvents, private TableObserver {
+class LanController : public QObject, private lan::LanEvents, private ForwardingObserver {
   Q_OBJECT
 
  public:
-  LanController(TTableState& st, TEngine& engine, Settings& settings, std::filesystem::path programDir,
+  LanController(GameSession& session, Settings& settings, std::filesystem::path programDir,
                 TableWidget& table, PresentationQueue& queue, TableObserver& display,
                 LanWindowHooks hooks, QWidget* dialogParent);
   ~LanController() override;
@@ -99,32 +100,18 @@ class LanController : public QObject, private lan::LanEvents, private TableObser
   void GameInterrupted() override;
   void ConnectionClosed() override;
   void Refused(const std::string& why) override;
+  using ForwardingObserver::Refused;
 
   // TableObserver: every hook goes on to the window's display; the chat and the host's
   // waiting text are shown in the order of the game.
   void TableCleared() override;
-  void MenuItems(bool a, bool b, bool c) override { display_.MenuItems(a, b, c); }
-  void HandDrawn(int seat, bool up) override { display_.HandDrawn(seat, up); }
-  void NamePlates() override { display_.NamePlates(); }
-  void SpeechPlate(int seat, const PlateText& t) override { display_.SpeechPlate(seat, t); }
-  void ScoreBoard(const ScoreBoardUpdate& u) override { display_.ScoreBoard(u); }
-  void GamePanel() override { display_.GamePanel(); }
-  void MainButton(Msg c, bool v, bool e) override { display_.MainButton(c, v, e); }
-  void SecondButton(bool v, bool e) override { display_.SecondButton(v, e); }
-  void PlayTimer(int ms, bool run) override { display_.PlayTimer(ms, run); }
-  void PlaySound(Sound s, bool wait) override { display_.PlaySound(s, wait); }
-  void CardPlayed(int seat, int slot, int pos, TCardCode c) override { display_.CardPlayed(seat, slot, pos, c); }
-  void TrickCollected(int winner) override { display_.TrickCollected(winner); }
   void ChatShown(bool clear) override;
   void AwaitingDeck(int hostLocalSeat) override;
-  void AskTrump() override { display_.AskTrump(); }
-  void Send(const NetAction& a) override { display_.Send(a); }
-  void Refused(Refusal why) override { display_.Refused(why); }
-  void GameSummedUp() override { display_.GameSummedUp(); }
 
   void ToggleOpenHands();
 
-  TTableState& st_;
+  GameSession& session_;
+  const TTableState& st_;
   TEngine& engine_;
   Settings& settings_;
   std::filesystem::path programDir_;

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <string>
+
+#include "engine/cards.h"
 
 extern "C" const unsigned char belvane_assets_rcc[];
 
@@ -31,13 +34,13 @@ void RegisterResources() {
 
 // Name families whose size variants reuse one drawn picture.
 bool IsCardOrBack(const QString& base) {
-  static const std::array<QString, 4> kSuitPrefixes = {"Ch", "Bu", "Kr", "Pi"};
-  static const std::array<QString, 6> kRanks = {"09", "10", "2J", "3Q", "4K", "5A"};
   if (base.size() == 6 && base.startsWith("Ob")) return true;  // "Ob01Mo" .. "Ob07Su"
   if (base.size() != 4) return false;
-  const QString prefix = base.left(2), rank = base.mid(2);
-  return std::find(kSuitPrefixes.begin(), kSuitPrefixes.end(), prefix) != kSuitPrefixes.end() &&
-         std::find(kRanks.begin(), kRanks.end(), rank) != kRanks.end();
+  const std::string name = base.toStdString();
+  const auto prefix = [&](const SuitEntry& e) { return name.compare(0, 2, e.picturePrefix) == 0; };
+  const auto rank = [&](const RankEntry& e) { return name.compare(2, 2, e.picturePart) == 0; };
+  return std::any_of(kSuitTable.begin(), kSuitTable.end(), prefix) &&
+         std::any_of(kRankTable.begin() + 1, kRankTable.end(), rank);
 }
 
 // The resource path of a picture name, or empty.

@@ -52,8 +52,8 @@ QString Tr(Msg m) { return QString::fromStdString(Text(m)); }
 MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
     : QMainWindow(parent),
       programDir_(std::move(programDir)),
-      engine_(st_),
-      records_(programDir_) {
+      session_(programDir_, settings_, club_),
+      st_(session_.State()) {
   setWindowTitle(QStringLiteral("Belvane"));
   stack_ = new QStackedWidget(this);
   setCentralWidget(stack_);
@@ -67,12 +67,10 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   queue_ = new PresentationQueue(this);
   sounds_ = new TableSounds(this);
   adapter_ = new EngineAdapter(st_, settings_, *table_, *queue_, *sounds_, this);
-  engine_.SetObserver(adapter_);
-  engine_.SetChooser(&computer_);
-  engine_.SetRecordSource(&records_);
+  session_.SetObserver(adapter_);
   LanWindowHooks lanHooks;
   lanHooks.enterTable = [this](int mode, const QString& name, const QString& password) {
-    return EnterLanTable(mode, name, password);
+    return EnterTable(mode, name, password, true);
   };
   lanHooks.leaveTable = [this] { ReturnToMenu(); };
   lanHooks.interrupted = [this](const QString& text) {
@@ -82,12 +80,12 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   };
   lanHooks.tell = [this](const QString& text) { Tell(text); };
   lanHooks.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
-  lan_ = new LanController(st_, engine_, settings_, programDir_, *table_, *queue_, *adapter_, std::move(lanHooks),
+  lan_ = new LanController(session_, settings_, programDir_, *table_, *queue_, *adapter_, std::move(lanHooks),
                            this);
 
   table_->SetPlayableTest([this](int index) {
-    return !InputBlocked() && st_.TableActive && st_.Phase == phase::kPlay && st_.SeatToPlay == 4 &&
-           st_.TrickPos <= 4 && (st_.TrickPos == 1 || !engine_.IsIllegal(index));
+    return !InputBlocked() && st_.TableActive && st_.Phase == Phase::Play && st_.SeatToPlay == 4 &&
+           st_.TrickPos <= 4 && (st_.TrickPos == 1 || !session_.Engine().IsIllegal(index));
   });
   table_->SetPanelTip([this] {
     if (!st_.TableActive) return QString();
@@ -125,10 +123,10 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
 MainWindow::~MainWindow() {
   delete lan_;  // its sessions hold the engine and the state, which go before the children
   lan_ = nullptr;
-  engine_.SetObserver(nullptr);
+  session_.SetObserver(nullptr);
 }
 
-void MainWindow::SetChooser(CardChooser* chooser) { engine_.SetChooser(chooser ? chooser : &computer_); }
+void MainWindow::SetChooser(CardChooser* chooser) { session_.SetChooser(chooser); }
 
 void MainWindow::BuildPopup() {
   popup_ = new QMenu(this);
@@ -294,28 +292,24 @@ void MainWindow::PlayerChosen(int gameMode) {
 }
 
 bool MainWindow::StartGame(int gameMode, const QString& name, const QString& password) {
+  return EnterTable(gameMode, name, password, false);
+}
+
+bool MainWindow::EnterTable(int gameMode, const QString& name, const QString& password, bool lan) {
   if (gameMode < 1 || gameMode > 6) return false;
-  if (gameMode <= 5) {
-    std::optional<FileProblem> problem;
-    const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, false), gameMode, &problem);
-    if (!r || r->empty) {
-      if (problem) TellProblem(*problem);
-      return false;
-    }
-    passwordField_ = r->passwordField;
-  } else {
-    const QString trimmed = name.trimmed().left(20);
-    st_.PlayerName = (trimmed.isEmpty() ? QStringLiteral("Mr.X") : trimmed).toStdString();
-    settings_.PlayerName = st_.PlayerName;
-    passwordField_ = EncodePassword(password.left(5).toStdString());
+  GameStart start;
+  start.mode = GameModeOf(gameMode);
+  start.name = name.trimmed().toStdString();
+  start.password = password.toStdString();
+  start.lan = lan;
+  if (const std::optional<StartRefusal> refused = session_.Prepare(start)) {
+    if (refused->problem) TellProblem(*refused->problem);
+    return false;
   }
-  st_.GameMode = static_cast<std::uint8_t>(gameMode);
-  st_.LanGame = false;
-  st_.OnlineGame = false;
-  st_.ShortGame = settings_.ShortGame;
   ShowTableForGame();
-  if (!engine_.StartDeal(false, 2)) {
-    if (records_.LastProblem()) TellProblem(*records_.LastProblem());
+  if (lan) return true;  // the LAN session deals
+  if (!session_.DealFirst()) {
+    if (session_.RecordProblem()) TellProblem(*session_.RecordProblem());
     ShowMenu();
     return false;
   }
@@ -332,41 +326,17 @@ void MainWindow::ShowTableForGame() {
   table_->Relayout();
 }
 
-bool MainWindow::EnterLanTable(int gameMode, const QString& name, const QString& password) {
-  if (gameMode < 1 || gameMode > 6) return false;
-  if (gameMode <= 5) {
-    std::optional<FileProblem> problem;
-    const std::optional<ClubRecord> r = ReadRecord(ClubFilePath(programDir_, true), gameMode, &problem);
-    if (!r || r->empty) {
-      if (problem) TellProblem(*problem);
-      return false;
-    }
-    passwordField_ = r->passwordField;
-  } else {
-    const QString trimmed = name.trimmed();
-    st_.PlayerName = (trimmed.isEmpty() ? QStringLiteral("Mr.X") : trimmed).toStdString();
-    settings_.PlayerName = st_.PlayerName;
-    passwordField_ = EncodePassword(password.left(5).toStdString());
-  }
-  // The session has set LanGame, LanSeat, LanExtraHumans and the seat names.
-  st_.GameMode = static_cast<std::uint8_t>(gameMode);
-  st_.LanGame = true;
-  st_.OnlineGame = false;
-  st_.ShortGame = settings_.ShortGame;
-  ShowTableForGame();
-  return true;
-}
-
 void MainWindow::PlayTimerTick() {
   if (InputBlocked() || stack_->currentWidget() != table_) return;
-  engine_.Tick();
+  session_.Engine().Tick();
 }
 
 void MainWindow::MainButtonClicked() {
   if (InputBlocked()) return;
   if (settings_.SaluteButtons)
     Salute(table_->MainButton()->mapToGlobal(table_->MainButton()->rect().center()));
-  engine_.MainButtonClick();
+  TEngine& engine = session_.Engine();
+  engine.Apply(4, engine.MainButtonAction());
 }
 
 void MainWindow::Salute(QPoint globalCentre) {
@@ -383,8 +353,8 @@ void MainWindow::SecondButtonClicked() {
 
 void MainWindow::HandCardClicked(int index) {
   if (InputBlocked() || !st_.TableActive) return;
-  if (settings_.SaluteCards && st_.Phase == phase::kPlay && st_.SeatToPlay == 4) Salute(QCursor::pos());
-  engine_.HandClick(index, false);
+  if (settings_.SaluteCards && st_.Phase == Phase::Play && st_.SeatToPlay == 4) Salute(QCursor::pos());
+  session_.Engine().Apply(4, Action::CardAt(index));
 }
 
 void MainWindow::CardNameRequested(int seat, int index, bool onTable) {
@@ -395,7 +365,7 @@ void MainWindow::CardNameRequested(int seat, int index, bool onTable) {
     card = v.trick[static_cast<std::size_t>(seat)];
   } else {
     // Other hands only once they lie open after the deal.
-    if (seat != 4 && st_.Phase != phase::kGameOver && st_.Phase != phase::kNextDeal) return;
+    if (seat != 4 && st_.Phase != Phase::GameOver && st_.Phase != Phase::NextDeal) return;
     const auto& cards = v.hands[static_cast<std::size_t>(seat)].cards;
     if (index >= 1 && index <= static_cast<int>(cards.size())) card = cards[static_cast<std::size_t>(index - 1)];
   }
@@ -421,7 +391,7 @@ void MainWindow::AskTrump() {
   auto* d = new TFormMast(this);
   OpenDialog(d, [this](QDialog* dlg) {
     const std::uint8_t suit = static_cast<TFormMast*>(dlg)->ChosenSuit();
-    if (suit != kNoSuit) engine_.ChooseHumanTrump(suit);
+    if (suit != kNoSuit) session_.Engine().Apply(4, Action::TrumpOf(suit));
     queue_->Resume();
   });
 }
@@ -593,59 +563,30 @@ void MainWindow::Relabel() {
 void MainWindow::ChangeName() {
   if (!st_.TableActive || dialog_ || InputBlocked()) return;
   QString name = QString::fromStdString(st_.PlayerName);
-  QString password = QString::fromStdString(DecodePassword(passwordField_).value_or(std::string()));
+  QString password = QString::fromStdString(DecodePassword(session_.PasswordField()).value_or(std::string()));
   if (!ShowChangeNameDialog(this, name, password)) return;
-  const std::string newName = name.trimmed().left(20).toStdString();
-  const std::string newField = EncodePassword(password.left(5).toStdString());
-  if (newName.empty()) return;
-  if (st_.GameMode >= 1 && st_.GameMode <= 5) {
-    const std::filesystem::path club = ClubFilePath(programDir_, st_.LanGame);
-    std::optional<FileProblem> problem;
-    std::optional<ClubRecord> record = ReadRecord(club, st_.GameMode, &problem);
-    if (!record || record->empty) {
-      if (problem) TellProblem(*problem);
-      return;
-    }
-    record->name = newName;
-    record->passwordField = newField;
-    const InsertOutcome written = ReplaceRecord(club, st_.GameMode, *record, false, club_);
-    if (written.problem) {
-      TellProblem(*written.problem);
-      return;
-    }
-    // An equal rating is placed above its equal, so the record may have moved: the game's
-    // result must later replace this record, not the one now in its old slot.
-    for (int slot = 1; slot <= 5; ++slot) {
-      const std::optional<ClubRecord> r = ReadRecord(club, slot);
-      if (r && !r->empty && r->name == newName && r->passwordField == newField &&
-          r->gamesPlayed == record->gamesPlayed) {
-        st_.GameMode = static_cast<std::uint8_t>(slot);
-        break;
-      }
-    }
+  std::optional<FileProblem> problem;
+  if (!session_.ChangeName(name.trimmed().toStdString(), password.toStdString(), &problem)) {
+    if (problem) TellProblem(*problem);
+    return;
   }
-  st_.PlayerName = newName;
-  st_.SeatNames[4] = newName;
-  passwordField_ = newField;
-  settings_.PlayerName = newName;
+  const QString newName = QString::fromStdString(st_.PlayerName);
   if (table_->View().plates[4].colour == QLatin1Char('y')) {
-    table_->View().plates[4].text = QString::fromStdString(newName);
+    table_->View().plates[4].text = newName;
     table_->ViewChanged();
   }
-  ShowNotice(this, ChangedNameText(QString::fromStdString(newName)));
+  ShowNotice(this, ChangedNameText(newName));
 }
 
 void MainWindow::RecordResult() {
   if (!st_.ResultReady) return;
   table_->View().waiting = true;
   table_->ViewChanged();
-  const RecordOutcome out = RecordLocalResult(programDir_, st_, passwordField_, club_, NowStamp());
+  const RecordOutcome out = session_.RecordResult(NowStamp());
   table_->View().waiting = false;
   table_->ViewChanged();
   if (out.historyProblem) TellProblem(*out.historyProblem);
   if (out.clubProblem) TellProblem(*out.clubProblem);
-  st_.ResultReady = false;
-  st_.TableActive = false;
   if (!out.seriesEnd) {
     if (st_.GameScore > 0) adapter_->PlayNow(QStringLiteral("WKoGood"));
     if (st_.GameScore < 0) adapter_->PlayNow(QStringLiteral("WKoBads"));
@@ -659,8 +600,7 @@ void MainWindow::RecordResult() {
 
 void MainWindow::ReturnToMenu() {
   lan_->End();  // a LAN game closes its connections
-  st_.TableActive = false;
-  st_.ResultReady = false;
+  session_.Close();
   queue_->Clear();
   playTimer_.stop();
   table_->ResetView();
@@ -670,7 +610,7 @@ void MainWindow::ReturnToMenu() {
 void MainWindow::LeaveGame() {
   if (!InGame() || dialog_) return;
   if (!Ask(Tr(Msg::AskLeaveToMenu) + QLatin1Char('\n') + LossText())) return;
-  if (auto problem = ForfeitRecord(programDir_, st_, club_)) TellProblem(*problem);
+  if (auto problem = session_.Forfeit()) TellProblem(*problem);
   ReturnToMenu();
 }
 
@@ -691,8 +631,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (initialized_)
     if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
   if (game) {
-    if (auto problem = ForfeitRecord(programDir_, st_, club_)) TellProblem(*problem);
-    st_.TableActive = false;
+    if (auto problem = session_.Forfeit()) TellProblem(*problem);
   }
   playTimer_.stop();
   queue_->Clear();
@@ -701,7 +640,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 QString MainWindow::LossText() const {
   // A club record is forfeited by leaving: say whose.
-  if (st_.GameMode >= 1 && st_.GameMode <= 5)
+  if (IsClubRecord(st_.GameMode))
     return Tr(Msg::LeaveForfeitsRecord).arg(QString::fromStdString(st_.PlayerName).trimmed());
   return Tr(Msg::AllDataLost);
 }

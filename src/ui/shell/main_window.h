@@ -1,5 +1,6 @@
-// The main window: owns the table state, the engine, the settings and the play timer, and
-// switches between the start screen, the main menu and the game table.
+// The main window: shows the game session's table, forwards the player's input to it, owns
+// the settings and the play timer, and switches between the start screen, the main menu
+// and the game table.
 #pragma once
 
 #include <filesystem>
@@ -13,13 +14,11 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "ai/computer_player.h"
 #include "app/club_file.h"
-#include "app/club_records.h"
 #include "app/settings.h"
 #include "engine/engine.h"
+#include "session/game_session.h"
 #include "ui/packages/packages.h"
-#include "ui/table/game_records.h"
 
 class QAction;
 class QDialog;
@@ -61,8 +60,9 @@ class MainWindow : public QMainWindow {
   void SetChooser(CardChooser* chooser);
 
   Settings& AppSettings() { return settings_; }
-  TEngine& Engine() { return engine_; }
-  const TTableState& State() const { return st_; }
+  TEngine& Engine() { return session_.Engine(); }
+  const TTableState& State() const { return session_.State(); }
+  GameSession& Session() { return session_; }
   TableWidget* Table() const { return table_; }
   MenuScreen* Menu() const { return menu_; }
   PresentationQueue& Queue() const { return *queue_; }
@@ -115,8 +115,9 @@ class MainWindow : public QMainWindow {
   void ReturnToMenu();
   // The table of a new game: menu off, table cleared and shown, ready for StartDeal.
   void ShowTableForGame();
-  // A LAN game's record (the network club file) or new player, set up before its StartDeal.
-  bool EnterLanTable(int gameMode, const QString& name, const QString& password);
+  // The one start path: the record or new player set up, the table shown; a game against the
+  // computer deals at once, a LAN game's session deals.
+  bool EnterTable(int gameMode, const QString& name, const QString& password, bool lan);
   void ApplySize();
   bool Ask(const QString& text);
   void Tell(const QString& text);
@@ -127,11 +128,8 @@ class MainWindow : public QMainWindow {
   std::filesystem::path programDir_;
   Settings settings_;
   ClubState club_;
-  TTableState st_;
-  TEngine engine_;
-  ComputerPlayer computer_;
-  ClubFileRecordSource records_;
-  std::string passwordField_;  // the stored password field of the player at the table
+  GameSession session_;
+  const TTableState& st_;  // the session's table state, read only
 
   QStackedWidget* stack_ = nullptr;
   StartScreen* start_ = nullptr;

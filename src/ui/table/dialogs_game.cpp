@@ -84,8 +84,8 @@ void TFormMast::closeEvent(QCloseEvent* event) {
 }
 
 CountKind CountKindFor(const TTableState& st) {
-  if (st.OnlineGame || st.GameMode == 8) return CountKind::OnlineTable;
-  if (st.GameMode == 7) return CountKind::OnlineAccount;
+  if (st.OnlineGame || st.GameMode == GameMode::Tournament) return CountKind::OnlineTable;
+  if (st.GameMode == GameMode::Account) return CountKind::OnlineAccount;
   if (st.LanGame) return CountKind::Lan;
   return CountKind::LocalClub;
 }

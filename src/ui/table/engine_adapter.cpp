@@ -252,7 +252,7 @@ void EngineAdapter::AskTrump() {
 
 void EngineAdapter::Refused(Refusal why) { emit refused(why); }
 
-void EngineAdapter::GameSummedUp() {
+void EngineAdapter::ShowGameCount() {
   TCount count;
   FillCount(st_, count);
   queue_.Push([this, count] {

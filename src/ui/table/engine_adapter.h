@@ -40,7 +40,7 @@ class EngineAdapter : public QObject, public TableObserver {
   void TrickCollected(int winner) override;
   void AskTrump() override;
   void Refused(Refusal why) override;
-  void GameSummedUp() override;
+  void ShowGameCount() override;
 
   // Plays a sound now, outside the order of the game (a refused click, a card's name).
   int PlayNow(const QString& name, bool optional = false);

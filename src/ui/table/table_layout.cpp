@@ -51,6 +51,16 @@ std::vector<int> HandFan(int areaWidth, int n, int cardWidth) {
   return left;
 }
 
+int HandCardAtX(const std::vector<int>& lefts, int cardWidth, int x) {
+  const int n = static_cast<int>(lefts.size());
+  for (int k = 1; k <= n; ++k) {
+    const int left = lefts[static_cast<std::size_t>(k - 1)];
+    const int right = k < n ? lefts[static_cast<std::size_t>(k)] - 1 : left + cardWidth - 1;
+    if (x >= left && x <= right) return k;
+  }
+  return 0;
+}
+
 TableLayout LayoutTable(const TableScale& t, int cardSet) {
   TableLayout L;
   L.scale = t;

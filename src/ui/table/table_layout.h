@@ -26,6 +26,11 @@ QRect DesignRect(const TableScale& t, int x1, int y1, int x2, int y2);
 // Left edges (relative to the hand area) of n cards of width w in an area `areaWidth` wide.
 std::vector<int> HandFan(int areaWidth, int n, int cardWidth);
 
+// Card 1..n of a hand laid out at `lefts` (HandFan's edges, same origin as x) under
+// horizontal position x: each card reaches to the next card's edge, the last shows its
+// full width. 0 when none.
+int HandCardAtX(const std::vector<int>& lefts, int cardWidth, int x);
+
 struct TableLayout {
   TableScale scale;
   QSize card;

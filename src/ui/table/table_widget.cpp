@@ -191,14 +191,7 @@ int TableWidget::HandCardAt(int seat, QPoint p) const {
   if (!view_.shown) return 0;
   const QRect& h = layout_.hand[static_cast<std::size_t>(seat)];
   if (p.y() < h.top() || p.y() >= h.top() + layout_.card.height()) return 0;
-  const std::vector<int> lefts = HandCardLefts(seat);
-  const int n = static_cast<int>(lefts.size());
-  for (int k = 1; k <= n; ++k) {
-    const int left = lefts[static_cast<std::size_t>(k - 1)];
-    const int right = k < n ? lefts[static_cast<std::size_t>(k)] - 1 : left + layout_.card.width() - 1;
-    if (p.x() >= left && p.x() <= right) return k;
-  }
-  return 0;
+  return HandCardAtX(HandCardLefts(seat), layout_.card.width(), p.x());
 }
 
 void TableWidget::StartFlights(std::vector<ViewFlight> flights, int durationMs,

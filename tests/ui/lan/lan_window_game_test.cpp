@@ -98,7 +98,7 @@ TEST_F(LanWindowGame, GuestLostInMidGameEndsItWithTheInterruptedMessage) {
   lan::HeadlessLanCopy guest("Gina");
   guest.SetStepMs(5);
   ASSERT_NO_FATAL_FAILURE(StartHostedGame(guest));
-  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == phase::kPlay && w_->State().TrickPos > 1; }, 20000));
+  ASSERT_TRUE(DriveUntil([&] { return w_->State().Phase == Phase::Play && w_->State().TrickPos > 1; }, 20000));
   guest.Quit();
   ASSERT_TRUE(DriveUntil([&] { return w_->OnMenu(); }, 10000));
   ASSERT_EQ(messages_.size(), 1);
@@ -134,10 +134,14 @@ class LanWindowGuest : public LanWindow {
     Say("connect2+2HostGostPC  PC  ");
     ASSERT_TRUE(WaitFor([&] { return w_->InGame(); }));
   }
+  // The host's deck message of a deck shuffled from `seed`.
+  static QByteArray DeckBytes(std::uint32_t seed) {
+    TTableState st;
+    ShuffleDeck(st, seed);
+    return QByteArray::fromStdString(lan::Encode(lan::Deck{st.Deck, st.DeckStrength, st.DeckPoints, false}));
+  }
   void Deal() {
-    TTableState deck;
-    ShuffleDeck(deck, 1234);
-    Say(QByteArray::fromStdString(BuildDeckMessage(deck)));
+    Say(DeckBytes(1234));
     ASSERT_TRUE(WaitFor([&] { return w_->State().DealNumber == 1 && !w_->Queue().Busy() &&
                                       w_->Table()->View().hands[1].cards.size() == 3; }));
   }
@@ -200,9 +204,7 @@ TEST_F(LanWindowGuest, ChatLineBothWaysWithScrollingAndCut) {
 TEST_F(LanWindowGuest, ChatRightBehindTheDeckStaysOnTheDisplay) {
   ASSERT_NO_FATAL_FAILURE(Seat());
   w_->Queue().SetInstant(false);  // the deal's steps take their time, as on screen
-  TTableState deck;
-  ShuffleDeck(deck, 99);
-  Say(QByteArray::fromStdString(BuildDeckMessage(deck)) + "s1hello\n");
+  Say(DeckBytes(99) + "s1hello\n");
   ASSERT_TRUE(WaitFor([&] { return w_->State().DealNumber == 1 && !w_->Queue().Busy(); }));
   EXPECT_EQ(w_->Lan()->Chat()->Display().Lines()[0], (lan::ChatDisplay::Line{"hello", 1}));
 }
