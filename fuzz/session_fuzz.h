@@ -24,7 +24,7 @@ class NullTransport final : public LanTransport {
 struct Copy {
   explicit Copy(const char* name) {
     st.PlayerName = name;
-    st.GameMode = 6;
+    st.GameMode = GameMode::NewPlayer;
     engine.SetChooser(&ai);
     engine.SetSeat4Computer(true);
     engine.SetSeedSource([s = 7u]() mutable { return s = s * 1103515245u + 12345u; });

@@ -54,13 +54,13 @@ std::string TablePlayer::Act() {
   for (int guard = 0; guard < 16; ++guard) {
     const TTableState& st = game_.State();
     if (deals_ == 0) break;
-    if (st.Phase == phase::kNextDeal) {
+    if (st.Phase == Phase::NextDeal) {
       if (!sentNext_) out += Encode({Next{}, seat_});
       sentNext_ = true;
       break;
     }
     if (game_.Decider() != seat_) break;
-    if (st.Phase == phase::kGameOver) {
+    if (st.Phase == Phase::GameOver) {
       if (!sentResult_) out += Encode({game_.GameResult(), seat_});
       sentResult_ = true;
       break;

@@ -44,11 +44,8 @@ TableMirror::TableMirror(std::uint32_t (*seed)()) : engine_(st_) {
 }
 
 void TableMirror::SetUp() {
-  st_.LanGame = true;
-  st_.LanSeat = 1;
-  st_.LanExtraHumans = 2;
-  st_.GameMode = 6;
-  st_.ShortGame = true;
+  engine_.SetUpGame(GameMode::NewPlayer, true, true);
+  engine_.SeatLan(1, 2);
   if (!st_.TableActive) summedUp_ = false;
 }
 
@@ -60,7 +57,7 @@ bool TableMirror::DealOwn(bool continueGame) {
 
 bool TableMirror::DealReceived(const Deck& deck, bool continueGame) {
   if (!lan::DeckIsSound(deck)) return false;
-  if (continueGame && st_.Phase != phase::kNextDeal) return false;
+  if (continueGame && st_.Phase != Phase::NextDeal) return false;
   if (!DealOwn(continueGame)) return false;
   // The engine dealt its own shuffle: put the received deck in its place, in the engine's
   // order, and the first packet into the hands.
@@ -87,32 +84,47 @@ bool TableMirror::DealReceived(const Deck& deck, bool continueGame) {
 int TableMirror::Decider() const {
   if (!st_.TableActive) return 0;
   switch (st_.Phase) {
-    case phase::kTrump: return Absolute(st_.DealStarter);
-    case phase::kToBegin:
-    case phase::kPlay: return st_.TrickPos <= 4 ? Absolute(st_.SeatToPlay) : 0;
-    case phase::kTrickDone: return Absolute(st_.TrickLeader);
-    case phase::kDealOver:
-    case phase::kGameOver: return 1;
+    case Phase::Trump: return Absolute(st_.DealStarter);
+    case Phase::ToBegin:
+    case Phase::Play: return st_.TrickPos <= 4 ? Absolute(st_.SeatToPlay) : 0;
+    case Phase::TrickDone: return Absolute(st_.TrickLeader);
+    case Phase::DealOver:
+    case Phase::GameOver: return 1;
     default: return 0;
   }
 }
 
 bool TableMirror::Apply(int seat, const Body& b) {
   if (Decider() != seat || !IsGame(b)) return false;
-  const bool own = seat == 1;  // seat 1 is the engine's own seat
+  // Seat 1 is the engine's own seat 4 and acts through its button and hand; the other seats
+  // arrive as a LAN host receives its guests' actions.
+  const int local = Local(seat);
+  const bool own = local == 4;
+  const auto apply = [&](const Action& a) { return engine_.Apply(local, a); };
   return std::visit(
       Overloaded{
-          // Whose decision it is was checked above; the engine checks the phase.
-          [&](const Go&) { return engine_.RemoteContinue(); },
-          [&](const Trump& t) {
-            return own ? engine_.ChooseHumanTrump(t.suit) : engine_.RemoteTrump(t.suit);
-          },
+          [&](const Go&) { return apply(Action::Of(ActionKind::Continue)); },
+          [&](const Trump& t) { return apply(Action::TrumpOf(t.suit)); },
           [&](const Card& c) {
-            if (st_.Phase == phase::kToBegin && !engine_.MainButtonClick()) return false;
-            return own ? engine_.HandClick(c.slot, false) : engine_.RemoteCard(c.slot);
+            // The first card of a deal starts the play on this copy ("To Begin"); the card
+            // is checked first so that a refused one leaves the state as it was.
+            const Action begin = Action::Of(ActionKind::Begin);
+            if (engine_.MainButtonAction() == begin && engine_.LegalActions(4).Contains(begin)) {
+              if (st_.SeatToPlay != local || st_.TrickPos > 4 || c.slot < 1 ||
+                  c.slot > st_.HandCount[local] || st_.HandCards[local][c.slot].Empty() ||
+                  IsIllegalFor(st_, local, c.slot))
+                return false;
+              if (!engine_.Apply(4, begin)) return false;
+            }
+            return apply(Action::CardAt(c.slot));
           },
-          [&](const Collect&) { return engine_.RemoteCollect(); },
-          [&](const Scored&) { return engine_.RemoteDealScored(); },
+          [&](const Collect&) { return apply(Action::Of(ActionKind::Collect)); },
+          // Seat 1 scores every deal for the table; the engine takes the score as the decision
+          // of the last trick's winner, from outside unless that is its own seat.
+          [&](const Scored&) {
+            const Action score = Action::Of(ActionKind::Score);
+            return engine_.Apply(engine_.ActingSeat(score.kind), score);
+          },
           [&](const auto&) { return false; }},
       b);
 }
@@ -121,14 +133,14 @@ Body TableMirror::ComputerAction() {
   const int d = Decider();
   const int local = Local(d);
   switch (st_.Phase) {
-    case phase::kTrump: {
+    case Phase::Trump: {
       if (st_.TrumpSuit != kNoSuit) return Go{};
       const TCardCode hand[3] = {st_.HandCards[local][1], st_.HandCards[local][2],
                                  st_.HandCards[local][3]};
       return Trump{ComputerTrump(hand)};
     }
-    case phase::kToBegin:
-    case phase::kPlay: {
+    case Phase::ToBegin:
+    case Phase::Play: {
       int slot = ai_.ChooseSlot(st_);
       if (slot < 1 || slot > st_.HandCount[local] || IsIllegalFor(st_, local, slot)) {
         slot = 0;
@@ -137,16 +149,16 @@ Body TableMirror::ComputerAction() {
       }
       return Card{slot};
     }
-    case phase::kTrickDone: return Collect{};
-    case phase::kDealOver: return Scored{};
-    case phase::kGameOver: return GameResult();
+    case Phase::TrickDone: return Collect{};
+    case Phase::DealOver: return Scored{};
+    case Phase::GameOver: return GameResult();
     default: return Next{};
   }
 }
 
 Result TableMirror::GameResult() {
-  if (!summedUp_ && st_.Phase == phase::kGameOver) {
-    engine_.SumUpGame();
+  if (!summedUp_ && st_.Phase == Phase::GameOver) {
+    engine_.Apply(4, Action::Of(ActionKind::SumUp));
     summedUp_ = true;
   }
   return ResultOf(st_.GameScore);
@@ -210,7 +222,7 @@ void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes)
     return;
   }
   if (std::holds_alternative<TimeOut>(b)) {
-    if (Decider() != seat && !(State().Phase == phase::kNextDeal && !s.wantsNext)) {
+    if (Decider() != seat && !(State().Phase == Phase::NextDeal && !s.wantsNext)) {
       Cut(seat, "time out of a seat that is not to act");
       return;
     }
@@ -227,7 +239,7 @@ void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes)
     return;
   }
   if (std::holds_alternative<Next>(b)) {
-    if (State().Phase != phase::kNextDeal) {
+    if (State().Phase != Phase::NextDeal) {
       Cut(seat, "next game while the deal runs");
       return;
     }
@@ -284,7 +296,7 @@ void TableReferee::AfterAction() {
   if (over_) return;
   PlayComputers();
   if (over_) return;
-  if (State().Phase == phase::kNextDeal) {
+  if (State().Phase == Phase::NextDeal) {
     bool all = true;
     for (const Seat& s : seats_) all = all && (s.wantsNext || s.computer);
     if (all) {
@@ -292,20 +304,20 @@ void TableReferee::AfterAction() {
       return;
     }
   }
-  if (State().Phase == phase::kGameOver && !haveResult_) GameOver();
+  if (State().Phase == Phase::GameOver && !haveResult_) GameOver();
   RestartClock();
 }
 
 void TableReferee::PlayComputers() {
   for (int guard = 0; guard < 64 && !over_; ++guard) {
-    if (State().Phase == phase::kNextDeal) {
+    if (State().Phase == Phase::NextDeal) {
       for (Seat& s : seats_)
         if (s.computer) s.wantsNext = true;
       return;
     }
     const int d = Decider();
     if (d == 0 || !seats_[d - 1].computer) return;
-    if (State().Phase == phase::kGameOver) {
+    if (State().Phase == Phase::GameOver) {
       if (!haveResult_) GameOver();
       outcome_.reportAgrees = true;
       out_.GameFinished(outcome_);
@@ -328,7 +340,7 @@ void TableReferee::RestartClock() {
     return;
   }
   int seat = Decider();
-  if (seat == 0 && State().Phase == phase::kNextDeal)
+  if (seat == 0 && State().Phase == Phase::NextDeal)
     for (int k = 4; k >= 1; --k)
       if (!seats_[k - 1].wantsNext && !seats_[k - 1].computer) seat = k;
   if (seat != 0 && seats_[seat - 1].computer) seat = 0;

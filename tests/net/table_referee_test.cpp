@@ -60,21 +60,21 @@ std::optional<Body> ActionOf(const TableReferee& r, int seat) {
   if (r.Decider() != seat) return std::nullopt;
   const int local = LocalSeatOfAbsolute(1, seat);
   switch (st.Phase) {
-    case phase::kTrump:
+    case Phase::Trump:
       if (st.TrumpSuit != kNoSuit) return Go{};
       return Trump{ComputerTrump({st.HandCards[local][1], st.HandCards[local][2],
                                   st.HandCards[local][3]})};
-    case phase::kToBegin:
-    case phase::kPlay: {
+    case Phase::ToBegin:
+    case Phase::Play: {
       ComputerPlayer ai;
       int slot = ai.ChooseSlot(st);
       for (int k = 1; k <= st.HandCount[local] && (slot < 1 || IsIllegalFor(st, local, slot)); ++k)
         slot = k;
       return Card{slot};
     }
-    case phase::kTrickDone: return Collect{};
-    case phase::kDealOver: return Scored{};
-    case phase::kGameOver:
+    case Phase::TrickDone: return Collect{};
+    case Phase::DealOver: return Scored{};
+    case Phase::GameOver:
       return ResultOf(GameScoreFor(st.GamePoints[2] - st.GamePoints[1], true));
     default: return std::nullopt;
   }
@@ -111,7 +111,7 @@ class TableTest : public ::testing::Test {
     for (int step = 0; step < maxSteps; ++step) {
       if (referee_.End() != TableEnd::kNone || stop()) return true;
       const TTableState& st = referee_.State();
-      if (st.Phase == phase::kNextDeal) {
+      if (st.Phase == Phase::NextDeal) {
         for (int s = 1; s <= 4; ++s)
           if (!referee_.Computer(s) && referee_.End() == TableEnd::kNone)
             Send(s, Encode({Next{}, s}));
@@ -243,7 +243,7 @@ TEST_F(TableTest, IllegalCardIsRefused) {
   int seat = 0, slot = 0;
   ASSERT_TRUE(Play([&] {
     const TTableState& st = referee_.State();
-    if (st.Phase != phase::kPlay || st.TrickPos < 2 || st.TrickPos > 4) return false;
+    if (st.Phase != Phase::Play || st.TrickPos < 2 || st.TrickPos > 4) return false;
     const int local = st.SeatToPlay;
     for (int k = 1; k <= st.HandCount[local]; ++k)
       if (!st.HandCards[local][k].Empty() && IsIllegalFor(st, local, k)) {
@@ -278,7 +278,7 @@ TEST_F(TableTest, LeaveDropAndTimeOutEndTheTable) {
         const int d = r.Decider();
         r.OnBytes(d, Encode({*ActionOf(r, d), d}));
       }
-      if (r.State().Phase == phase::kNextDeal || r.End() != TableEnd::kNone) continue;
+      if (r.State().Phase == Phase::NextDeal || r.End() != TableEnd::kNone) continue;
       const int d = r.Decider();
       ASSERT_NE(d, 0);
       const int other = d % 4 + 1;
@@ -347,7 +347,7 @@ TEST(TableComputers, ComputerPlayersFillTheTableAfterTheWait) {
   ASSERT_TRUE(r.Playing());
   EXPECT_TRUE(r.Computer(1) && r.Computer(3) && r.Computer(4) && !r.Computer(2));
   for (int step = 0; step < 5000 && r.End() == TableEnd::kNone; ++step) {
-    if (r.State().Phase == phase::kNextDeal) {
+    if (r.State().Phase == Phase::NextDeal) {
       r.OnBytes(2, Encode({Next{}, 2}));
       continue;
     }
