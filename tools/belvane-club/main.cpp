@@ -13,7 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "net/table_player.h"
 #include "service/http_server.h"
+#include "service/table_server.h"
 #include "service/sql_store.h"
 
 using namespace belvane::service;
@@ -33,6 +38,7 @@ constexpr const char* kUsage =
     "  grant       credit (or take back) Zels from the club treasury, e.g. after a payment\n"
     "  pause       pause or resume the chat or the score tables\n"
     "  zels        show the Zels held by members and issued by the treasury\n"
+    "  play        take a seat at a tournament table and play it by the computer player\n"
     "\n"
     "Every command takes --db sqlite:PATH (default sqlite:club.db) or\n"
     "--db postgresql://USER[:PASSWORD]@HOST[:PORT]/DATABASE. Run 'belvane-club COMMAND --help'\n"
@@ -42,6 +48,7 @@ const std::map<std::string, std::string> kHelp = {
     {"serve",
      "usage: belvane-club serve [--db URL] [--listen ADDRESS:PORT] [--threads N] [--public-url URL]\n"
      "                          [--rate PER_SECOND] [--burst N] [--hash-rate PER_SECOND] [--cheap-hashes]\n"
+     "                          [--tables BASE_PORT] [--computers SECONDS]\n"
      "  --listen      address and port to listen on (default 127.0.0.1:8080)\n"
      "  --threads     worker threads, each with its own database connection\n"
      "                (default 2 on SQLite, 8 on PostgreSQL)\n"
@@ -52,6 +59,11 @@ const std::map<std::string, std::string> kHelp = {
      "  --hash-rate   password hashes and checks a second per caller address, after a burst of\n"
      "                20 (default 2; 0 = no limit)\n"
      "  --cheap-hashes  weakest Argon2id parameters, for load tests only\n"
+     "  --tables      run the tournament's ten game tables, table t on BASE_PORT + t, on the\n"
+     "                --listen address (default: no tables)\n"
+     "  --computers   computer players take a table's empty seats SECONDS after its first player\n"
+     "                sat down (default: never, a club of humans only)\n"
+     "  --table-count more tables than the tournament's ten, for load tests\n"
      "Service paths: POST /account /records /statistics; GET /directory.txt /get_ip.php\n"
      "/news.html /topup.html /musik/_playlist.html /musik/FILE /downloads/progr/cards/FILE;\n"
      "GET and PUT /avatars/NICK.jpg (PUT needs the player's session cookie).\n"},
@@ -70,6 +82,11 @@ const std::map<std::string, std::string> kHelp = {
     {"grant", "usage: belvane-club grant [--db URL] --nick NICK --amount N\n  N may be negative\n"},
     {"pause", "usage: belvane-club pause [--db URL] chat|records on|off\n"},
     {"zels", "usage: belvane-club zels [--db URL]\n"},
+    {"play",
+     "usage: belvane-club play --seat 1..4 [--host ADDRESS] [--port PORT] [--games N]\n"
+     "  connects to a table (PORT = the table server's base port + the table number, default\n"
+     "  127.0.0.1:25701), takes the seat and plays by the computer player until the table ends;\n"
+     "  with --games N, sits down again for N games. Exit status 0 when every game was finished.\n"},
 };
 
 struct Args {
@@ -153,6 +170,28 @@ int Serve(const Args& args) {
   ClubServer server(config);
   std::string error;
   if (!server.Start(error)) return Fail(error);
+  std::unique_ptr<TableServer> tables;
+  if (!Option(args, "tables").empty()) {
+    TableServerConfig tc;
+    tc.address = config.address;
+    try {
+      tc.basePort = static_cast<quint16>(std::stoi(Option(args, "tables")));
+      tc.computerAfterSeconds = std::stoi(Option(args, "computers", "-1"));
+      tc.tables = std::stoi(Option(args, "table-count", "10"));
+      if (tc.tables < 1 || tc.tables > 1000) return Fail("--table-count needs 1..1000");
+    } catch (...) {
+      return Fail("a number option is not a number");
+    }
+    tables = std::make_unique<TableServer>(tc);
+    tables->OnResult([](int table, const belvane::table::GameOutcome& o) {
+      std::printf("belvane-club: table %d finished: %d %d %d %d%s\n", table, o.scores[0], o.scores[1],
+                  o.scores[2], o.scores[3], o.reportAgrees ? "" : " (seat 1 reported otherwise)");
+      std::fflush(stdout);
+    });
+    if (!tables->Start(error)) return Fail(error);
+    std::printf("belvane-club: tables 1..%d on ports %u..%u\n", tc.tables, tc.basePort + 1u,
+                static_cast<unsigned>(tc.basePort + tc.tables));
+  }
   std::printf("belvane-club: serving %s on %s (port %u)\n", config.database.c_str(), server.BaseUrl().c_str(),
               server.Port());
   std::fflush(stdout);
@@ -163,13 +202,72 @@ int Serve(const Args& args) {
   });
   watcher.detach();
   int rc = QCoreApplication::exec();
+  if (tables) tables->Stop();
   server.Stop();
   std::printf("belvane-club: stopped\n");
   return rc;
 }
 
+// One headless copy at a table: plays one game; true when the table finished it.
+bool PlayOneGame(const QString& host, quint16 port, int seat, int timeoutSeconds) {
+  QTcpSocket socket;
+  belvane::table::TablePlayer player(seat);
+  bool done = false;
+  QObject::connect(&socket, &QTcpSocket::connected, [&] {
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const std::string hello = player.Introduction();
+    socket.write(hello.data(), static_cast<qint64>(hello.size()));
+  });
+  QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
+    const QByteArray data = socket.readAll();
+    const std::string answer = player.OnBytes(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    if (!answer.empty()) socket.write(answer.data(), static_cast<qint64>(answer.size()));
+    if (player.Over()) QCoreApplication::exit(0);
+  });
+  QObject::connect(&socket, &QTcpSocket::disconnected, [&] { QCoreApplication::exit(0); });
+  QObject::connect(&socket, &QAbstractSocket::errorOccurred, [&](QAbstractSocket::SocketError) {
+    if (socket.state() != QAbstractSocket::ConnectedState) QCoreApplication::exit(0);
+  });
+  QTimer::singleShot(timeoutSeconds * 1000, [] { QCoreApplication::exit(0); });
+  socket.connectToHost(host, port);
+  QCoreApplication::exec();
+  socket.waitForReadyRead(0);
+  const QByteArray rest = socket.readAll();
+  player.OnBytes(std::string_view(rest.constData(), static_cast<std::size_t>(rest.size())));
+  done = player.End() == belvane::table::TableEnd::kFinished;
+  if (player.Broken()) std::fprintf(stderr, "belvane-club: seat %d: %s\n", seat, player.Error().c_str());
+  std::printf("belvane-club: seat %d: %s after %d deals\n", seat,
+              done ? "game finished"
+                   : player.End() == belvane::table::TableEnd::kLeft       ? "a player left"
+                   : player.End() == belvane::table::TableEnd::kTimedOut ? "a player's time ran out"
+                                                                          : "the connection ended",
+              player.Deals());
+  std::fflush(stdout);
+  socket.abort();
+  return done;
+}
+
+int Play(const Args& args) {
+  int seat = 0, port = 0, games = 1, timeout = 0;
+  try {
+    seat = std::stoi(Option(args, "seat", "0"));
+    port = std::stoi(Option(args, "port", "25701"));
+    games = std::stoi(Option(args, "games", "1"));
+    timeout = std::stoi(Option(args, "timeout", "600"));
+  } catch (...) {
+    return Fail("a number option is not a number");
+  }
+  if (seat < 1 || seat > 4) return Fail("play needs --seat 1..4");
+  if (port < 1 || port > 65535) return Fail("not a port");
+  const QString host = QString::fromStdString(Option(args, "host", "127.0.0.1"));
+  bool all = true;
+  for (int g = 0; g < games; ++g) all = PlayOneGame(host, static_cast<quint16>(port), seat, timeout) && all;
+  return all ? 0 : 1;
+}
+
 int Run(const std::string& command, const Args& args) {
   if (command == "serve") return Serve(args);
+  if (command == "play") return Play(args);
   std::string error;
   if (command == "backup" && Option(args, "db", "sqlite:club.db").starts_with("postgres")) {
     std::string to = Option(args, "to");

@@ -1,0 +1,225 @@
+// The table server: listening sockets, seat connections and the referee of each table.
+#include "service/table_server.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <array>
+
+namespace belvane::service {
+
+class TableServer::Table final : public table::RefereeOutput {
+ public:
+  Table(TableServer& owner, int number) : owner_(owner), number_(number) { Reset(); }
+  ~Table() override { Stop(); }
+
+  bool Listen(std::string& error) {
+    const quint16 port = static_cast<quint16>(owner_.config_.basePort + number_);
+    if (!server_.listen(owner_.config_.address, port)) {
+      error = "table " + std::to_string(number_) + ": cannot listen on port " + std::to_string(port) +
+              ": " + server_.errorString().toStdString();
+      return false;
+    }
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] { Accept(); });
+    QObject::connect(&clock_, &QTimer::timeout, [this] { Second(); });
+    clock_.start(1000);
+    return true;
+  }
+
+  void Stop() {
+    clock_.stop();
+    server_.close();
+    for (auto& c : pending_) Drop(c.socket);
+    pending_.clear();
+    for (QTcpSocket*& s : seats_) Drop(s);
+  }
+
+  std::uint64_t forwarded = 0;
+  std::uint64_t Forwarded() const { return forwarded + referee_->FramesForwarded(); }
+
+  // RefereeOutput
+  void Send(int seat, std::string_view bytes) override {
+    QTcpSocket* s = seats_[seat - 1];
+    if (!s) return;
+    s->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (static_cast<std::size_t>(s->bytesToWrite()) > owner_.config_.maxQueuedBytes) slow_[seat - 1] = true;
+  }
+  void Close(int seat) override {
+    QTcpSocket* s = seats_[seat - 1];
+    seats_[seat - 1] = nullptr;
+    if (!s) return;
+    s->disconnect();
+    // Deleted once what was sent has gone out (deleting it earlier would drop the last frames),
+    // or after a few seconds when the peer does not read.
+    QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    QTimer::singleShot(5000, s, [s] { s->abort(); s->deleteLater(); });
+    s->disconnectFromHost();
+  }
+  void SeatFreed(int seat) override {
+    if (owner_.onFreed_) owner_.onFreed_(number_, seat);
+  }
+  void GameFinished(const table::GameOutcome& o) override {
+    if (owner_.onResult_) owner_.onResult_(number_, o);
+  }
+  void TableOver(table::TableEnd, int) override {
+    if (owner_.onFreed_) owner_.onFreed_(number_, 0);
+    resetDue_ = true;
+  }
+
+ private:
+  struct Pending {
+    QTcpSocket* socket = nullptr;
+    std::string bytes;
+    int age = 0;
+  };
+
+  void Reset() {
+    if (referee_) forwarded += referee_->FramesForwarded();
+    table::RefereeOptions options;
+    options.computerAfterSeconds = owner_.config_.computerAfterSeconds;
+    referee_ = std::make_unique<table::TableReferee>(*this, options);
+    slow_ = {};
+    resetDue_ = false;
+  }
+
+  void Drop(QTcpSocket*& s) {
+    if (!s) return;
+    s->disconnect();
+    s->abort();
+    s->deleteLater();
+    s = nullptr;
+  }
+
+  void Accept() {
+    while (QTcpSocket* s = server_.nextPendingConnection()) {
+      if (pending_.size() >= 16) {
+        s->abort();
+        s->deleteLater();
+        continue;
+      }
+      s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+      pending_.push_back({s, {}, 0});
+      QObject::connect(s, &QTcpSocket::readyRead, [this, s] { ReadPending(s); });
+      QObject::connect(s, &QTcpSocket::disconnected, [this, s] { LosePending(s); });
+    }
+  }
+
+  void LosePending(QTcpSocket* s) {
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+      if (pending_[i].socket == s) {
+        Drop(pending_[i].socket);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+  }
+
+  // A new connection is a seat once its first frame, the introduction, names the seat.
+  void ReadPending(QTcpSocket* s) {
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      if (pending_[i].socket != s) continue;
+      Pending& p = pending_[i];
+      const QByteArray data = s->read(table::kFrameLength * 4);
+      p.bytes.append(data.constData(), static_cast<std::size_t>(data.size()));
+      if (p.bytes.size() < table::kFrameLength) return;
+      const auto f = table::DecodeFrame(std::string_view(p.bytes).substr(0, table::kFrameLength),
+                                        table::From::kCopy);
+      Pending taken = p;
+      pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+      if (!f || !std::holds_alternative<table::Connect>(f->body) || !referee_->Open(f->seat)) {
+        Drop(taken.socket);
+        return;
+      }
+      const int seat = f->seat;
+      s->disconnect();
+      seats_[seat - 1] = s;
+      QObject::connect(s, &QTcpSocket::readyRead, [this, s, seat] { ReadSeat(s, seat); });
+      QObject::connect(s, &QTcpSocket::disconnected, [this, s, seat] { LoseSeat(s, seat); });
+      referee_->OnBytes(seat, taken.bytes);
+      AfterReferee();
+      if (seats_[seat - 1] == s && s->bytesAvailable() > 0) ReadSeat(s, seat);
+      return;
+    }
+  }
+
+  void ReadSeat(QTcpSocket* s, int seat) {
+    char buf[4096];
+    while (seats_[seat - 1] == s) {
+      const qint64 n = s->read(buf, sizeof buf);
+      if (n <= 0) break;
+      referee_->OnBytes(seat, std::string_view(buf, static_cast<std::size_t>(n)));
+      AfterReferee();
+    }
+  }
+
+  void LoseSeat(QTcpSocket* s, int seat) {
+    if (seats_[seat - 1] != s) return;
+    seats_[seat - 1] = nullptr;
+    s->disconnect();
+    s->deleteLater();
+    referee_->OnClosed(seat);
+    AfterReferee();
+  }
+
+  void AfterReferee() {
+    for (int k = 1; k <= 4; ++k)
+      if (slow_[k - 1] && seats_[k - 1]) {
+        slow_[k - 1] = false;
+        QTcpSocket* s = seats_[k - 1];
+        seats_[k - 1] = nullptr;
+        Drop(s);
+        referee_->OnClosed(k);
+      }
+    if (resetDue_) Reset();
+  }
+
+  void Second() {
+    for (std::size_t i = 0; i < pending_.size();) {
+      if (++pending_[i].age >= owner_.config_.introSeconds) {
+        Drop(pending_[i].socket);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    referee_->OnSecond();
+    AfterReferee();
+  }
+
+  TableServer& owner_;
+  int number_;
+  QTcpServer server_;
+  QTimer clock_;
+  std::unique_ptr<table::TableReferee> referee_;
+  std::vector<Pending> pending_;
+  std::array<QTcpSocket*, 4> seats_{};
+  std::array<bool, 4> slow_{};
+  bool resetDue_ = false;
+};
+
+TableServer::TableServer(TableServerConfig config) : config_(config) {}
+TableServer::~TableServer() { Stop(); }
+
+bool TableServer::Start(std::string& error) {
+  for (int t = 1; t <= config_.tables; ++t) {
+    tables_.push_back(std::make_unique<Table>(*this, t));
+    if (!tables_.back()->Listen(error)) {
+      Stop();
+      return false;
+    }
+  }
+  return true;
+}
+
+void TableServer::Stop() {
+  for (auto& t : tables_) t->Stop();
+  tables_.clear();
+}
+
+std::uint64_t TableServer::FramesForwarded() const {
+  std::uint64_t n = 0;
+  for (const auto& t : tables_) n += t->Forwarded();
+  return n;
+}
+
+}  // namespace belvane::service

@@ -1,0 +1,55 @@
+// The tournament's table server: table t (1..tables) listens on base port + t and runs one
+// TableReferee over its four seat connections. Qt Network on the thread that owns it; one
+// table's trouble (a dropped, slow or hostile connection) only ever ends that table.
+#pragma once
+
+#include <QHostAddress>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/table_referee.h"
+
+namespace belvane::service {
+
+struct TableServerConfig {
+  QHostAddress address = QHostAddress::LocalHost;
+  quint16 basePort = 25700;  // table t on basePort + t
+  int tables = 10;
+  // Seconds before computer players take the empty seats of a table with a player; negative:
+  // never.
+  int computerAfterSeconds = -1;
+  // A connection must introduce itself within this time.
+  int introSeconds = 10;
+  // Unsent bytes a seat may hold before it counts as too slow and is cut.
+  std::size_t maxQueuedBytes = 64 * 1024;
+};
+
+class TableServer {
+ public:
+  explicit TableServer(TableServerConfig config);
+  ~TableServer();
+  TableServer(const TableServer&) = delete;
+  TableServer& operator=(const TableServer&) = delete;
+
+  // Called with every finished game (table number, outcome by the server's own count).
+  void OnResult(std::function<void(int, const table::GameOutcome&)> f) { onResult_ = std::move(f); }
+  // Called when a table ends or a seat is freed before the game (table, seat; 0 = every seat).
+  void OnSeatsFreed(std::function<void(int, int)> f) { onFreed_ = std::move(f); }
+
+  bool Start(std::string& error);
+  void Stop();
+  std::uint64_t FramesForwarded() const;
+
+ private:
+  class Table;
+  TableServerConfig config_;
+  std::vector<std::unique_ptr<Table>> tables_;
+  std::function<void(int, const table::GameOutcome&)> onResult_;
+  std::function<void(int, int)> onFreed_;
+};
+
+}  // namespace belvane::service

@@ -1,0 +1,165 @@
+// belvane-table-bench: fills many tables of a running table server with computer-played copies
+// over loopback and prints frames per second, forwarding latency and the server's CPU and
+// memory per table. Not a test: run by hand against `belvane-club serve --tables`.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "net/table_player.h"
+
+namespace {
+
+struct Copy {
+  int table = 0, seat = 0;
+  QTcpSocket socket;
+  std::unique_ptr<belvane::table::TablePlayer> player;
+  std::size_t frames = 0;  // frames received
+};
+
+struct ProcStat {
+  double cpuSeconds = 0;
+  long rssKb = 0;
+};
+
+ProcStat ReadProc(int pid) {
+  ProcStat p;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto close = line.rfind(')');
+  if (close != std::string::npos) {
+    std::istringstream in(line.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> field; ++i) {
+      if (i == 14) utime = std::stoull(field);
+      if (i == 15) stime = std::stoull(field);
+    }
+    p.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  while (std::getline(status, line))
+    if (line.starts_with("VmRSS:")) p.rssKb = std::stol(line.substr(6));
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  int basePort = 0, tables = 100, seconds = 20, serverPid = 0;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string a = argv[i];
+    const int v = std::atoi(argv[i + 1]);
+    if (a == "--base-port") basePort = v;
+    if (a == "--tables") tables = v;
+    if (a == "--seconds") seconds = v;
+    if (a == "--server-pid") serverPid = v;
+  }
+  if (basePort <= 0 || tables <= 0) {
+    std::fprintf(stderr,
+                 "usage: belvane-table-bench --base-port PORT [--tables N] [--seconds S] [--server-pid PID]\n");
+    return 2;
+  }
+  // Per table and receiving seat: when each frame still under way to it was sent.
+  std::vector<std::array<std::deque<qint64>, 4>> underway(static_cast<std::size_t>(tables) + 1);
+  std::vector<qint64> latenciesUs;
+  std::vector<std::unique_ptr<Copy>> copies;
+  std::size_t games = 0, framesIn = 0;
+  QElapsedTimer clock;
+  clock.start();
+  const ProcStat idle = serverPid ? ReadProc(serverPid) : ProcStat{};
+
+  std::function<void(Copy&)> sitDown = [&](Copy& c) {
+    c.player = std::make_unique<belvane::table::TablePlayer>(c.seat);
+    underway[c.table][c.seat - 1].clear();
+    c.socket.connectToHost("127.0.0.1", static_cast<quint16>(basePort + c.table));
+  };
+  const auto send = [&](Copy& c, const std::string& bytes) {
+    if (bytes.empty()) return;
+    c.socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    const qint64 now = clock.nsecsElapsed() / 1000;
+    // Forwarded game frames (not "bnext", "o" or the introduction) reach the three others.
+    for (std::size_t at = 0; at + belvane::table::kFrameLength <= bytes.size(); at += belvane::table::kFrameLength)
+      if (bytes[at] == 'h')
+        for (int k = 1; k <= 4; ++k)
+          if (k != c.seat) underway[c.table][k - 1].push_back(now);
+  };
+  for (int t = 1; t <= tables; ++t)
+    for (int s = 1; s <= 4; ++s) {
+      auto c = std::make_unique<Copy>();
+      c->table = t;
+      c->seat = s;
+      Copy* cp = c.get();
+      QObject::connect(&cp->socket, &QTcpSocket::connected, [&, cp] {
+        cp->socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        send(*cp, cp->player->Introduction());
+      });
+      QObject::connect(&cp->socket, &QTcpSocket::readyRead, [&, cp] {
+        const QByteArray data = cp->socket.readAll();
+        const qint64 now = clock.nsecsElapsed() / 1000;
+        for (int at = 0; at + static_cast<int>(belvane::table::kFrameLength) <= data.size();) {
+          if (data[at] == 'b') {
+            at += static_cast<int>(belvane::table::kDeckLength);
+            continue;
+          }
+          if (data[at] == 'h') {
+            auto& q = underway[cp->table][cp->seat - 1];
+            if (!q.empty()) {
+              latenciesUs.push_back(now - q.front());
+              q.pop_front();
+            }
+          }
+          ++framesIn;
+          at += static_cast<int>(belvane::table::kFrameLength);
+        }
+        send(*cp, cp->player->OnBytes(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))));
+        if (cp->player->Over()) {
+          if (cp->seat == 1 && cp->player->End() == belvane::table::TableEnd::kFinished) ++games;
+        }
+      });
+      QObject::connect(&cp->socket, &QTcpSocket::disconnected, [&, cp] {
+        // The table is over: sit down again for the next game.
+        QTimer::singleShot(50, [&, cp] { sitDown(*cp); });
+      });
+      copies.push_back(std::move(c));
+    }
+  for (auto& c : copies) sitDown(*c);
+  const ProcStat start = serverPid ? ReadProc(serverPid) : ProcStat{};
+  (void)idle;
+  QTimer::singleShot(seconds * 1000, [] { QCoreApplication::quit(); });
+  QCoreApplication::exec();
+  const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  std::sort(latenciesUs.begin(), latenciesUs.end());
+  const auto pct = [&](double p) {
+    return latenciesUs.empty() ? 0.0
+                               : static_cast<double>(latenciesUs[static_cast<std::size_t>(p * (latenciesUs.size() - 1))]) / 1000.0;
+  };
+  std::printf("tables %d, %.1f s: %zu games finished, %.0f frames/s received by the copies\n", tables, elapsed,
+              games, static_cast<double>(framesIn) / elapsed);
+  std::printf("forwarding latency (send to arrival at another seat): p50 %.3f ms, p99 %.3f ms, max %.3f ms (%zu frames)\n",
+              pct(0.5), pct(0.99), pct(1.0), latenciesUs.size());
+  if (serverPid) {
+    const ProcStat end = ReadProc(serverPid);
+    std::printf("server: CPU %.1f %% of one core (%.2f %% per table), RSS %ld KiB (%.1f KiB per table)\n",
+                100.0 * (end.cpuSeconds - start.cpuSeconds) / elapsed,
+                100.0 * (end.cpuSeconds - start.cpuSeconds) / elapsed / tables, end.rssKb,
+                static_cast<double>(end.rssKb) / tables);
+  }
+  for (auto& c : copies) {
+    c->socket.disconnect();
+    c->socket.abort();
+  }
+  return 0;
+}
