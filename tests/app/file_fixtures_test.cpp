@@ -44,12 +44,7 @@ TEST(Fixtures, SettingsSampleReadsAndWritesBackExactly) {
   EXPECT_EQ(s.GifFrameDelay, 250);
   EXPECT_TRUE(s.QuickPlay);  // the sample predates the play aids: their default
   // Written back: the sample's 35 lines exactly, then the levels' and the play aids' blocks.
-  EXPECT_EQ(FormatSettings(s), *bytes + "<# Computer Players>
-0
-0
-<# Play aids>
-1
-");
+  EXPECT_EQ(FormatSettings(s), *bytes + "<# Computer Players>\r\n0\r\n0\r\n<# Play aids>\r\n1\r\n");
 
   Settings stopped;
   const SettingsLoadReport r4 = ParseSettings(*ReadWholeFile(kData / "settings_country_4chars.ini"), stopped);
