@@ -39,13 +39,13 @@ quint16 FreeBasePort() {
 // belvane-club serving the web service and the ten tables, computers joining after a second.
 class TournamentClub {
  public:
-  bool Start() {
+  bool Start(int computerSeconds = 1) {
     base_ = FreeBasePort();
     if (base_ == 0) return false;
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(BELVANE_CLUB_EXE, {"serve", "--db", "sqlite:" + dir_.filePath("club.db"), "--listen",
                                       "127.0.0.1:0", "--rate", "0", "--hash-rate", "0", "--cheap-hashes", "--tables",
-                                      QString::number(base_), "--computers", "1", "--welcome",
+                                      QString::number(base_), "--computers", QString::number(computerSeconds), "--welcome",
                                       "Good luck at the tables"});
     QElapsedTimer clock;
     clock.start();
@@ -69,6 +69,7 @@ class TournamentClub {
   }
   ~TournamentClub() { Kill(); }
   QString Url() const { return url_; }
+  quint16 BasePort() const { return base_; }
 
  private:
   QTemporaryDir dir_;
@@ -77,31 +78,48 @@ class TournamentClub {
   quint16 base_ = 0;
 };
 
+// A member of the club, signed in on his own web client.
+void SignIn(onlineqt::WebClient& web, const std::string& nick) {
+  onlineqt::ClubClient club(web);
+  online::TZelUser u;
+  u.Nick = nick;
+  u.Pw = "pass" + nick;
+  u.City = "Omsk";
+  u.Country1 = "Russia";
+  u.Country2 = "1-001";
+  u.Sex = "W";
+  u.EMail = nick + "@club.test";
+  u.DateR = "01.02.2020";
+  u.R01 = u.R02 = u.R03 = "xxx";
+  std::optional<online::RegisterResult> registered;
+  club.Register(u, [&](online::RegisterResult r) { registered = r; });
+  ASSERT_TRUE(WaitFor([&] { return registered.has_value(); }));
+  ASSERT_EQ(*registered, online::kCreated);
+  std::optional<bool> in;
+  club.Login(u.Nick, u.Pw, [&](bool ok, online::TZelUser) { in = ok; });
+  ASSERT_TRUE(WaitFor([&] { return in.has_value(); }));
+  ASSERT_TRUE(*in);
+}
+
 class TourLobby : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(club_.Start());
+    ASSERT_TRUE(club_.Start(ComputerSeconds()));
     web_ = std::make_unique<onlineqt::WebClient>(onlineqt::ClubAddresses::FromClub(QUrl(club_.Url())));
     tour_ = std::make_unique<onlineqt::TourClient>(*web_);
-    onlineqt::ClubClient club(*web_);
-    online::TZelUser u;
-    u.Nick = "Ann";
-    u.Pw = "passAnn";
-    u.City = "Omsk";
-    u.Country1 = "Russia";
-    u.Country2 = "1-001";
-    u.Sex = "W";
-    u.EMail = "ann@club.test";
-    u.DateR = "01.02.2020";
-    u.R01 = u.R02 = u.R03 = "xxx";
-    std::optional<online::RegisterResult> registered;
-    club.Register(u, [&](online::RegisterResult r) { registered = r; });
-    ASSERT_TRUE(WaitFor([&] { return registered.has_value(); }));
-    ASSERT_EQ(*registered, online::kCreated);
-    std::optional<bool> in;
-    club.Login("Ann", "passAnn", [&](bool ok, online::TZelUser) { in = ok; });
-    ASSERT_TRUE(WaitFor([&] { return in.has_value(); }));
-    ASSERT_TRUE(*in);
+    SignIn(*web_, "Ann");
+  }
+  virtual int ComputerSeconds() const { return 1; }
+
+  std::optional<online::TZelClient> Rating(const std::string& nick) {
+    std::optional<online::TZelClient> rating;
+    bool asked = false;
+    tour_->ReadTourRating(nick, [&](std::optional<online::TZelClient> r) {
+      rating = r;
+      asked = true;
+    });
+    WaitFor([&] { return asked; });
+    return rating;
   }
 
   std::unique_ptr<TFTour4> Lobby() {
@@ -213,6 +231,94 @@ TEST_F(TourLobby, ALostTableConnectionGivesTheSeatBack) {
   EXPECT_TRUE(lobby->CloseButton()->isEnabled());
   lobby->close();
   EXPECT_FALSE(lobby->isVisible());
+}
+
+
+// Four copies from the lobby: the lobby's player and three headless players who took their
+// seats at the service too, no computers; every deal gives every copy the same hands, and the
+// game enters the ratings of all four.
+class TourLobbyOfHumans : public TourLobby {
+ protected:
+  int ComputerSeconds() const override { return -1; }
+};
+
+struct HeadlessCopy {
+  explicit HeadlessCopy(int seat) : player(seat), out(&socket) {}
+  table::TablePlayer player;
+  QTcpSocket socket;
+  QTcpSocket* out;  // where the answers go: its own socket, or the one the lobby handed on
+  std::vector<std::array<std::array<TCardCode, 3>, 4>> packets;  // the first packet of every deal
+  void Feed(const QByteArray& bytes) {
+    const int before = player.Deals();
+    const std::string answer = player.OnBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (player.Deals() != before) packets.push_back(player.FirstPacket());
+    if (!answer.empty()) out->write(answer.data(), static_cast<qint64>(answer.size()));
+  }
+};
+
+TEST_F(TourLobbyOfHumans, FourCopiesPlayFromTheLobbyToTheRatingsWithTheSameHands) {
+  auto lobby = Lobby();
+  std::optional<TableHandOver> handed;
+  lobby->OnGameStart([&](TableHandOver h) { handed = h; });
+  lobby->SeatButton(4, 1)->click();
+  ASSERT_TRUE(WaitFor([&] { return lobby->OwnTable() == 4 && lobby->TableLinkState() == 2; }, 10000));
+
+  // Three more players take seats 2..4 in order at the service and connect to the table.
+  const char* nicks[] = {"Bob", "Cid", "Dan"};
+  std::vector<std::unique_ptr<onlineqt::WebClient>> webs;
+  std::vector<std::unique_ptr<HeadlessCopy>> copies;
+  copies.push_back(std::make_unique<HeadlessCopy>(1));
+  for (int seat = 2; seat <= 4; ++seat) {
+    webs.push_back(std::make_unique<onlineqt::WebClient>(onlineqt::ClubAddresses::FromClub(QUrl(club_.Url()))));
+    SignIn(*webs.back(), nicks[seat - 2]);
+    onlineqt::TourClient tour(*webs.back());
+    online::TZelClient who;
+    who.Nick = nicks[seat - 2];
+    std::optional<online::JoinResult> joined;
+    tour.JoinTable(4, seat, online::SeatAction::Take, who, [&](online::JoinResult r) { joined = r; });
+    ASSERT_TRUE(WaitFor([&] { return joined.has_value(); }));
+    ASSERT_EQ(*joined, online::kJoined) << who.Nick;
+    copies.push_back(std::make_unique<HeadlessCopy>(seat));
+    HeadlessCopy* c = copies.back().get();
+    QObject::connect(&c->socket, &QTcpSocket::connected, [c] {
+      const std::string hello = c->player.Introduction();
+      c->socket.write(hello.data(), static_cast<qint64>(hello.size()));
+    });
+    QObject::connect(&c->socket, &QTcpSocket::readyRead, [c] { c->Feed(c->socket.readAll()); });
+    c->socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(club_.BasePort() + 4));
+  }
+
+  // The fourth seat fills the table: the server deals, the lobby hands its connection on.
+  ASSERT_TRUE(WaitFor([&] { return handed.has_value(); }, 20000));
+  std::unique_ptr<QTcpSocket> first(handed->socket);
+  HeadlessCopy& own = *copies[0];
+  own.out = first.get();
+  QObject::connect(first.get(), &QTcpSocket::readyRead, [&] { own.Feed(first->readAll()); });
+  own.Feed(handed->received);
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto& c : copies)
+      if (!c->player.Over()) return false;
+    return true;
+  }, 120000));
+  for (auto& c : copies) EXPECT_EQ(c->player.End(), table::TableEnd::kFinished) << c->player.Seat() << c->player.Error();
+  ASSERT_GE(copies[0]->packets.size(), 2u);
+  for (auto& c : copies) EXPECT_EQ(c->packets, copies[0]->packets) << "seat " << c->player.Seat();
+
+  // Every player's tournament record has the game, with the server's count.
+  std::array<long long, 4> scores{};
+  for (int seat = 1; seat <= 4; ++seat) {
+    const std::string nick = seat == 1 ? "Ann" : nicks[seat - 2];
+    std::optional<online::TZelClient> r;
+    ASSERT_TRUE(WaitFor([&] {
+      r = Rating(nick);
+      return r && r->Kon == 1;
+    }, 10000)) << nick;
+    scores[static_cast<std::size_t>(seat - 1)] = r->Score;
+  }
+  EXPECT_NE(scores[0], 0);
+  EXPECT_EQ(scores[0], scores[1]);
+  EXPECT_EQ(scores[2], -scores[0]);
+  EXPECT_EQ(scores[3], -scores[0]);
 }
 
 }  // namespace
