@@ -206,7 +206,11 @@ int Serve(const Args& args) {
     SqlStore* store = tourStore.get();
     tables->OnResult([store](int table, const belvane::table::GameOutcome& o) {
       std::array<std::int64_t, 4> scores{};
-      for (int k = 0; k < 4; ++k) scores[static_cast<std::size_t>(k)] = o.scores[static_cast<std::size_t>(k)];
+      for (int k = 0; k < 4; ++k) {
+        scores[static_cast<std::size_t>(k)] = o.scores[static_cast<std::size_t>(k)];
+        // A seat a computer player took is nobody's game, whoever had taken it in the lobby.
+        if (o.computerSeats[k]) store->FreeSeat(table, k + 1, {});
+      }
       const bool recorded = store->RecordTourGame(table, scores) == StoreStatus::Ok;
       std::printf("belvane-club: table %d finished: %d %d %d %d%s%s\n", table, o.scores[0], o.scores[1],
                   o.scores[2], o.scores[3], o.reportAgrees ? "" : " (seat 1 reported otherwise)",
