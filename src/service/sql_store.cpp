@@ -890,6 +890,19 @@ StoreStatus SqlStore::GetSetting(const std::string& key, std::string& out) {
 
 namespace {
 
+// A row of "SELECT a.nick, t.score, t.kon, t.rating, a.country2, a.city, a.sex".
+TourClient TourClientRow(const QSqlQuery& q) {
+  TourClient c;
+  c.nick = S(q.value(0));
+  c.score = L(q.value(1));
+  c.kon = L(q.value(2));
+  c.rating = L(q.value(3));
+  c.country = S(q.value(4));
+  c.city = S(q.value(5));
+  c.sex = S(q.value(6));
+  return c;
+}
+
 // The tournament rating: the mean game score, rounded half away from zero.
 std::int64_t TourRating(std::int64_t score, std::int64_t kon) {
   return kon <= 0 ? 0 : std::llround(static_cast<double>(score) / static_cast<double>(kon));
@@ -1011,13 +1024,7 @@ StoreStatus SqlStore::TourPlayer(std::string_view nick, TourClient& out) {
       "JOIN accounts a ON a.id = t.account_id WHERE a.nick_key = ?");
   q.addBindValue(Q(NickKey(nick)));
   if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
-  out.nick = S(q.value(0));
-  out.score = L(q.value(1));
-  out.kon = L(q.value(2));
-  out.rating = L(q.value(3));
-  out.country = S(q.value(4));
-  out.city = S(q.value(5));
-  out.sex = S(q.value(6));
+  out = TourClientRow(q);
   q.finish();
   return StoreStatus::Ok;
 }
@@ -1037,17 +1044,7 @@ StoreStatus SqlStore::TourTop(TourKey key, int limit, std::vector<TourClient>& o
   QSqlQuery& q = Prepared(kQueries.at(key));
   q.addBindValue(limit);
   if (!Run(q)) return StoreStatus::Failed;
-  while (q.next()) {
-    TourClient c;
-    c.nick = S(q.value(0));
-    c.score = L(q.value(1));
-    c.kon = L(q.value(2));
-    c.rating = L(q.value(3));
-    c.country = S(q.value(4));
-    c.city = S(q.value(5));
-    c.sex = S(q.value(6));
-    out.push_back(std::move(c));
-  }
+  while (q.next()) out.push_back(TourClientRow(q));
   q.finish();
   return StoreStatus::Ok;
 }
