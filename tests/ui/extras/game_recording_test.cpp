@@ -1,6 +1,7 @@
 // Recording a game at window size 3: what capturing costs the window's thread, the encoding
 // time and file size of a 250-frame game (printed), the file read back, and a recording that
 // is closed while it encodes.
+#include <QFile>
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -135,8 +136,12 @@ TEST_F(GameRecording, AGameOf250FramesIsWrittenAndReadsBack) {
   EXPECT_LT(far, last.width() * last.height() / 100);
 
   const QImage& middle = frames[kMaxGifFrames / 2];
-  if (const QByteArray shots = qgetenv("BELVANE_SHOT_DIR"); !shots.isEmpty())
+  if (const QByteArray shots = qgetenv("BELVANE_SHOT_DIR"); !shots.isEmpty()) {
     middle.save(QString::fromUtf8(shots) + "/gif-frame.png");
+    const QString copy = QString::fromUtf8(shots) + "/recorded-game.gif";
+    QFile::remove(copy);
+    QFile::copy(QString::fromStdString(result.path.string()), copy);
+  }
 }
 
 TEST_F(GameRecording, ClosingDuringEncodingLeavesAWholeFile) {
