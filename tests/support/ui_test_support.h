@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QPoint>
 #include <QPushButton>
 #include <QStringList>
@@ -26,6 +27,7 @@
 #include "app/settings.h"
 #include "club_test_support.h"
 #include "engine/engine.h"
+#include "ui/common/hint_balloon.h"
 #include "ui/common/program_dir.h"
 #include "ui/shell/main_window.h"
 #include "ui/table/dialogs_game.h"
@@ -144,6 +146,14 @@ class GameWindowHarness {
   QStringList messages_;
   bool answer_ = true;
 };
+
+// Rests the pointer on `w` (its tooltip request) and returns the hint balloon then shown.
+inline QWidget* PointAt(QWidget* w) {
+  const QPoint at(w->width() / 2, w->height() / 2);
+  QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+  QCoreApplication::sendEvent(w, &help);
+  return VisibleHintBalloon();
+}
 
 // Clicks the index-th card (from 1) of the window player's hand.
 inline void ClickCard(MainWindow& w, int index) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "net/table_codec.h"
+#include "ui/common/hint_balloon.h"
 #include "ui/common/menu_words.h"
 #include "ui/common/notice_dialog.h"
 
@@ -58,15 +59,13 @@ TFTour4::TFTour4(onlineqt::TourClient& tour, TourAccount account, std::string or
   middle->addWidget(panel_);
 
   auto* grid = new QGridLayout;
-  const QString rules = Word(Msg::TourRules) + QLatin1Char('\n') + Word(Msg::OptShortGame) + QStringLiteral(": ") +
-                        Word(Msg::WordYes);
+  const QString rules = Word(Msg::OptShortGame) + QStringLiteral(": ") + Word(Msg::WordYes);
   for (int t = 1; t <= online::kTourTables; ++t) {
     grid->addWidget(new QLabel(QStringLiteral("\u2116 %1").arg(t), this), t - 1, 0);
     for (int s = 1; s <= 4; ++s) {
       auto* b = new QPushButton(this);
       b->setObjectName(QStringLiteral("ButtonT%1%2").arg(t, 2, 10, QLatin1Char('0')).arg(QChar('a' + s - 1)));
-      b->setToolTip(rules);
-      b->setToolTipDuration(5000);
+      SetHintBalloon(b, Word(Msg::TourRules), rules);
       b->setMinimumWidth(130);
       connect(b, &QPushButton::clicked, this, [this, t, s] { SeatClicked(t, s); });
       seats_[static_cast<std::size_t>((t - 1) * 4 + s - 1)] = b;

@@ -3,6 +3,8 @@
 // tournament ratings, and a lost connection giving the seat back.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "net/table_player.h"
 #include "onlineqt/club_client.h"
 #include "onlineqt/tour_client.h"
+#include "ui/common/hint_balloon.h"
 #include "ui/online/tour_lobby.h"
 
 namespace belvane {
@@ -148,6 +151,14 @@ TEST_F(TourLobby, ASeatTakenLeadsToTheGameAndItsResultInTheRatings) {
   EXPECT_FALSE(lobby->SeatButton(2, 2)->isEnabled());
   EXPECT_TRUE(lobby->PanelText().contains("Ann"));
   EXPECT_TRUE(lobby->ServerAddressField()->isHidden());
+  // Resting on a seat shows the table's rules.
+  const QPoint at(10, 5);
+  QHelpEvent help(QEvent::ToolTip, at, lobby->SeatButton(2, 1)->mapToGlobal(at));
+  QCoreApplication::sendEvent(lobby->SeatButton(2, 1), &help);
+  QWidget* balloon = VisibleHintBalloon();
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_EQ(balloon->property("balloonTitle").toString(), "Rules");
+  EXPECT_EQ(balloon->property("balloonText").toString(), "Game to 8 numbers: Yes");
 
   std::optional<TableHandOver> handed;
   lobby->OnGameStart([&](TableHandOver h) { handed = h; });
