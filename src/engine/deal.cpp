@@ -110,7 +110,11 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
 
   const bool deals = AgainstComputer() || IsLanHost();
   const bool lanClient = st_.LanGame && !IsLanHost();
-  if (deals) {
+  if (deals && presetDeck_) {
+    st_.Deck = presetDeck_->Deck;
+    st_.DeckStrength = presetDeck_->DeckStrength;
+    st_.DeckPoints = presetDeck_->DeckPoints;
+  } else if (deals) {
     lastSeed_ = seedSource_ ? seedSource_() : ClockSeed();
     ShuffleDeck(st_, lastSeed_);
   }
@@ -189,6 +193,15 @@ void TEngine::DealSecondPacket() {
   SetMainButton(Msg::ButtonToBegin, true, true);
   obs_->PlaySound(Sound::WTasoKo, true);
   obs_->PlayTimer(200, false);
+}
+
+bool TEngine::StartDealWithDeck(const TTableState& src, bool continueGame) {
+  if (!AgainstComputer() && !IsLanHost()) return Refuse(Refusal::WrongPhase);
+  if (!DeckIsSound(src.Deck, src.DeckStrength, src.DeckPoints)) return Refuse(Refusal::BadDeck);
+  presetDeck_ = &src;
+  const bool dealt = StartDeal(continueGame, 2);
+  presetDeck_ = nullptr;
+  return dealt;
 }
 
 bool TEngine::ReceiveDeck(const TTableState& src, bool shortGame) {

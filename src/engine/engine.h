@@ -119,6 +119,10 @@ class TEngine {
   bool Tick();
   // The deck of a LAN host, received by a client.
   bool ReceiveDeck(const TTableState& deckSource, bool shortGame);
+  // StartDeal(continueGame, 2) on a copy that deals, with the deck of `deckSource` (Deck,
+  // DeckStrength, DeckPoints) in place of its own shuffle: a copy that follows a game dealt
+  // elsewhere. False (Refused) for an unsound deck or a copy that does not deal.
+  bool StartDealWithDeck(const TTableState& deckSource, bool continueGame);
 
   bool IsIllegal(int slot) const { return IsIllegalFor(st_, 4, slot); }
   bool IsLanHost() const { return st_.LanGame && st_.LanSeat == 1; }
@@ -174,6 +178,7 @@ class TEngine {
   RecordSource* records_ = nullptr;
   std::function<std::uint32_t()> seedSource_;
   bool seat4Computer_ = false;
+  const TTableState* presetDeck_ = nullptr;  // StartDealWithDeck's deck, during that call
   bool deckReceived_ = false;  // LAN client: the first deck of the game has arrived
   MainButtonState main_;
   bool secondVisible_ = false;

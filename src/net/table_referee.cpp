@@ -58,27 +58,22 @@ bool TableMirror::DealOwn(bool continueGame) {
 bool TableMirror::DealReceived(const Deck& deck, bool continueGame) {
   if (!lan::DeckIsSound(deck)) return false;
   if (continueGame && st_.Phase != Phase::NextDeal) return false;
-  if (!DealOwn(continueGame)) return false;
-  // The engine dealt its own shuffle: put the received deck in its place, in the engine's
-  // order, and the first packet into the hands.
+  SetUp();
+  if (!continueGame) summedUp_ = false;
+  // The received deck in the engine's order (six cards per seat, first packet in slots 1..3),
+  // dealt by the engine in place of its own shuffle.
+  TTableState dealt;
   for (int p = 1; p <= 24; ++p) {
     const int packet = p <= 12 ? 0 : 1;
     const int q = p - 12 * packet;
     const int seat = 5 - ((q - 1) / 3 + 1);
     const int slot = (q - 1) % 3 + 1 + 3 * packet;
     const int at = (seat - 1) * 6 + slot;
-    st_.Deck[at] = deck.cards[p];
-    st_.DeckStrength[at] = deck.strengths[p];
-    st_.DeckPoints[at] = deck.points[p];
-    if (slot <= 3) {
-      const int local = Local(seat);
-      st_.HandCards[local][slot] = deck.cards[p];
-      st_.HandStrength[local][slot] = deck.strengths[p];
-      st_.HandPoints[local][slot] = deck.points[p];
-    }
+    dealt.Deck[at] = deck.cards[p];
+    dealt.DeckStrength[at] = deck.strengths[p];
+    dealt.DeckPoints[at] = deck.points[p];
   }
-  for (int local = 1; local <= 4; ++local) SortHand(st_, local);
-  return true;
+  return engine_.StartDealWithDeck(dealt, continueGame);
 }
 
 int TableMirror::Decider() const {

@@ -288,7 +288,6 @@ class ClubServer::Worker final : public QThread {
       if (static_cast<std::size_t>(body.size()) > kMaxBodyBytes) {
         return Send(request, socket, 413, "Payload Too Large", "text/plain");
       }
-      if (role == Role::Tournament) return Send(request, socket, 503, "Tournament closed", "text/plain");
       Caller caller{address, SessionToken(request), QDateTime::currentSecsSinceEpoch()};
       Reply reply = service.Handle(role, std::string_view(body.constData(), static_cast<std::size_t>(body.size())),
                                    caller);

@@ -38,6 +38,38 @@ std::string DateText(std::int64_t seconds) {
   return text;
 }
 
+// A text as a tournament reply value: "X" for none, blanks as "_".
+std::string TourText(std::string_view text) {
+  if (text.empty()) return "X";
+  std::string out = ShieldMarkers(text);
+  for (char& ch : out) {
+    if (ch == ' ') ch = '_';
+  }
+  return out;
+}
+
+// A seat's values: nick, score, games, rating, country, city, sex, address. Another caller's
+// address is not given away: a caller sees only whether a seat is held from its own address.
+std::vector<std::string> SeatValues(const TourClient* who, const std::string& callerAddress) {
+  if (!who) return {"X", "0", "0", "0", "X", "X", "M", "X"};
+  return {TourText(who->nick), std::to_string(who->score), std::to_string(who->kon), std::to_string(who->rating),
+          TourText(who->country), TourText(who->city), TourText(who->sex),
+          who->ip == callerAddress ? who->ip : "X"};
+}
+
+std::optional<TourKey> KeyOf(char variant) {
+  switch (variant) {
+    case 's': return TourKey::Score;
+    case 'r': return TourKey::Rating;
+    case 'k': return TourKey::Games;
+    default: return std::nullopt;
+  }
+}
+
+std::int64_t ValueOf(const TourClient& c, TourKey key) {
+  return key == TourKey::Score ? c.score : key == TourKey::Rating ? c.rating : c.kon;
+}
+
 // Limits of the profile editor's fields, in wire order.
 constexpr std::array<std::size_t, kProfileTexts> kProfileLimits = {20, 20, 50, 20, 50, 50, 50,
                                                                    50, 50, 50, 60, 50, 50, 50};
@@ -78,6 +110,13 @@ Reply ClubService::Handle(const Request& r, const Caller& c) {
     case Operation::ReportLike:
     case Operation::ReportGame: return Report(r);
     case Operation::ReadStats: return ReadStats(r);
+    case Operation::ReadTables: return ReadTables(r, c);
+    case Operation::ReadServerInfo: return ReadServerInfo(r);
+    case Operation::JoinTable: return JoinTable(r, c);
+    case Operation::ReadClient: return ReadClient(r, c);
+    case Operation::ReadTourRating: return ReadTourRating(r);
+    case Operation::ReadTourTop: return ReadTourTop(r);
+    case Operation::ReadTourPlace: return ReadTourPlace(r);
   }
   return Reply{400, "Bad Request", {}};
 }
@@ -409,6 +448,162 @@ Reply ClubService::ReadStats(const Request& r) {
   values.push_back(row.z.empty() ? "-" : row.z);
   std::vector<std::vector<std::string>> entries = {values};
   return Body(ListReply(entries));
+}
+
+std::string ClubService::Setting(const char* key, const std::string& fallback) {
+  std::string value;
+  return store_.GetSetting(key, value) == StoreStatus::Ok ? value : fallback;
+}
+
+Reply ClubService::ReadTables(const Request& r, const Caller& c) {
+  if (TableNumber(r.Value("gid")) != kGameNumber) return Fail();
+  std::vector<TourSeat> seats;
+  if (store_.TourSeats(seats) != StoreStatus::Ok) return Unavailable();
+  const std::string address = Setting(kTourAddressKey, "0.0.0.0");
+  const std::int64_t base = ParseInteger(Setting(kTourBasePortKey, "0")).value_or(0);
+  std::vector<std::vector<std::string>> entries;
+  // The client fills table 10 from the first entry, table 1 from the last.
+  for (int t = kLobbyTables; t >= 1; --t) {
+    std::vector<std::string> values = {std::to_string(t), TourText(address), std::to_string(base + t), "X", "0", "X"};
+    for (int k = 1; k <= 4; ++k) {
+      const TourClient* who = nullptr;
+      for (const TourSeat& s : seats) {
+        if (s.table == t && s.seat == k) who = &s.who;
+      }
+      for (std::string& v : SeatValues(who, c.address)) values.push_back(std::move(v));
+    }
+    entries.push_back(std::move(values));
+  }
+  return Body(ListReply(entries));
+}
+
+Reply ClubService::ReadServerInfo(const Request& r) {
+  if (TableNumber(r.Value("gid")) != kGameNumber) return Fail();
+  std::string status, welcome;
+  StoreStatus s = store_.GetSetting(kTourStatusKey, status);
+  if (s == StoreStatus::Failed) return Unavailable();
+  if (s != StoreStatus::Ok || status != "Y") status = "X";
+  if (store_.GetSetting(kTourWelcomeKey, welcome) == StoreStatus::Failed) return Unavailable();
+  std::vector<std::string> values = {status, TourText(welcome)};
+  return Body(BlockReply(values));
+}
+
+// Take (1), leave (2) or clear (0) a seat. Who sits where is decided here, not by the record
+// the client sends: a seat is taken only by the signed-in player of that nick, with his own
+// tournament values, account data and the address the request came from; seats fill in
+// order; a second seat at a table from one address is refused unless the tables are served
+// on loopback or the player is the organiser; a seat is cleared only by its holder or a
+// player at an earlier seat of that table.
+Reply ClubService::JoinTable(const Request& r, const Caller& c) {
+  const int seat = r.variant - '0';
+  auto table = TableNumber(r.Value("num"));
+  auto action = ParseInteger(r.Value("can"));
+  if (seat < 1 || seat > 4 || !table || *table < 1 || *table > kMaxTourTables || !action) return Fail();
+  if (TableNumber(r.Value("gid")) != kGameNumber) return Fail();
+  std::vector<TourSeat> seats;
+  if (store_.TourSeats(seats) != StoreStatus::Ok) return Unavailable();
+  auto holder = [&](int k) -> const TourClient* {
+    for (const TourSeat& s : seats) {
+      if (s.table == *table && s.seat == k) return &s.who;
+    }
+    return nullptr;
+  };
+  const std::string organiser = Setting(kTourOrganiserKey, "");
+  Account a;
+  bool failed = false;
+  StoreStatus s = StoreStatus::Refused;
+  if (*action == 1) {
+    const std::string nick(r.Value("nick" + std::string(1, r.variant)));
+    if (!SessionOf(c, nick, a, failed)) return failed ? Unavailable() : Fail();
+    if (Setting(kTourStatusKey, "X") != "Y") return Fail();
+    if (holder(seat)) return Body(WordReply("is"));
+    if (seat > 1 && !holder(seat - 1)) return Fail();
+    const bool loopback = Setting(kTourAddressKey, "") == "127.0.0.1";
+    const bool isOrganiser = !organiser.empty() && organiser == a.nick;
+    for (int k = 1; k < seat; ++k) {
+      if (!loopback && !isOrganiser && holder(k) && holder(k)->ip == c.address) return Fail();
+    }
+    TourClient who;
+    s = store_.TourPlayer(a.nick, who);
+    if (s == StoreStatus::Failed) return Unavailable();
+    who.nick = a.nick;
+    who.country = a.country1;
+    who.city = a.city;
+    who.sex = a.sex;
+    who.ip = c.address;
+    s = store_.TakeSeat(*table, seat, who);
+    if (s == StoreStatus::Conflict) return Body(WordReply("is"));
+  } else if (*action == 2 || *action == 0) {
+    const TourClient* held = holder(seat);
+    if (!held) return Ok();  // already free (a leave that freed the later seats too)
+    bool allowed = false;
+    for (int k = 1; k <= seat && !allowed; ++k) {
+      const TourClient* at = holder(k);
+      if (at && (k == seat || *action == 0) && SessionOf(c, at->nick, a, failed)) allowed = true;
+      if (failed) return Unavailable();
+    }
+    if (!allowed) return Fail();
+    s = store_.FreeSeat(*table, seat, {});
+    // Seats fill in order: leaving seat 1 frees seats 2 and 3, leaving seat 2 frees seat 3.
+    if (s == StoreStatus::Ok && *action == 2) {
+      for (int k = seat + 1; k <= 3 && s == StoreStatus::Ok; ++k) s = store_.FreeSeat(*table, k, {});
+    }
+  } else {
+    return Fail();
+  }
+  if (s == StoreStatus::Failed) return Unavailable();
+  return s == StoreStatus::Ok ? Ok() : Fail();
+}
+
+Reply ClubService::ReadClient(const Request& r, const Caller& c) {
+  const int seat = r.variant - '0';
+  auto table = TableNumber(r.Value("num"));
+  if (seat < 1 || seat > 4 || !table || TableNumber(r.Value("gid")) != kGameNumber) return Fail();
+  std::vector<TourSeat> seats;
+  if (store_.TourSeats(seats) != StoreStatus::Ok) return Unavailable();
+  const TourClient* who = nullptr;
+  for (const TourSeat& s : seats) {
+    if (s.table == *table && s.seat == seat) who = &s.who;
+  }
+  std::vector<std::string> values = SeatValues(who, c.address);
+  return Body(BlockReply(values));
+}
+
+Reply ClubService::ReadTourRating(const Request& r) {
+  Account a;
+  StoreStatus s = store_.FindAccount(r.Value("nick"), a);
+  if (s == StoreStatus::Failed) return Unavailable();
+  if (s != StoreStatus::Ok) return Fail();
+  TourClient who;
+  s = store_.TourPlayer(a.nick, who);
+  if (s == StoreStatus::Failed) return Unavailable();
+  std::vector<std::string> values = {std::to_string(who.score), std::to_string(who.kon), std::to_string(who.rating)};
+  return Body(BlockReply(values));
+}
+
+Reply ClubService::ReadTourTop(const Request& r) {
+  auto key = KeyOf(r.variant);
+  if (!key) return Fail();
+  std::vector<TourClient> rows;
+  if (store_.TourTop(*key, kLobbyTables, rows) != StoreStatus::Ok) return Unavailable();
+  std::vector<std::vector<std::string>> entries;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const TourClient& row = rows[i];
+    entries.push_back({std::to_string(i + 1), TourText(row.nick), TourText(row.city), TourText(row.country),
+                       TourText(row.sex), std::to_string(ValueOf(row, *key))});
+  }
+  return Body(ListReply(entries));
+}
+
+Reply ClubService::ReadTourPlace(const Request& r) {
+  auto key = KeyOf(r.variant);
+  if (!key) return Fail();
+  const std::string_view field = *key == TourKey::Score ? "score1" : *key == TourKey::Rating ? "rating1" : "kon1";
+  auto value = ParseInteger(r.Value(field));
+  if (!value) return Fail();
+  std::int64_t place = 0;
+  if (store_.TourPlace(*key, *value, place) != StoreStatus::Ok) return Unavailable();
+  return Body(NumberReply(place));
 }
 
 }  // namespace belvane::service

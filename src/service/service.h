@@ -22,6 +22,15 @@ inline constexpr int kMobileTable = 106;
 inline constexpr int kAccountTable = 306;
 inline constexpr int kChatTable = 100;
 inline constexpr int kGameNumber = 6;
+// The tournament: tables shown in the lobby, and the largest table number a table server runs.
+inline constexpr int kLobbyTables = 10;
+inline constexpr int kMaxTourTables = 1000;
+// Settings of the tournament in the club's storage, written by the table server when it starts.
+inline constexpr const char* kTourStatusKey = "tour-status";        // "Y" while the tables run
+inline constexpr const char* kTourWelcomeKey = "tour-welcome";      // the lobby's welcome line
+inline constexpr const char* kTourAddressKey = "tour-address";      // the game server's address
+inline constexpr const char* kTourBasePortKey = "tour-base-port";   // table t on base port + t
+inline constexpr const char* kTourOrganiserKey = "tour-organiser";  // exempt from the same-address rule
 
 struct Caller {
   std::string address;
@@ -63,6 +72,14 @@ class ClubService {
   Reply Submit(const Request& r, const Caller& c);
   Reply Report(const Request& r);
   Reply ReadStats(const Request& r);
+  Reply ReadTables(const Request& r, const Caller& c);
+  Reply ReadServerInfo(const Request& r);
+  Reply JoinTable(const Request& r, const Caller& c);
+  Reply ReadClient(const Request& r, const Caller& c);
+  Reply ReadTourRating(const Request& r);
+  Reply ReadTourTop(const Request& r);
+  Reply ReadTourPlace(const Request& r);
+  std::string Setting(const char* key, const std::string& fallback);
 
   // The signed-in account of the caller when it is `nick`'s; nothing otherwise.
   bool SessionOf(const Caller& c, std::string_view nick, Account& account, bool& failed);

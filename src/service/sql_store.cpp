@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -77,6 +78,16 @@ const char* const kMigrations[] = {
          updated BIGINT NOT NULL);
        CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
        INSERT INTO settings (key, value) VALUES ('chat-lock', '')
+    )",
+    R"(CREATE TABLE tour_seats (tbl INTEGER NOT NULL, seat INTEGER NOT NULL, nick TEXT NOT NULL,
+         nick_key TEXT NOT NULL UNIQUE, score BIGINT NOT NULL, kon BIGINT NOT NULL, rating BIGINT NOT NULL,
+         country TEXT NOT NULL, city TEXT NOT NULL, sex TEXT NOT NULL, ip TEXT NOT NULL,
+         PRIMARY KEY (tbl, seat));
+       CREATE TABLE tour_players (account_id BIGINT PRIMARY KEY REFERENCES accounts(id),
+         score BIGINT NOT NULL, kon BIGINT NOT NULL, rating BIGINT NOT NULL);
+       CREATE INDEX tour_players_score ON tour_players (score DESC);
+       CREATE INDEX tour_players_rating ON tour_players (rating DESC);
+       CREATE INDEX tour_players_kon ON tour_players (kon DESC)
     )",
 };
 
@@ -873,6 +884,180 @@ StoreStatus SqlStore::GetSetting(const std::string& key, std::string& out) {
   q.addBindValue(Q(key));
   if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
   out = S(q.value(0));
+  q.finish();
+  return StoreStatus::Ok;
+}
+
+namespace {
+
+// A row of "SELECT a.nick, t.score, t.kon, t.rating, a.country2, a.city, a.sex".
+TourClient TourClientRow(const QSqlQuery& q) {
+  TourClient c;
+  c.nick = S(q.value(0));
+  c.score = L(q.value(1));
+  c.kon = L(q.value(2));
+  c.rating = L(q.value(3));
+  c.country = S(q.value(4));
+  c.city = S(q.value(5));
+  c.sex = S(q.value(6));
+  return c;
+}
+
+// The tournament rating: the mean game score, rounded half away from zero.
+std::int64_t TourRating(std::int64_t score, std::int64_t kon) {
+  return kon <= 0 ? 0 : std::llround(static_cast<double>(score) / static_cast<double>(kon));
+}
+
+}  // namespace
+
+StoreStatus SqlStore::TourSeats(std::vector<TourSeat>& out) {
+  out.clear();
+  QSqlQuery& q = Prepared(
+      "SELECT tbl, seat, nick, score, kon, rating, country, city, sex, ip FROM tour_seats ORDER BY tbl, seat");
+  if (!Run(q)) return StoreStatus::Failed;
+  while (q.next()) {
+    TourSeat t;
+    t.table = q.value(0).toInt();
+    t.seat = q.value(1).toInt();
+    t.who.nick = S(q.value(2));
+    t.who.score = L(q.value(3));
+    t.who.kon = L(q.value(4));
+    t.who.rating = L(q.value(5));
+    t.who.country = S(q.value(6));
+    t.who.city = S(q.value(7));
+    t.who.sex = S(q.value(8));
+    t.who.ip = S(q.value(9));
+    out.push_back(std::move(t));
+  }
+  q.finish();
+  return StoreStatus::Ok;
+}
+
+StoreStatus SqlStore::TakeSeat(int table, int seat, const TourClient& who) {
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared(
+        "INSERT INTO tour_seats (tbl, seat, nick, nick_key, score, kon, rating, country, city, sex, ip) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+    q.addBindValue(table);
+    q.addBindValue(seat);
+    q.addBindValue(Q(who.nick));
+    q.addBindValue(Q(NickKey(who.nick)));
+    q.addBindValue(qlonglong(who.score));
+    q.addBindValue(qlonglong(who.kon));
+    q.addBindValue(qlonglong(who.rating));
+    q.addBindValue(Q(who.country));
+    q.addBindValue(Q(who.city));
+    q.addBindValue(Q(who.sex));
+    q.addBindValue(Q(who.ip));
+    if (!Run(q)) return StoreStatus::Failed;
+    return q.numRowsAffected() == 1 ? StoreStatus::Ok : StoreStatus::Conflict;
+  });
+}
+
+StoreStatus SqlStore::FreeSeat(int table, int seat, std::string_view nick) {
+  return InTransaction([&] {
+    QSqlQuery& who = Prepared("SELECT nick_key FROM tour_seats WHERE tbl = ? AND seat = ?");
+    who.addBindValue(table);
+    who.addBindValue(seat);
+    StoreStatus found = FirstRow(who);
+    if (found == StoreStatus::NotFound) return StoreStatus::Ok;
+    if (found != StoreStatus::Ok) return found;
+    const std::string holder = S(who.value(0));
+    who.finish();
+    if (!nick.empty() && holder != NickKey(nick)) return StoreStatus::Refused;
+    QSqlQuery& q = Prepared("DELETE FROM tour_seats WHERE tbl = ? AND seat = ?");
+    q.addBindValue(table);
+    q.addBindValue(seat);
+    return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  });
+}
+
+StoreStatus SqlStore::FreeTable(int table) {
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared("DELETE FROM tour_seats WHERE tbl = ? OR ? = 0");
+    q.addBindValue(table);
+    q.addBindValue(table);
+    return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  });
+}
+
+StoreStatus SqlStore::RecordTourGame(int table, const std::array<std::int64_t, 4>& scores) {
+  return InTransaction([&] {
+    QSqlQuery& seated = Prepared(
+        "SELECT s.seat, a.id FROM tour_seats s JOIN accounts a ON a.nick_key = s.nick_key WHERE s.tbl = ?");
+    seated.addBindValue(table);
+    if (!Run(seated)) return StoreStatus::Failed;
+    std::vector<std::pair<int, qlonglong>> players;
+    while (seated.next()) players.emplace_back(seated.value(0).toInt(), L(seated.value(1)));
+    seated.finish();
+    for (const auto& [seat, account] : players) {
+      if (seat < 1 || seat > 4) continue;
+      QSqlQuery& read = Prepared("SELECT score, kon FROM tour_players WHERE account_id = ?");
+      read.addBindValue(account);
+      StoreStatus found = FirstRow(read);
+      if (found == StoreStatus::Failed) return found;
+      std::int64_t score = 0, kon = 0;
+      if (found == StoreStatus::Ok) {
+        score = L(read.value(0));
+        kon = L(read.value(1));
+        read.finish();
+      }
+      score += scores[static_cast<std::size_t>(seat - 1)];
+      kon += 1;
+      QSqlQuery& write = Prepared(
+          "INSERT INTO tour_players (account_id, score, kon, rating) VALUES (?, ?, ?, ?) "
+          "ON CONFLICT (account_id) DO UPDATE SET score = excluded.score, kon = excluded.kon, "
+          "rating = excluded.rating");
+      write.addBindValue(account);
+      write.addBindValue(qlonglong(score));
+      write.addBindValue(qlonglong(kon));
+      write.addBindValue(qlonglong(TourRating(score, kon)));
+      if (!Run(write)) return StoreStatus::Failed;
+    }
+    return StoreStatus::Ok;
+  });
+}
+
+StoreStatus SqlStore::TourPlayer(std::string_view nick, TourClient& out) {
+  QSqlQuery& q = Prepared(
+      "SELECT a.nick, t.score, t.kon, t.rating, a.country2, a.city, a.sex FROM tour_players t "
+      "JOIN accounts a ON a.id = t.account_id WHERE a.nick_key = ?");
+  q.addBindValue(Q(NickKey(nick)));
+  if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
+  out = TourClientRow(q);
+  q.finish();
+  return StoreStatus::Ok;
+}
+
+StoreStatus SqlStore::TourTop(TourKey key, int limit, std::vector<TourClient>& out) {
+  out.clear();
+  static const std::map<TourKey, const char*> kQueries = {
+      {TourKey::Score,
+       "SELECT a.nick, t.score, t.kon, t.rating, a.country2, a.city, a.sex FROM tour_players t "
+       "JOIN accounts a ON a.id = t.account_id ORDER BY t.score DESC, t.account_id LIMIT ?"},
+      {TourKey::Rating,
+       "SELECT a.nick, t.score, t.kon, t.rating, a.country2, a.city, a.sex FROM tour_players t "
+       "JOIN accounts a ON a.id = t.account_id ORDER BY t.rating DESC, t.account_id LIMIT ?"},
+      {TourKey::Games,
+       "SELECT a.nick, t.score, t.kon, t.rating, a.country2, a.city, a.sex FROM tour_players t "
+       "JOIN accounts a ON a.id = t.account_id ORDER BY t.kon DESC, t.account_id LIMIT ?"}};
+  QSqlQuery& q = Prepared(kQueries.at(key));
+  q.addBindValue(limit);
+  if (!Run(q)) return StoreStatus::Failed;
+  while (q.next()) out.push_back(TourClientRow(q));
+  q.finish();
+  return StoreStatus::Ok;
+}
+
+StoreStatus SqlStore::TourPlace(TourKey key, std::int64_t value, std::int64_t& out) {
+  static const std::map<TourKey, const char*> kQueries = {
+      {TourKey::Score, "SELECT COUNT(*) FROM tour_players WHERE score > ?"},
+      {TourKey::Rating, "SELECT COUNT(*) FROM tour_players WHERE rating > ?"},
+      {TourKey::Games, "SELECT COUNT(*) FROM tour_players WHERE kon > ?"}};
+  QSqlQuery& q = Prepared(kQueries.at(key));
+  q.addBindValue(qlonglong(value));
+  if (StoreStatus found = FirstRow(q); found != StoreStatus::Ok) return found;
+  out = L(q.value(0)) + 1;
   q.finish();
   return StoreStatus::Ok;
 }

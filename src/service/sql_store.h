@@ -60,6 +60,14 @@ class SqlStore final : public ClubStore {
                        const std::array<std::int64_t, 12>& games) override;
   StoreStatus AddLike(int gid, std::string_view nick) override;
   StoreStatus ReadStats(int gid, StatsRow& out) override;
+  StoreStatus TourSeats(std::vector<TourSeat>& out) override;
+  StoreStatus TakeSeat(int table, int seat, const TourClient& who) override;
+  StoreStatus FreeSeat(int table, int seat, std::string_view nick) override;
+  StoreStatus FreeTable(int table) override;
+  StoreStatus RecordTourGame(int table, const std::array<std::int64_t, 4>& scores) override;
+  StoreStatus TourPlayer(std::string_view nick, TourClient& out) override;
+  StoreStatus TourTop(TourKey key, int limit, std::vector<TourClient>& out) override;
+  StoreStatus TourPlace(TourKey key, std::int64_t value, std::int64_t& out) override;
   StoreStatus PostNews(const std::string& title, const std::string& body, std::int64_t& issue) override;
   StoreStatus LatestNews(int limit, std::vector<NewsItem>& out) override;
   StoreStatus PutFile(const std::string& path, const std::string& contentType, const std::string& bytes) override;

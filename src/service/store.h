@@ -59,6 +59,20 @@ struct StoredFile {
   std::string bytes;
 };
 
+// A player as the tournament knows him: a seat's occupant, or a row of the tournament ratings.
+struct TourClient {
+  std::string nick, country, city, sex, ip;
+  std::int64_t score = 0, kon = 0, rating = 0;
+};
+
+struct TourSeat {
+  int table = 0, seat = 0;
+  TourClient who;
+};
+
+// The key of a tournament top ten or place: score, rating or games.
+enum class TourKey { Score, Rating, Games };
+
 class ClubStore {
  public:
   virtual ~ClubStore() = default;
@@ -111,6 +125,25 @@ class ClubStore {
                                const std::array<std::int64_t, 12>& games) = 0;
   virtual StoreStatus AddLike(int gid, std::string_view nick) = 0;
   virtual StoreStatus ReadStats(int gid, StatsRow& out) = 0;
+
+  // The tournament: who sits at which seat of the game tables, and every player's tournament
+  // score, games and rating (the rating is the mean game score, rounded).
+  virtual StoreStatus TourSeats(std::vector<TourSeat>& out) = 0;  // the taken seats
+  // Conflict when the seat is taken or the player already sits at a table.
+  virtual StoreStatus TakeSeat(int table, int seat, const TourClient& who) = 0;
+  // Frees a seat; with a nick only when that player holds it (Refused otherwise). A free seat is Ok.
+  virtual StoreStatus FreeSeat(int table, int seat, std::string_view nick) = 0;
+  // Frees every seat of a table (table 0: of every table).
+  virtual StoreStatus FreeTable(int table) = 0;
+  // The players seated at the table when its game finished each get their seat's game score
+  // (absolute seats 1..4) and one more game, in one step.
+  virtual StoreStatus RecordTourGame(int table, const std::array<std::int64_t, 4>& scores) = 0;
+  // NotFound for a player without a tournament game.
+  virtual StoreStatus TourPlayer(std::string_view nick, TourClient& out) = 0;
+  // Best first; nick, city, country (the account's flag code), sex and the three values.
+  virtual StoreStatus TourTop(TourKey key, int limit, std::vector<TourClient>& out) = 0;
+  // 1 + the players with a higher value.
+  virtual StoreStatus TourPlace(TourKey key, std::int64_t value, std::int64_t& out) = 0;
 
   // News, files (packages, songs, station list), avatars and settings.
   virtual StoreStatus PostNews(const std::string& title, const std::string& body, std::int64_t& issue) = 0;

@@ -33,6 +33,24 @@ constexpr std::array<Names, 3> kReportStart = {"gid", "stat1", "stat2"};
 constexpr std::array<Names, 3> kReportLike = {"gid", "stat3", "stat4"};
 constexpr std::array<Names, 13> kReportGame = {"gid", "R1", "R2", "R3", "R4", "R5", "R6",
                                                "R7", "R8", "R9", "R10", "R11", "R12"};
+// The tournament's field names carry the game number 6, and the seat digit or top-ten key.
+constexpr std::array<Names, 12> kJoin1 = {"client4on1", "gid", "num", "can", "nick1", "score1", "kon1", "rating1", "country1", "city1", "sex1", "ip1"};
+constexpr std::array<Names, 12> kJoin2 = {"client4on2", "gid", "num", "can", "nick2", "score2", "kon2", "rating2", "country2", "city2", "sex2", "ip2"};
+constexpr std::array<Names, 12> kJoin3 = {"client4on3", "gid", "num", "can", "nick3", "score3", "kon3", "rating3", "country3", "city3", "sex3", "ip3"};
+constexpr std::array<Names, 12> kJoin4 = {"client4on4", "gid", "num", "can", "nick4", "score4", "kon4", "rating4", "country4", "city4", "sex4", "ip4"};
+constexpr std::array<Names, 3> kClient1 = {"readclient1", "gid", "num"};
+constexpr std::array<Names, 3> kClient2 = {"readclient2", "gid", "num"};
+constexpr std::array<Names, 3> kClient3 = {"readclient3", "gid", "num"};
+constexpr std::array<Names, 3> kClient4 = {"readclient4", "gid", "num"};
+constexpr std::array<Names, 2> kTables = {"readtable410", "gid"};
+constexpr std::array<Names, 2> kServerInfo = {"serverinforead", "gid"};
+constexpr std::array<Names, 2> kTourRating = {"readrating6", "nick"};
+constexpr std::array<Names, 2> kTops = {"top10s6", "nick"};
+constexpr std::array<Names, 2> kPlaces = {"places6", "score1"};
+constexpr std::array<Names, 2> kTopr = {"top10r6", "nick"};
+constexpr std::array<Names, 2> kPlacer = {"placer6", "rating1"};
+constexpr std::array<Names, 2> kTopk = {"top10k6", "nick"};
+constexpr std::array<Names, 2> kPlacek = {"placek6", "kon1"};
 
 constexpr auto A = BodyStyle::Encoded;
 constexpr auto B = BodyStyle::Raw;
@@ -63,6 +81,25 @@ const std::array<OperationSpec, 4> kStatisticsOps = {{
     {Operation::ReportStart, Role::Statistics, B, kReportStart, false},
     {Operation::ReportLike, Role::Statistics, B, kReportLike, false},
     {Operation::ReadStats, Role::Statistics, A, kGid, false},
+}};
+const std::array<OperationSpec, 17> kTournamentOps = {{
+    {Operation::JoinTable, Role::Tournament, B, kJoin1, false, '1'},
+    {Operation::JoinTable, Role::Tournament, B, kJoin2, false, '2'},
+    {Operation::JoinTable, Role::Tournament, B, kJoin3, false, '3'},
+    {Operation::JoinTable, Role::Tournament, B, kJoin4, false, '4'},
+    {Operation::ReadTourRating, Role::Tournament, B, kTourRating, false},
+    {Operation::ReadTourPlace, Role::Tournament, B, kPlaces, false, 's'},
+    {Operation::ReadTourPlace, Role::Tournament, B, kPlacer, false, 'r'},
+    {Operation::ReadTourPlace, Role::Tournament, B, kPlacek, false, 'k'},
+    {Operation::ReadClient, Role::Tournament, A, kClient1, false, '1'},
+    {Operation::ReadClient, Role::Tournament, A, kClient2, false, '2'},
+    {Operation::ReadClient, Role::Tournament, A, kClient3, false, '3'},
+    {Operation::ReadClient, Role::Tournament, A, kClient4, false, '4'},
+    {Operation::ReadTables, Role::Tournament, A, kTables, false},
+    {Operation::ReadServerInfo, Role::Tournament, A, kServerInfo, false},
+    {Operation::ReadTourTop, Role::Tournament, A, kTops, false, 's'},
+    {Operation::ReadTourTop, Role::Tournament, A, kTopr, false, 'r'},
+    {Operation::ReadTourTop, Role::Tournament, A, kTopk, false, 'k'},
 }};
 
 int HexDigit(char c) {
@@ -147,31 +184,32 @@ std::span<const OperationSpec> OperationsOf(Role role) {
     case Role::Account: return kAccountOps;
     case Role::Records: return kRecordsOps;
     case Role::Statistics: return kStatisticsOps;
-    case Role::Tournament: break;
+    case Role::Tournament: return kTournamentOps;
   }
   return {};
 }
 
-const OperationSpec& SpecOf(Operation operation) {
-  for (Role role : {Role::Account, Role::Records, Role::Statistics}) {
+const OperationSpec& SpecOf(Operation operation, char variant) {
+  for (Role role : {Role::Account, Role::Records, Role::Statistics, Role::Tournament}) {
     for (const OperationSpec& spec : OperationsOf(role)) {
-      if (spec.operation == operation) return spec;
+      if (spec.operation == operation && (variant == 0 || spec.variant == variant)) return spec;
     }
   }
   return kAccountOps[0];  // unreachable: every operation has a spec
 }
 
 std::string_view OperationName(Operation operation) {
-  static constexpr std::array<std::string_view, 19> kNames = {
+  static constexpr std::array<std::string_view, 26> kNames = {
       "RegisterAccount", "Login", "ReadRatingTop", "ReadPlace", "ReadMemberCount", "ReadBalance",
       "AddToBalance", "ReadProfile", "SaveProfile", "ReadGameStats", "SaveGameStats",
       "ReadRecordCount", "ReadTopTen", "ReadTopTenFor", "SubmitResult",
-      "ReportStart", "ReportLike", "ReportGame", "ReadStats"};
+      "ReportStart", "ReportLike", "ReportGame", "ReadStats",
+      "ReadTables", "ReadServerInfo", "JoinTable", "ReadClient", "ReadTourRating", "ReadTourTop", "ReadTourPlace"};
   return kNames[static_cast<std::size_t>(operation)];
 }
 
 std::string_view Request::Value(std::string_view field) const {
-  const OperationSpec& spec = SpecOf(operation);
+  const OperationSpec& spec = SpecOf(operation, variant);
   for (std::size_t i = 0; i < spec.fields.size() && i < values.size(); ++i) {
     if (spec.fields[i] == field) return values[i];
   }
@@ -182,7 +220,7 @@ ParseResult ParseRequest(Role role, std::string_view body) {
   if (body.size() > kMaxBodyBytes) return {std::nullopt, "body too large"};
   for (const OperationSpec& spec : OperationsOf(role)) {
     auto values = spec.style == BodyStyle::Encoded ? ParseEncoded(spec, body) : ParseRaw(spec, body);
-    if (values) return {Request{spec.operation, std::move(*values)}, {}};
+    if (values) return {Request{spec.operation, std::move(*values), spec.variant}, {}};
   }
   return {std::nullopt, "no operation of this service has these fields"};
 }

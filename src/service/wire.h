@@ -39,6 +39,9 @@ enum class Operation {
   ReadProfile, SaveProfile, ReadGameStats, SaveGameStats,
   ReadRecordCount, ReadTopTen, ReadTopTenFor, SubmitResult,
   ReportStart, ReportLike, ReportGame, ReadStats,
+  // The tournament service. Seat digits and top-ten keys travel inside field names, so these
+  // operations have one spec per seat (1..4) or key ('s', 'r', 'k'), told apart by `variant`.
+  ReadTables, ReadServerInfo, JoinTable, ReadClient, ReadTourRating, ReadTourTop, ReadTourPlace,
 };
 
 struct OperationSpec {
@@ -47,16 +50,19 @@ struct OperationSpec {
   BodyStyle style;
   std::span<const std::string_view> fields;
   bool closingStar;  // the raw body ends with a literal "*"
+  char variant = 0;  // the seat digit or top-ten key in the field names; 0 for the others
 };
 
 // The operations of a role, in the order they are tried.
 std::span<const OperationSpec> OperationsOf(Role role);
-const OperationSpec& SpecOf(Operation operation);
+// The spec of an operation; for a tournament operation the one of that seat digit or key.
+const OperationSpec& SpecOf(Operation operation, char variant = 0);
 std::string_view OperationName(Operation operation);
 
 struct Request {
   Operation operation{};
   std::vector<std::string> values;  // one per field of the operation, in field order
+  char variant = 0;                 // as the matched spec's
 
   // The value of the named field; empty for a name the operation does not have.
   std::string_view Value(std::string_view field) const;

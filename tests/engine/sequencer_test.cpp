@@ -324,6 +324,38 @@ TEST(LanStart, ABadDeckIsRefusedAndChangesNothing) {
   EXPECT_FALSE(ge.ReceiveDeck(deck, true));  // not between deals
 }
 
+TEST(LanStart, AHostDealsAGivenDeckAsItsOwnShuffle) {
+  TTableState dealer, follower;
+  TEngine de(dealer), fe(follower);
+  for (TTableState* st : {&dealer, &follower}) {
+    st->GameMode = GameModeOf(6);
+    st->LanGame = true;
+    st->LanSeat = 1;
+    st->LanExtraHumans = 2;
+  }
+  de.SetSeedSource([] { return 7u; });
+  ASSERT_TRUE(de.StartDeal(false, 2));
+  TTableState deck;
+  deck.Deck = dealer.Deck;
+  deck.DeckStrength = dealer.DeckStrength;
+  deck.DeckPoints = dealer.DeckPoints;
+  deck.Deck[4] = deck.Deck[5];  // a card twice
+  EXPECT_FALSE(fe.StartDealWithDeck(deck, false));
+  EXPECT_EQ(follower.DealNumber, 0);
+  deck.Deck = dealer.Deck;
+  ASSERT_TRUE(fe.StartDealWithDeck(deck, false));
+  EXPECT_EQ(follower.HandCards, dealer.HandCards);
+  EXPECT_EQ(follower.Phase, dealer.Phase);
+  EXPECT_EQ(follower.DealStarter, dealer.DealStarter);
+
+  TTableState guest;  // a copy that does not deal takes decks through ReceiveDeck only
+  TEngine ge(guest);
+  guest.GameMode = GameModeOf(6);
+  guest.LanGame = true;
+  guest.LanSeat = 2;
+  EXPECT_FALSE(ge.StartDealWithDeck(deck, false));
+}
+
 }  // namespace
 }  // namespace belvane
 

@@ -16,7 +16,9 @@
 #include <random>
 #include <thread>
 
+#include "online/tournament.h"
 #include "service/http_server.h"
+#include "service/service.h"
 #include "service/rules.h"
 #include "service/sql_store.h"
 #include "web_client.h"
@@ -521,7 +523,7 @@ TEST_P(Club, MalformedRequestsAreRefusedAsFailedExchanges) {
   EXPECT_EQ(client.Post("/records", "gid=6&nick=a").status, 400);
   EXPECT_EQ(client.Post("/account", std::string(20000, 'a')).status, 413);
   EXPECT_EQ(client.Get("/account").status, 405);
-  EXPECT_EQ(client.Post("/tournament", "gid=6").status, 503);
+  EXPECT_EQ(client.Post("/tournament", "gid=6").status, 400);
   EXPECT_TRUE(client.ReadMemberCount());  // and the service still answers
 }
 
@@ -566,6 +568,109 @@ TEST_P(Club, KilledServerKeepsAcknowledgedWrites) {
   EXPECT_GE(*count, acknowledged.load());
   again.terminate();
   again.waitForFinished();
+}
+
+// The tournament's lobby operations, posted as the game's client builds them.
+TEST_P(Club, TournamentSeatsFollowTheRulesAndGamesEnterTheRatings) {
+  auto post = [](WebClient& client, const online::Request& r) { return client.Post("/tournament", r.Body()); };
+  WebClient ann = Client(), bob = Client(), stranger = Client();
+  Member(ann, "Ann");
+  Member(bob, "Bob", "Tomsk");
+
+  auto info = online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->status, 'X');  // no tables running
+  online::TZelClient annRecord{"Ann", "Russia", "Omsk", 999, 99, 99, 'M', "6.6.6.6"};
+  EXPECT_EQ(online::ReadJoinTableReply(post(ann, online::JoinTableRequest(1, 1, online::SeatAction::Take, annRecord)).body), online::kJoinFailed);
+
+  {
+    auto store = Store();
+    ASSERT_EQ(store->SetSetting(kTourStatusKey, "Y"), StoreStatus::Ok);
+    ASSERT_EQ(store->SetSetting(kTourAddressKey, "10.0.0.9"), StoreStatus::Ok);
+    ASSERT_EQ(store->SetSetting(kTourBasePortKey, "25700"), StoreStatus::Ok);
+    ASSERT_EQ(store->SetSetting(kTourWelcomeKey, "Good luck at the tables"), StoreStatus::Ok);
+  }
+  info = online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->status, 'Y');
+  EXPECT_EQ(info->welcome, "Good luck at the tables");
+
+  online::TZelClient bobRecord{"Bob", "Russia", "Tomsk", 0, 0, 0, 'M', "X"};
+  // Seats fill in order; a seat is taken only by its own signed-in player.
+  EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 2, online::SeatAction::Take, bobRecord)).body), online::kJoinFailed);
+  EXPECT_EQ(online::ReadJoinTableReply(post(stranger, online::JoinTableRequest(1, 1, online::SeatAction::Take, annRecord)).body), online::kJoinFailed);
+  EXPECT_EQ(online::ReadJoinTableReply(post(ann, online::JoinTableRequest(1, 1, online::SeatAction::Take, annRecord)).body), online::kJoined);
+  EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 1, online::SeatAction::Take, bobRecord)).body), online::kSeatTaken);
+  // Both players call from one address and the game server is not on loopback.
+  EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 2, online::SeatAction::Take, bobRecord)).body), online::kJoinFailed);
+  Store()->SetSetting(kTourOrganiserKey, "Bob");
+  EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 2, online::SeatAction::Take, bobRecord)).body), online::kJoined);
+
+  online::TourTables tables;
+  ASSERT_TRUE(online::ReadTablesReply(post(stranger, online::ReadTablesRequest()).body, tables));
+  EXPECT_EQ(tables[0].IP, "10.0.0.9");
+  EXPECT_EQ(tables[0].Port, 25701);
+  EXPECT_EQ(tables[9].Port, 25710);
+  // The service's values, not the ones the client sent; the caller sees its own address only.
+  EXPECT_EQ(tables[0].Seats[0].Nick, "Ann");
+  EXPECT_EQ(tables[0].Seats[0].Score, 0);
+  EXPECT_EQ(tables[0].Seats[0].City, "Omsk");
+  EXPECT_EQ(tables[0].Seats[0].IP, "127.0.0.1");
+  EXPECT_EQ(tables[0].Seats[1].Nick, "Bob");
+  EXPECT_TRUE(tables[0].Seats[2].Free());
+  auto client = online::ReadClientReply(post(ann, online::ReadClientRequest(1, 2)).body);
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client->Nick, "Bob");
+
+  // Only a seat's holder or a player at an earlier seat clears it; a free seat clears at once.
+  EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 1, online::SeatAction::Clear, online::VacantClient('M'))).body),
+            online::kJoinFailed);
+  EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 3, online::SeatAction::Clear, online::VacantClient('M'))).body),
+            online::kJoined);
+  EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 1, online::SeatAction::Leave, online::VacantClient('X'))).body),
+            online::kJoinFailed);
+  // Leaving seat 1 frees seats 2 and 3 too.
+  EXPECT_EQ(online::ReadJoinTableReply(post(ann, online::JoinTableRequest(1, 1, online::SeatAction::Leave, online::VacantClient('X'))).body),
+            online::kJoined);
+  ASSERT_TRUE(online::ReadTablesReply(post(stranger, online::ReadTablesRequest()).body, tables));
+  EXPECT_TRUE(tables[0].Seats[0].Free());
+  EXPECT_TRUE(tables[0].Seats[1].Free());
+
+  // A finished game enters the players seated at its table.
+  WebClient cid = Client(), dan = Client();
+  Member(cid, "Cid");
+  Member(dan, "Dan");
+  {
+    auto store = Store();
+    int seat = 1;
+    for (const char* nick : {"Ann", "Bob", "Cid", "Dan"}) {
+      TourClient who;
+      who.nick = nick;
+      ASSERT_EQ(store->TakeSeat(3, seat++, who), StoreStatus::Ok);
+    }
+    ASSERT_EQ(store->RecordTourGame(3, {12, 12, -12, -12}), StoreStatus::Ok);
+    ASSERT_EQ(store->RecordTourGame(3, {3, 3, -3, -3}), StoreStatus::Ok);
+    ASSERT_EQ(store->FreeTable(3), StoreStatus::Ok);
+  }
+  auto rating = online::ReadTourRatingReply(post(stranger, online::ReadTourRatingRequest("ann")).body);
+  ASSERT_TRUE(rating);
+  EXPECT_EQ(rating->Score, 15);
+  EXPECT_EQ(rating->Kon, 2);
+  EXPECT_EQ(rating->Rating, 8);  // 7.5 rounded
+  rating = online::ReadTourRatingReply(post(stranger, online::ReadTourRatingRequest("Dan")).body);
+  ASSERT_TRUE(rating);
+  EXPECT_EQ(rating->Score, -15);
+  EXPECT_FALSE(online::ReadTourRatingReply(post(stranger, online::ReadTourRatingRequest("Nobody")).body));
+
+  std::array<online::TourTopRow, 10> top;
+  ASSERT_TRUE(online::ReadTourTopReply(post(stranger, online::ReadTourTopRequest(online::TourKey::Score)).body, top));
+  EXPECT_EQ(top[0].Value, 15);
+  EXPECT_EQ(top[3].Value, -15);
+  EXPECT_EQ(top[3].Place, 4);
+  EXPECT_EQ(top[2].Country, "1-001");
+  EXPECT_TRUE(top[4].Empty());
+  EXPECT_EQ(online::ReadNumberReply(post(stranger, online::ReadTourPlaceRequest(online::TourKey::Score, -15)).body), 3);
+  EXPECT_EQ(online::ReadNumberReply(post(stranger, online::ReadTourPlaceRequest(online::TourKey::Games, 2)).body), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Club, ::testing::Values("sqlite", "postgresql"),

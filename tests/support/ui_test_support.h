@@ -10,21 +10,25 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/club_file.h"
 #include "app/file_io.h"
+#include "app/settings.h"
 #include "club_test_support.h"
 #include "engine/engine.h"
 #include "ui/common/hint_balloon.h"
+#include "ui/common/program_dir.h"
 #include "ui/shell/main_window.h"
 #include "ui/table/dialogs_game.h"
 #include "ui/table/presentation_queue.h"
@@ -69,6 +73,79 @@ inline bool DriveUntil(const std::function<bool()>& done, const std::function<vo
   }
   return done();
 }
+
+// Drives a window's game: calls step() until done() holds or limitMs pass, and lets the events
+// run before every look at done(), so that every state they leave is seen before the next step.
+inline bool DriveGame(const std::function<bool()>& done, const std::function<void()>& step, int limitMs) {
+  return DriveUntil(
+      [&] {
+        QCoreApplication::processEvents();
+        return done();
+      },
+      step, limitMs);
+}
+
+// What a game window starts from: the club of records, the settings that matter to a game.
+struct GameWindowSetup {
+  std::vector<ClubRecord> club;
+  bool quickPlay = false;
+  bool sound = false;
+  int windowSize = 1;
+};
+
+// A main window on a temporary program folder, on the menu, with instant card flights and a
+// fast deal tick; its questions get `answer`, and questions and messages are kept.
+class GameWindowHarness {
+ public:
+  void MakeWindow(const GameWindowSetup& setup) {
+    ASSERT_TRUE(tmp_.isValid());
+    dir_ = std::filesystem::path(tmp_.path().toStdString());
+    WriteClub(dir_ / "Belvane.clb", setup.club);
+    WriteClub(dir_ / "Belvane.net", {Rec("Lan", 0.0, 1, 0)});
+    Settings s;
+    s.MusicOn = false;
+    s.SoundOn = setup.sound;
+    s.GameSpeed = 6;
+    s.QuickPlay = setup.quickPlay;
+    s.WindowSize = static_cast<std::uint8_t>(setup.windowSize);
+    ASSERT_TRUE(ReplaceFile(dir_ / "Belvane.ini", FormatSettings(s)));
+    SetProgramDir(tmp_.path() + QLatin1Char('/'));
+    w_ = std::make_unique<MainWindow>(dir_);
+    w_->SetQuestionHandler([this](const QString& q) {
+      questions_ << q;
+      return answer_;
+    });
+    w_->SetMessageHandler([this](const QString& m) { messages_ << m; });
+    ASSERT_TRUE(w_->Initialize());
+    w_->LeaveStartScreen();
+    w_->Queue().SetInstant(true);
+    w_->SetDealTickMs(1);
+    w_->show();
+    w_->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(w_->OnMenu());
+  }
+
+  // Where the game stands, for failure messages.
+  std::string Describe() const {
+    const TTableState& st = w_->State();
+    return "phase " + std::to_string(static_cast<int>(st.Phase)) + " deal " + std::to_string(st.DealNumber) +
+           " seat " + std::to_string(st.SeatToPlay) + " trickPos " + std::to_string(st.TrickPos) + " busy " +
+           std::to_string(w_->Queue().Busy()) + " flying " + std::to_string(w_->Table()->Flying()) + " dialog " +
+           std::to_string(w_->GameDialog() != nullptr) + " main " +
+           std::to_string(w_->Table()->MainButton()->isVisible()) +
+           std::to_string(w_->Table()->MainButton()->isEnabled()) + " timer " +
+           std::to_string(w_->PlayTimer().isActive()) + " trump " + std::to_string(st.TrumpSuit);
+  }
+
+ protected:
+  QTemporaryDir tmp_;
+  std::filesystem::path dir_;
+  std::unique_ptr<MainWindow> w_;
+  QStringList questions_;
+  QStringList messages_;
+  bool answer_ = true;
+};
 
 // Rests the pointer on `w` (its tooltip request) and returns the hint balloon then shown.
 inline QWidget* PointAt(QWidget* w) {

@@ -133,45 +133,16 @@ TEST(SuitDialog, KeysChooseTheSuits) {
   EXPECT_TRUE(d.isVisible());
 }
 
-class TableFlowGame : public ::testing::Test {
+class TableFlowGame : public ::testing::Test, protected testing::GameWindowHarness {
  protected:
   void MakeWindow(bool quickPlay) {
-    ASSERT_TRUE(tmp_.isValid());
-    dir_ = std::filesystem::path(tmp_.path().toStdString());
-    WriteClub(dir_ / "Belvane.clb", {Rec("Anna", 2.0, 40, 100), Rec("Tester", 0.5, 4, 0)});
-    WriteClub(dir_ / "Belvane.net", {Rec("Lan", 0.0, 1, 0)});
-    Settings s;
-    s.MusicOn = false;
-    s.SoundOn = false;
-    s.GameSpeed = 6;
-    s.QuickPlay = quickPlay;
-    ASSERT_TRUE(ReplaceFile(dir_ / "Belvane.ini", FormatSettings(s)));
-    SetProgramDir(tmp_.path() + QLatin1Char('/'));
-    w_ = std::make_unique<MainWindow>(dir_);
-    w_->SetQuestionHandler([this](const QString& q) {
-      questions_ << q;
-      return true;
-    });
-    w_->SetMessageHandler([this](const QString& m) { messages_ << m; });
-    ASSERT_TRUE(w_->Initialize());
-    w_->LeaveStartScreen();
-    w_->Queue().SetInstant(true);
-    w_->SetDealTickMs(1);
-    w_->show();
-    w_->activateWindow();
-    QApplication::processEvents();
-    ASSERT_TRUE(w_->OnMenu());
+    GameWindowHarness::MakeWindow({{Rec("Anna", 2.0, 40, 100), Rec("Tester", 0.5, 4, 0)}, quickPlay});
   }
 
   std::string Describe() {
-    const TTableState& st = w_->State();
     QWidget* f = QApplication::focusWidget();
-    return "phase " + std::to_string(static_cast<int>(st.Phase)) + " deal " + std::to_string(st.DealNumber) + " seat " +
-           std::to_string(st.SeatToPlay) + " trickPos " + std::to_string(st.TrickPos) + " busy " +
-           std::to_string(w_->Queue().Busy()) + " dialog " + std::to_string(w_->GameDialog() != nullptr) +
-           " main " + std::to_string(w_->Table()->MainButton()->isVisible()) +
-           std::to_string(w_->Table()->MainButton()->isEnabled()) + " focus " +
-           (f ? f->metaObject()->className() : "none") + " cards " + std::to_string(cardsByKey_);
+    return GameWindowHarness::Describe() + " focus " + (f ? f->metaObject()->className() : "none") + " cards " +
+           std::to_string(cardsByKey_);
   }
 
   // Where the keyboard's keys go now.
@@ -238,11 +209,6 @@ class TableFlowGame : public ::testing::Test {
     QTest::qWait(1);
   }
 
-  QTemporaryDir tmp_;
-  std::filesystem::path dir_;
-  std::unique_ptr<MainWindow> w_;
-  QStringList questions_;
-  QStringList messages_;
   int trumpKeys_ = 0;
   int illegalKeys_ = 0;
   int cardsByKey_ = 0;
@@ -276,11 +242,8 @@ TEST_F(TableFlowGame, WholeGameByKeysOnly) {
   MakeWindow(false);
   EnterGameByKeys(*this, *w_, [this](int k) { Key(k); }, [this] { return KeyTarget(); });
   ASSERT_TRUE(w_->InGame());
-  ASSERT_TRUE(testing::DriveUntil(
-      [&] {
-        QCoreApplication::processEvents();
-        return testing::GameOverShown(*w_);
-      },
+  ASSERT_TRUE(testing::DriveGame(
+      [&] { return testing::GameOverShown(*w_); },
       [this] { KeyStep(false); }, 20000))
       << Describe();
   EXPECT_GT(cardsByKey_, 10);
@@ -305,9 +268,8 @@ TEST_F(TableFlowGame, QuickPlayPressesWhereThereIsNoChoice) {
   ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
   bool sawWinner = false;
   bool sawBanner = false;
-  ASSERT_TRUE(testing::DriveUntil(
+  ASSERT_TRUE(testing::DriveGame(
       [&] {
-        QCoreApplication::processEvents();
         sawWinner = sawWinner || w_->Table()->Cues().winnerSeat != 0;
         sawBanner = sawBanner || !w_->Table()->Cues().banner.isEmpty();
         return testing::GameOverShown(*w_);
@@ -323,11 +285,8 @@ TEST_F(TableFlowGame, QuickPlayPressesWhereThereIsNoChoice) {
 TEST_F(TableFlowGame, WithoutQuickPlayTheTableWaitsForThePress) {
   MakeWindow(false);
   ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
-  ASSERT_TRUE(testing::DriveUntil(
-      [&] {
-        QCoreApplication::processEvents();
-        return w_->State().Phase == Phase::TrickDone && !w_->Queue().Busy();
-      },
+  ASSERT_TRUE(testing::DriveGame(
+      [&] { return w_->State().Phase == Phase::TrickDone && !w_->Queue().Busy(); },
       [this] {
         if (w_->State().Phase == Phase::TrickDone) QTest::qWait(1);
         else KeyStep(false);
@@ -383,9 +342,8 @@ TEST_F(TableFlowGame, ScreenReaderSeesTheTableAndHearsTheTrick) {
   MakeWindow(true);
   ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
   // Play until the player must follow with a card that is not free to choose.
-  ASSERT_TRUE(testing::DriveUntil(
+  ASSERT_TRUE(testing::DriveGame(
       [&] {
-        QCoreApplication::processEvents();
         const TTableState& st = w_->State();
         return PlayerToPlay(st) && !w_->Queue().Busy() && st.TrickPos > 1 && FirstCard(st, false) != 0;
       },

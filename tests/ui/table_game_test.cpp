@@ -59,35 +59,16 @@ Snapshot Snap(const TTableState& st) {
   return {st.HandCards, st.TrickCards, static_cast<int>(st.Phase), st.TrickPos, st.SeatToPlay, st.DealNumber, st.GamePoints};
 }
 
-class TableGame : public ::testing::Test {
+class TableGame : public ::testing::Test, protected testing::GameWindowHarness {
  protected:
-  void SetUp() override { MakeWindow(Rec("Tester", 0.5, 4, 0), 1); }
+  void SetUp() override {
+    answer_ = false;
+    MakeWindow(Rec("Tester", 0.5, 4, 0), 1);
+  }
 
+  // The player presses every button.
   void MakeWindow(const ClubRecord& player, int windowSize, bool sound = false) {
-    ASSERT_TRUE(tmp_.isValid());
-    dir_ = std::filesystem::path(tmp_.path().toStdString());
-    WriteClub(dir_ / "Belvane.clb", {Rec("Anna", 2.0, 40, 100), player, Rec("Boris", -1.0, 10, 0)});
-    WriteClub(dir_ / "Belvane.net", {Rec("Lan", 0.0, 1, 0)});
-    Settings s;
-    s.MusicOn = false;
-    s.SoundOn = sound;
-    s.GameSpeed = 6;
-    s.QuickPlay = false;  // the player presses every button
-    s.WindowSize = static_cast<std::uint8_t>(windowSize);
-    ASSERT_TRUE(ReplaceFile(dir_ / "Belvane.ini", FormatSettings(s)));
-    SetProgramDir(tmp_.path() + QLatin1Char('/'));
-    w_ = std::make_unique<MainWindow>(dir_);
-    w_->SetQuestionHandler([this](const QString& q) {
-      questions_ << q;
-      return answer_;
-    });
-    w_->SetMessageHandler([this](const QString& m) { messages_ << m; });
-    ASSERT_TRUE(w_->Initialize());
-    w_->LeaveStartScreen();
-    w_->Queue().SetInstant(true);
-    w_->SetDealTickMs(1);
-    w_->show();
-    ASSERT_TRUE(w_->OnMenu());
+    GameWindowHarness::MakeWindow({{Rec("Anna", 2.0, 40, 100), player, Rec("Boris", -1.0, 10, 0)}, false, sound, windowSize});
   }
 
   void ClickCard(int index) { testing::ClickCard(*w_, index); }
@@ -118,33 +99,11 @@ class TableGame : public ::testing::Test {
   }
 
   bool DriveUntil(const std::function<bool()>& done, int limitMs = 60000) {
-    // Every state the events leave is seen before the next click.
-    return testing::DriveUntil(
-        [&] {
-          QCoreApplication::processEvents();
-          return done();
-        },
-        [this] { Step(); }, limitMs);
-  }
-
-  std::string Describe() {
-    const TTableState& st = w_->State();
-    return "phase " + std::to_string(static_cast<int>(st.Phase)) + " deal " + std::to_string(st.DealNumber) + " seat " +
-           std::to_string(st.SeatToPlay) + " trickPos " + std::to_string(st.TrickPos) + " busy " +
-           std::to_string(w_->Queue().Busy()) + " flying " + std::to_string(w_->Table()->Flying()) +
-           " dialog " + std::to_string(w_->GameDialog() != nullptr) + " main " +
-           std::to_string(w_->Table()->MainButton()->isVisible()) + std::to_string(w_->Table()->MainButton()->isEnabled()) +
-           " timer " + std::to_string(w_->PlayTimer().isActive()) + " trump " + std::to_string(st.TrumpSuit);
+    return testing::DriveGame(done, [this] { Step(); }, limitMs);
   }
 
   bool GameOverShown() { return testing::GameOverShown(*w_); }
 
-  QTemporaryDir tmp_;
-  std::filesystem::path dir_;
-  std::unique_ptr<MainWindow> w_;
-  bool answer_ = false;
-  QStringList questions_;
-  QStringList messages_;
   DialogAnswers answers_;
   int illegalClicks_ = 0;
 };

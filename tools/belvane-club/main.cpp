@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QProcess>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "net/table_player.h"
 #include "service/http_server.h"
 #include "service/table_server.h"
+#include "service/service.h"
 #include "service/sql_store.h"
 
 using namespace belvane::service;
@@ -48,7 +50,8 @@ const std::map<std::string, std::string> kHelp = {
     {"serve",
      "usage: belvane-club serve [--db URL] [--listen ADDRESS:PORT] [--threads N] [--public-url URL]\n"
      "                          [--rate PER_SECOND] [--burst N] [--hash-rate PER_SECOND] [--cheap-hashes]\n"
-     "                          [--tables BASE_PORT] [--computers SECONDS]\n"
+     "                          [--tables BASE_PORT] [--computers SECONDS] [--welcome TEXT]\n"
+     "                          [--organiser NICK] [--tour-address ADDRESS]\n"
      "  --listen      address and port to listen on (default 127.0.0.1:8080)\n"
      "  --threads     worker threads, each with its own database connection\n"
      "                (default 2 on SQLite, 8 on PostgreSQL)\n"
@@ -64,7 +67,11 @@ const std::map<std::string, std::string> kHelp = {
      "  --computers   computer players take a table's empty seats SECONDS after its first player\n"
      "                sat down (default: never, a club of humans only)\n"
      "  --table-count more tables than the tournament's ten, for load tests\n"
-     "Service paths: POST /account /records /statistics; GET /directory.txt /get_ip.php\n"
+     "  --welcome     the tournament lobby's welcome line\n"
+     "  --organiser   the tournament organiser's nick (may sit twice from one address)\n"
+     "  --tour-address  the game server address the lobby gives players (default: the\n"
+     "                --listen address)\n"
+     "Service paths: POST /account /records /statistics /tournament; GET /directory.txt /get_ip.php\n"
      "/news.html /topup.html /musik/_playlist.html /musik/FILE /downloads/progr/cards/FILE;\n"
      "GET and PUT /avatars/NICK.jpg (PUT needs the player's session cookie).\n"},
     {"init", "usage: belvane-club init [--db URL]\n  creates the tables or applies missing migrations\n"},
@@ -171,6 +178,7 @@ int Serve(const Args& args) {
   std::string error;
   if (!server.Start(error)) return Fail(error);
   std::unique_ptr<TableServer> tables;
+  std::unique_ptr<SqlStore> tourStore;
   if (!Option(args, "tables").empty()) {
     TableServerConfig tc;
     tc.address = config.address;
@@ -182,13 +190,42 @@ int Serve(const Args& args) {
     } catch (...) {
       return Fail("a number option is not a number");
     }
+    // The tables record results and free seats in the club's storage on this thread.
+    tourStore = SqlStore::Open(config.database, error);
+    if (!tourStore) return Fail(error);
+    std::string address = Option(args, "tour-address", host);
+    if (address == "0.0.0.0" || address == "::") address = "127.0.0.1";
+    bool stored = tourStore->FreeTable(0) == StoreStatus::Ok &&
+                  tourStore->SetSetting(kTourAddressKey, address) == StoreStatus::Ok &&
+                  tourStore->SetSetting(kTourBasePortKey, std::to_string(tc.basePort)) == StoreStatus::Ok &&
+                  tourStore->SetSetting(kTourWelcomeKey, Option(args, "welcome", "Welcome to the World Online Tournament!")) ==
+                      StoreStatus::Ok &&
+                  tourStore->SetSetting(kTourOrganiserKey, Option(args, "organiser")) == StoreStatus::Ok;
+    if (!stored) return Fail("cannot write the tournament settings: " + tourStore->LastError());
     tables = std::make_unique<TableServer>(tc);
-    tables->OnResult([](int table, const belvane::table::GameOutcome& o) {
-      std::printf("belvane-club: table %d finished: %d %d %d %d%s\n", table, o.scores[0], o.scores[1],
-                  o.scores[2], o.scores[3], o.reportAgrees ? "" : " (seat 1 reported otherwise)");
+    SqlStore* store = tourStore.get();
+    tables->OnResult([store](int table, const belvane::table::GameOutcome& o) {
+      std::array<std::int64_t, 4> scores{};
+      for (int k = 0; k < 4; ++k) {
+        scores[static_cast<std::size_t>(k)] = o.scores[static_cast<std::size_t>(k)];
+        // A seat a computer player took is nobody's game, whoever had taken it in the lobby.
+        if (o.computerSeats[k]) store->FreeSeat(table, k + 1, {});
+      }
+      const bool recorded = store->RecordTourGame(table, scores) == StoreStatus::Ok;
+      std::printf("belvane-club: table %d finished: %d %d %d %d%s%s\n", table, o.scores[0], o.scores[1],
+                  o.scores[2], o.scores[3], o.reportAgrees ? "" : " (seat 1 reported otherwise)",
+                  recorded ? "" : " (NOT RECORDED: storage failed)");
       std::fflush(stdout);
     });
+    tables->OnSeatsFreed([store](int table, int seat) {
+      if (seat == 0) {
+        store->FreeTable(table);
+      } else {
+        store->FreeSeat(table, seat, {});
+      }
+    });
     if (!tables->Start(error)) return Fail(error);
+    if (tourStore->SetSetting(kTourStatusKey, "Y") != StoreStatus::Ok) return Fail("cannot open the tournament");
     std::printf("belvane-club: tables 1..%d on ports %u..%u\n", tc.tables, tc.basePort + 1u,
                 static_cast<unsigned>(tc.basePort + tc.tables));
   }
@@ -202,7 +239,11 @@ int Serve(const Args& args) {
   });
   watcher.detach();
   int rc = QCoreApplication::exec();
-  if (tables) tables->Stop();
+  if (tables) {
+    tables->Stop();
+    tourStore->SetSetting(kTourStatusKey, "X");
+    tourStore->FreeTable(0);
+  }
   server.Stop();
   std::printf("belvane-club: stopped\n");
   return rc;

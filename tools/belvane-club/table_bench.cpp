@@ -58,7 +58,7 @@ ProcStat ReadProc(int pid) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  int basePort = 0, tables = 100, seconds = 20, serverPid = 0;
+  int basePort = 0, tables = 100, seconds = 20, serverPid = 0, paceMs = 0, firstTable = 1;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const int v = std::atoi(argv[i + 1]);
@@ -66,14 +66,21 @@ int main(int argc, char** argv) {
     if (a == "--tables") tables = v;
     if (a == "--seconds") seconds = v;
     if (a == "--server-pid") serverPid = v;
+    if (a == "--pace") paceMs = v;
+    if (a == "--first-table") firstTable = v;
   }
   if (basePort <= 0 || tables <= 0) {
     std::fprintf(stderr,
-                 "usage: belvane-table-bench --base-port PORT [--tables N] [--seconds S] [--server-pid PID]\n");
+                 "usage: belvane-table-bench --base-port PORT [--tables N] [--first-table T] [--seconds S]\n"
+                 "                           [--pace MS] [--server-pid PID]\n"
+                 "  --pace MS       each copy answers MS ms after its turn came, as a person would (default 0:\n"
+                 "                  at once, which measures a saturated server and generator)\n"
+                 "  --first-table T plays tables T..T+N-1, so that several generator processes share the load\n");
     return 2;
   }
   // Per table and receiving seat: when each frame still under way to it was sent.
-  std::vector<std::array<std::deque<qint64>, 4>> underway(static_cast<std::size_t>(tables) + 1);
+  const int lastTable = firstTable + tables - 1;
+  std::vector<std::array<std::deque<qint64>, 4>> underway(static_cast<std::size_t>(lastTable) + 1);
   std::vector<qint64> latenciesUs;
   std::vector<std::unique_ptr<Copy>> copies;
   std::size_t games = 0, framesIn = 0;
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
         for (int k = 1; k <= 4; ++k)
           if (k != c.seat) underway[c.table][k - 1].push_back(now);
   };
-  for (int t = 1; t <= tables; ++t)
+  for (int t = firstTable; t <= lastTable; ++t)
     for (int s = 1; s <= 4; ++s) {
       auto c = std::make_unique<Copy>();
       c->table = t;
@@ -124,7 +131,15 @@ int main(int argc, char** argv) {
           ++framesIn;
           at += static_cast<int>(belvane::table::kFrameLength);
         }
-        send(*cp, cp->player->OnBytes(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))));
+        const std::string answer =
+            cp->player->OnBytes(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+        if (paceMs > 0 && !answer.empty() && answer.front() != 'o') {
+          QTimer::singleShot(paceMs, &cp->socket, [&, cp, answer] {
+            if (cp->socket.state() == QAbstractSocket::ConnectedState) send(*cp, answer);
+          });
+        } else {
+          send(*cp, answer);
+        }
         if (cp->player->Over()) {
           if (cp->seat == 1 && cp->player->End() == belvane::table::TableEnd::kFinished) ++games;
         }

@@ -1,0 +1,496 @@
+// The tournament lobby and its top ten (see tour_lobby.h).
+#include "ui/online/tour_lobby.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QVBoxLayout>
+
+#include "net/table_codec.h"
+#include "ui/common/hint_balloon.h"
+#include "ui/common/menu_words.h"
+#include "ui/common/notice_dialog.h"
+
+namespace belvane {
+namespace {
+
+using online::SeatAction;
+using online::TourKey;
+using online::TZelClient;
+
+QString Qs(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kRefreshMs = 10000;
+constexpr int kWatchMs = 1000;
+
+}  // namespace
+
+template <typename F>
+auto TFTour4::Guarded(F f) {
+  ++pending_;
+  std::weak_ptr<bool> alive = alive_;
+  return [this, alive, f = std::move(f)](auto&&... args) {
+    if (alive.expired()) return;
+    --pending_;
+    f(std::forward<decltype(args)>(args)...);
+  };
+}
+
+TFTour4::TFTour4(onlineqt::TourClient& tour, TourAccount account, std::string organiserNick, QWidget* parent)
+    : QDialog(parent), tour_(tour), account_(std::move(account)), organiser_(std::move(organiserNick)) {
+  setObjectName("TFTour4");
+  setWindowTitle(Word(Msg::TourCaption));
+  auto* outer = new QVBoxLayout(this);
+  welcomeLine_ = new QLabel(this);
+  welcomeLine_->setObjectName("LabelWelcome");
+  welcomeLine_->setAlignment(Qt::AlignCenter);
+  outer->addWidget(welcomeLine_);
+
+  auto* middle = new QHBoxLayout;
+  panel_ = new QLabel(this);
+  panel_->setObjectName("PanelMyResults");
+  panel_->setMinimumWidth(170);
+  panel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  middle->addWidget(panel_);
+
+  auto* grid = new QGridLayout;
+  const QString rules = Word(Msg::OptShortGame) + QStringLiteral(": ") + Word(Msg::WordYes);
+  for (int t = 1; t <= online::kTourTables; ++t) {
+    grid->addWidget(new QLabel(QStringLiteral("\u2116 %1").arg(t), this), t - 1, 0);
+    for (int s = 1; s <= 4; ++s) {
+      auto* b = new QPushButton(this);
+      b->setObjectName(QStringLiteral("ButtonT%1%2").arg(t, 2, 10, QLatin1Char('0')).arg(QChar('a' + s - 1)));
+      SetHintBalloon(b, Word(Msg::TourRules), rules);
+      b->setMinimumWidth(130);
+      connect(b, &QPushButton::clicked, this, [this, t, s] { SeatClicked(t, s); });
+      seats_[static_cast<std::size_t>((t - 1) * 4 + s - 1)] = b;
+      grid->addWidget(b, t - 1, s);
+    }
+  }
+  middle->addLayout(grid);
+  outer->addLayout(middle);
+
+  auto* bottom = new QHBoxLayout;
+  lamp_ = new QLabel(this);
+  lamp_->setObjectName("GTourOff");
+  bottom->addWidget(lamp_);
+  serverAddress_ = new QLineEdit(this);
+  serverAddress_->setObjectName("EditServerAddress");
+  serverAddress_->setMaxLength(64);
+  serverAddress_->setVisible(Organiser());
+  bottom->addWidget(serverAddress_);
+  bottom->addStretch();
+  topTen_ = new QPushButton(Word(Msg::WordTop10), this);
+  refresh_ = new QPushButton(Word(Msg::ButtonRefresh), this);
+  close_ = new QPushButton(Word(Msg::ButtonClose), this);
+  for (QPushButton* b : {topTen_, refresh_, close_}) {
+    b->setAutoDefault(false);
+    bottom->addWidget(b);
+  }
+  outer->addLayout(bottom);
+  connect(topTen_, &QPushButton::clicked, this, [this] { ShowTopTen(); });
+  connect(refresh_, &QPushButton::clicked, this, [this] {
+    FullRefresh();
+  });
+  connect(close_, &QPushButton::clicked, this, [this] { close(); });
+
+  // Opening: a full refresh, the timers, and the player's own record.
+  FullRefresh();
+  connect(&refreshTimer_, &QTimer::timeout, this, [this] { FullRefresh(); });
+  connect(&watchTimer_, &QTimer::timeout, this, [this] { Watch(); });
+  refreshTimer_.start(kRefreshMs);
+  Unseat();
+  lanConnectFailed_ = false;
+  watchTimer_.start(kWatchMs);
+  BuildOwnRecord();
+}
+
+TFTour4::~TFTour4() { alive_.reset(); }
+
+QString TFTour4::WelcomeText() const { return welcomeLine_->text(); }
+int TFTour4::WelcomeHeight() const { return welcomeLine_->font().pixelSize(); }
+QString TFTour4::PanelText() const { return panel_->text(); }
+
+void TFTour4::Notice(const QString& text) {
+  if (notice_) notice_(text);
+  else ShowNotice(this, text);
+}
+
+void TFTour4::Sound(const char* name) {
+  if (sound_) sound_(name);
+}
+
+void TFTour4::BuildOwnRecord() {
+  own_ = TZelClient{};
+  own_.Nick = account_.nick;
+  own_.Country = account_.country1;
+  own_.City = account_.city;
+  own_.Sex = account_.sex.empty() ? 'M' : account_.sex[0];
+  tour_.ReadTourRating(account_.nick, Guarded([this](std::optional<TZelClient> r) {
+    if (r) {
+      own_.Score = r->Score;
+      own_.Kon = r->Kon;
+      own_.Rating = r->Rating;
+    }
+    tour_.ReadTourPlace(TourKey::Score, own_.Score, Guarded([this](std::optional<long long> p) {
+      place_ = p;
+      placeRead_ = true;
+      DrawPanel();
+    }));
+  }));
+  tour_.ReadExternalAddress(Guarded([this](std::optional<std::string> ip) {
+    if (ip) own_.IP = *ip;
+  }));
+  DrawPanel();
+}
+
+void TFTour4::DrawPanel() {
+  const QString place = !placeRead_ ? QString() : place_ ? QString::number(*place_) : Word(Msg::NoConnect);
+  panel_->setText(Word(Msg::AccPageMyResults) + QStringLiteral("\n\n") + Word(Msg::WordNick) + QStringLiteral(": ") +
+                  Qs(own_.Nick) + QLatin1Char('\n') + Word(Msg::WorldYourScore) + QStringLiteral(": ") +
+                  QString::number(own_.Score) + QLatin1Char('\n') + Word(Msg::WorldYourPlace) + QStringLiteral(": ") +
+                  place + QLatin1Char('\n') + Word(Msg::WordRating) + QStringLiteral(": ") +
+                  QString::number(own_.Rating) + QLatin1Char('\n') + Word(Msg::TourGame) + QStringLiteral(": ") +
+                  QString::number(own_.Kon) + QLatin1Char('\n') + Word(Msg::WordCity) + QStringLiteral(": ") +
+                  Qs(own_.City));
+}
+
+void TFTour4::FullRefresh() {
+  const int generation = ++refreshGeneration_;
+  refreshParts_ = 2;
+  tour_.ReadTables(Guarded([this, generation](bool ok, online::TourTables tables) {
+    if (generation != refreshGeneration_) return;
+    tablesOk_ = ok;
+    if (ok) tables_ = tables;
+    if (--refreshParts_ == 0) ApplyRefresh();
+  }));
+  tour_.ReadServerInfo(Guarded([this, generation](std::optional<online::ServerInfo> info) {
+    if (generation != refreshGeneration_) return;
+    infoOk_ = info.has_value();
+    status_ = info ? info->status : 'X';
+    welcome_ = info ? info->welcome : std::string();
+    if (--refreshParts_ == 0) ApplyRefresh();
+  }));
+  // The panel is redrawn with a fresh place; score, games and rating were read at the opening.
+  tour_.ReadTourPlace(TourKey::Score, own_.Score, Guarded([this](std::optional<long long> p) {
+    place_ = p;
+    placeRead_ = true;
+    DrawPanel();
+  }));
+}
+
+void TFTour4::ApplyRefresh() {
+  const QString welcome = infoOk_ ? Qs(welcome_) : Word(Msg::NoConnect);
+  QFont font = welcomeLine_->font();
+  font.setPixelSize(online::WelcomeFontHeight(welcome.toStdString()));
+  welcomeLine_->setFont(font);
+  welcomeLine_->setText(welcome);
+  if (tablesOk_) {
+    gameServer_ = tables_[0].IP;
+    basePort_ = tables_[0].Port - 1;
+  }
+  const bool on = tablesOk_ && infoOk_ && status_ == 'Y';
+  if (ownTable_ != 0 && !on) {
+    ClearSeats(ownTable_, ownSeat_, ownSeat_, 'M');
+    CloseTableConnection(false);
+    Unseat();
+  }
+  // A seat 1 left free ends the table's waiting: the player no longer counts as seated there.
+  if (ownTable_ != 0 && tables_[static_cast<std::size_t>(ownTable_ - 1)].Seats[0].Free()) {
+    CloseTableConnection(false);
+    Unseat();
+  }
+  for (int t = 1; t <= online::kTourTables; ++t) {
+    for (int s = 1; s <= 4; ++s) {
+      QPushButton* b = SeatButton(t, s);
+      if (!on) {
+        b->setText(Word(Msg::TourServerOff));
+        b->setEnabled(false);
+        continue;
+      }
+      const online::SeatButton rule = online::SeatRule(tables_[static_cast<std::size_t>(t - 1)], t, s, ownTable_, ownSeat_);
+      switch (rule.kind) {
+        case online::SeatButton::Kind::Taken:
+          b->setText(Qs(rule.nick) + QStringLiteral(" : ") + QString::number(rule.rating));
+          break;
+        case online::SeatButton::Kind::LogOff: b->setText(Word(Msg::TourLogOff)); break;
+        case online::SeatButton::Kind::TakePlace: b->setText(Word(Msg::TourTakePlace)); break;
+        case online::SeatButton::Kind::Free: b->setText(Word(Msg::TourFree)); break;
+        case online::SeatButton::Kind::ServerOff: b->setText(Word(Msg::TourServerOff)); break;
+      }
+      b->setEnabled(rule.enabled);
+    }
+  }
+  lamp_->setObjectName(on ? "GTourOn" : "GTourOff");
+  lamp_->setText(on ? QStringLiteral("\u25CF ") + Word(Msg::TourServerOn) : QStringLiteral("\u25CB ") + Word(Msg::TourServerOff));
+  lamp_->setToolTip(on ? Word(Msg::TourServerOn) : Word(Msg::TourServerOff));
+  lamp_->setStyleSheet(on ? QStringLiteral("color: #1a8f1a") : QStringLiteral("color: #a01010"));
+  const bool locked = ownTable_ != 0 && on;
+  for (QPushButton* b : {topTen_, refresh_, close_}) b->setEnabled(!locked);
+}
+
+void TFTour4::SeatClicked(int table, int seat) {
+  if (seatChange_) return;
+  if (ownTable_ == table && ownSeat_ == seat) LeaveSeat(table, seat);
+  else if (ownTable_ == 0) TakeSeat(table, seat);
+}
+
+void TFTour4::TakeSeat(int table, int seat) {
+  seatChange_ = true;
+  auto join = [this, table, seat] {
+    tour_.JoinTable(table, seat, SeatAction::Take, own_, Guarded([this, table, seat](online::JoinResult r) {
+      seatChange_ = false;
+      if (r != online::kJoined) {
+        Sound("WWrongs");
+        FullRefresh();
+        return;
+      }
+      ownTable_ = table;
+      ownSeat_ = seat;
+      linkState_ = 1;
+      if (Organiser() && !serverAddress_->text().trimmed().isEmpty())
+        gameServer_ = serverAddress_->text().trimmed().toStdString();
+      OpenTableConnection(table, seat);
+      FullRefresh();
+    }));
+  };
+  if (seat == 1) return join();
+  // The same-address rule, against every seat before this one.
+  auto left = std::make_shared<int>(seat - 1);
+  auto refused = std::make_shared<bool>(false);
+  for (int k = 1; k < seat; ++k) {
+    tour_.ReadClient(table, k, Guarded([this, left, refused, join](std::optional<TZelClient> c) {
+      if (c && online::SameAddressRefused(c->IP, own_.IP, gameServer_, Organiser())) *refused = true;
+      if (--*left > 0) return;
+      if (!*refused) return join();
+      seatChange_ = false;
+      Notice(Word(Msg::TourSameIp));
+    }));
+  }
+}
+
+void TFTour4::LeaveSeat(int table, int seat) {
+  if (seat > 3) return;  // seat 4 cannot leave from the lobby
+  seatChange_ = true;
+  tour_.JoinTable(table, seat, SeatAction::Leave, online::VacantClient('X'),
+                  Guarded([this, table, seat](online::JoinResult r) {
+                    seatChange_ = false;
+                    if (r != online::kJoined) {
+                      Sound("WWrongs");
+                      return;
+                    }
+                    if (seat <= 2) ClearSeats(table, seat + 1, 3, 'M');
+                    CloseTableConnection(true);
+                    ownTable_ = ownSeat_ = 0;
+                    FullRefresh();
+                    linkState_ = 0;
+                  }));
+}
+
+void TFTour4::ClearSeats(int table, int from, int to, char sex) {
+  for (int k = from; k <= to; ++k)
+    tour_.JoinTable(table, k, SeatAction::Clear, online::VacantClient(sex), Guarded([](online::JoinResult) {}));
+}
+
+void TFTour4::Watch() {
+  if (!lanConnectFailed_) return;
+  lanConnectFailed_ = false;
+  // The seat and every later one are given back before the notice waits for the player.
+  if (ownTable_ != 0) ClearSeats(ownTable_, ownSeat_, 4, 'M');
+  CloseTableConnection(false);
+  Unseat();
+  FullRefresh();
+  Notice(Word(Msg::TourConnectionError));
+}
+
+void TFTour4::OpenTableConnection(int table, int seat) {
+  CloseTableConnection(false);
+  received_.clear();
+  socket_ = new QTcpSocket(this);
+  QTcpSocket* s = socket_;
+  connect(s, &QTcpSocket::connected, this, [this, s, seat] {
+    if (s != socket_ || linkState_ != 1) return;
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const std::string hello = table::Encode(table::Frame{table::Connect{}, seat});
+    s->write(hello.data(), static_cast<qint64>(hello.size()));
+    linkState_ = 2;
+  });
+  connect(s, &QTcpSocket::readyRead, this, [this, s] {
+    if (s == socket_) TableBytes();
+  });
+  auto lost = [this, s] {
+    if (s == socket_ && (linkState_ == 1 || linkState_ == 2)) lanConnectFailed_ = true;
+  };
+  connect(s, &QTcpSocket::disconnected, this, lost);
+  connect(s, &QAbstractSocket::errorOccurred, this, lost);
+  s->connectToHost(Qs(gameServer_), static_cast<quint16>(basePort_ + table));
+}
+
+void TFTour4::CloseTableConnection(bool sayLeave) {
+  if (!socket_) return;
+  QTcpSocket* s = socket_;
+  socket_ = nullptr;
+  s->disconnect(this);
+  if (sayLeave && s->state() == QAbstractSocket::ConnectedState && ownSeat_ >= 1) {
+    const std::string bye = table::Encode(table::Frame{table::Leave{}, ownSeat_});
+    s->write(bye.data(), static_cast<qint64>(bye.size()));
+  }
+  connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+  QTimer::singleShot(5000, s, [s] {
+    s->abort();
+    s->deleteLater();
+  });
+  s->disconnectFromHost();
+}
+
+// Before the game only the deck matters; other frames (chat) are read past. Anything unsound
+// counts as a broken connection.
+void TFTour4::TableBytes() {
+  received_ += socket_->readAll();
+  while (!received_.isEmpty()) {
+    if (received_.front() == 'b') {
+      if (static_cast<std::size_t>(received_.size()) < table::kDeckLength) return;
+      table::Decoder check(table::From::kServer);
+      check.Feed(std::string_view(received_.constData(), table::kDeckLength));
+      auto m = check.Next();
+      if (!m || !std::holds_alternative<table::Deck>(*m)) {
+        lanConnectFailed_ = true;
+        return;
+      }
+      // The game starts: the seat is no longer the lobby's, and the window takes the table.
+      TableHandOver h{socket_, ownTable_, ownSeat_, received_};
+      socket_->disconnect(this);
+      socket_->setParent(nullptr);
+      socket_ = nullptr;
+      received_.clear();
+      Unseat();
+      refreshTimer_.stop();
+      watchTimer_.stop();
+      auto start = onGameStart_;
+      close();
+      if (start) {
+        start(h);
+      } else {
+        h.socket->abort();
+        h.socket->deleteLater();
+      }
+      return;
+    }
+    if (static_cast<std::size_t>(received_.size()) < table::kFrameLength) return;
+    if (!table::DecodeFrame(std::string_view(received_.constData(), table::kFrameLength), table::From::kServer)) {
+      lanConnectFailed_ = true;
+      return;
+    }
+    received_.remove(0, static_cast<qsizetype>(table::kFrameLength));
+  }
+}
+
+void TFTour4::closeEvent(QCloseEvent* e) {
+  if (ownTable_ != 0) {  // a seated player stays until he leaves his seat
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);  // through reject()
+}
+
+// "Close", Esc and the window's own close all end here.
+void TFTour4::reject() {
+  if (ownTable_ != 0) return;
+  refreshTimer_.stop();
+  watchTimer_.stop();
+  CloseTableConnection(false);
+  QDialog::reject();
+}
+
+void TFTour4::ShowTopTen() {
+  auto* w = new TFormTourTop10(tour_, own_, this);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->open();
+}
+
+// The top ten.
+
+namespace {
+TourKey lastTourKey = TourKey::Score;
+constexpr TourKey kKeys[3] = {TourKey::Score, TourKey::Rating, TourKey::Games};
+}  // namespace
+
+TFormTourTop10::TFormTourTop10(onlineqt::TourClient& tour, TZelClient own, QWidget* parent)
+    : QDialog(parent), tour_(tour), own_(std::move(own)) {
+  setObjectName("TFormTourTop10");
+  setWindowTitle(Word(Msg::TourTopTenCaption));
+  auto* layout = new QVBoxLayout(this);
+  auto* heading = new QLabel(Word(Msg::TourTopTenHeading), this);
+  heading->setAlignment(Qt::AlignCenter);
+  layout->addWidget(heading);
+  key_ = new QComboBox(this);
+  key_->addItems({Word(Msg::WordScore), Word(Msg::WordRating), Word(Msg::WordGames)});
+  layout->addWidget(key_);
+  list_ = new QLabel(this);
+  list_->setMinimumWidth(420);
+  layout->addWidget(list_);
+  place_ = new QLabel(this);
+  layout->addWidget(place_);
+  auto* ok = new QPushButton(Word(Msg::ButtonOk), this);
+  layout->addWidget(ok, 0, Qt::AlignRight);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  int index = 0;
+  for (int i = 0; i < 3; ++i)
+    if (kKeys[i] == lastTourKey) index = i;
+  key_->setCurrentIndex(index);
+  connect(key_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i >= 0 && i < 3) Choose(kKeys[i]);
+  });
+  Choose(lastTourKey);
+}
+
+TFormTourTop10::~TFormTourTop10() { alive_.reset(); }
+
+QString TFormTourTop10::ListText() const { return list_->text(); }
+QString TFormTourTop10::PlaceText() const { return place_->text(); }
+
+void TFormTourTop10::Choose(TourKey key) {
+  lastTourKey = key;
+  const int generation = ++generation_;
+  std::weak_ptr<bool> alive = alive_;
+  pending_ += 2;
+  tour_.ReadTourTop(key, [this, alive, generation](bool ok, std::array<online::TourTopRow, 10> rows) {
+    if (alive.expired()) return;
+    --pending_;
+    if (generation != generation_) return;
+    if (!ok) {
+      list_->setText(Word(Msg::NoConnect));
+      return;
+    }
+    QStringList lines;
+    for (const auto& r : rows) {
+      if (r.Empty()) continue;
+      lines << QStringLiteral("%1. [%2] %3 %4 %5  %6")
+                   .arg(r.Place)
+                   .arg(Qs(r.Country), r.Sex == 'W' ? QStringLiteral("\u2640") : QStringLiteral("\u2642"), Qs(r.Nick),
+                        Qs(r.City))
+                   .arg(r.Value);
+    }
+    list_->setText(lines.join(QLatin1Char('\n')));
+  });
+  const long long value = key == TourKey::Score ? own_.Score : key == TourKey::Rating ? own_.Rating : own_.Kon;
+  tour_.ReadTourPlace(key, value, [this, alive, generation](std::optional<long long> place) {
+    if (alive.expired()) return;
+    --pending_;
+    if (generation != generation_) return;
+    if (!place) {
+      place_->setText(Word(Msg::WorldYourPlace) + QStringLiteral(": ") + Word(Msg::NoConnect));
+      return;
+    }
+    const bool medal = *place >= 1 && *place <= 10;
+    place_->setText((medal ? QStringLiteral("\U0001F3C5 ") : QString()) + Word(Msg::WorldYourPlace) +
+                    QStringLiteral(": ") + QString::number(*place));
+  });
+}
+
+}  // namespace belvane

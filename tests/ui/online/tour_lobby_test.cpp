@@ -1,0 +1,336 @@
+// The tournament lobby offscreen against a real club with its game tables: seat rules, taking
+// a seat, the table connection handed to the game when the table deals, the result in the
+// tournament ratings, and a lost connection giving the seat back.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include "club_process.h"
+#include "net/table_player.h"
+#include "onlineqt/club_client.h"
+#include "onlineqt/tour_client.h"
+#include "ui/common/hint_balloon.h"
+#include "ui/online/tour_lobby.h"
+
+namespace belvane {
+namespace {
+
+using onlineqt::test::WaitFor;
+
+// Ten free ports in a row for the tables (checked, then given to the club).
+quint16 FreeBasePort() {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    const auto base = static_cast<quint16>(20000 + QRandomGenerator::global()->bounded(30000));
+    bool free = true;
+    for (int t = 1; t <= 10 && free; ++t) {
+      QTcpServer probe;
+      free = probe.listen(QHostAddress::LocalHost, static_cast<quint16>(base + t));
+    }
+    if (free) return base;
+  }
+  return 0;
+}
+
+// belvane-club serving the web service and the ten tables, computers joining after a second.
+class TournamentClub {
+ public:
+  bool Start(int computerSeconds = 1) {
+    base_ = FreeBasePort();
+    if (base_ == 0) return false;
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(BELVANE_CLUB_EXE, {"serve", "--db", "sqlite:" + dir_.filePath("club.db"), "--listen",
+                                      "127.0.0.1:0", "--rate", "0", "--hash-rate", "0", "--cheap-hashes", "--tables",
+                                      QString::number(base_), "--computers", QString::number(computerSeconds), "--welcome",
+                                      "Good luck at the tables"});
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000) {
+      if (!process_.canReadLine() && !process_.waitForReadyRead(500)) continue;
+      while (process_.canReadLine()) {
+        const QString line = QString::fromUtf8(process_.readLine());
+        const auto at = line.indexOf("http://");
+        if (at >= 0) {
+          url_ = line.mid(at, line.indexOf(' ', at) - at).trimmed();
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  void Kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(10000);
+  }
+  ~TournamentClub() { Kill(); }
+  QString Url() const { return url_; }
+  quint16 BasePort() const { return base_; }
+
+ private:
+  QTemporaryDir dir_;
+  QProcess process_;
+  QString url_;
+  quint16 base_ = 0;
+};
+
+// A member of the club, signed in on his own web client.
+void SignIn(onlineqt::WebClient& web, const std::string& nick) {
+  onlineqt::ClubClient club(web);
+  online::TZelUser u;
+  u.Nick = nick;
+  u.Pw = "pass" + nick;
+  u.City = "Omsk";
+  u.Country1 = "Russia";
+  u.Country2 = "1-001";
+  u.Sex = "W";
+  u.EMail = nick + "@club.test";
+  u.DateR = "01.02.2020";
+  u.R01 = u.R02 = u.R03 = "xxx";
+  std::optional<online::RegisterResult> registered;
+  club.Register(u, [&](online::RegisterResult r) { registered = r; });
+  ASSERT_TRUE(WaitFor([&] { return registered.has_value(); }));
+  ASSERT_EQ(*registered, online::kCreated);
+  std::optional<bool> in;
+  club.Login(u.Nick, u.Pw, [&](bool ok, online::TZelUser) { in = ok; });
+  ASSERT_TRUE(WaitFor([&] { return in.has_value(); }));
+  ASSERT_TRUE(*in);
+}
+
+class TourLobby : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(club_.Start(ComputerSeconds()));
+    web_ = std::make_unique<onlineqt::WebClient>(onlineqt::ClubAddresses::FromClub(QUrl(club_.Url())));
+    tour_ = std::make_unique<onlineqt::TourClient>(*web_);
+    SignIn(*web_, "Ann");
+  }
+  virtual int ComputerSeconds() const { return 1; }
+
+  std::optional<online::TZelClient> Rating(const std::string& nick) {
+    std::optional<online::TZelClient> rating;
+    bool asked = false;
+    tour_->ReadTourRating(nick, [&](std::optional<online::TZelClient> r) {
+      rating = r;
+      asked = true;
+    });
+    WaitFor([&] { return asked; });
+    return rating;
+  }
+
+  std::unique_ptr<TFTour4> Lobby() {
+    auto lobby = std::make_unique<TFTour4>(*tour_, TourAccount{"Ann", "Omsk", "Russia", "W"}, "");
+    lobby->SetNoticeHandler([this](const QString& n) { notices_ << n; });
+    lobby->SetSoundHandler([this](const char* s) { sounds_ << s; });
+    lobby->show();
+    EXPECT_TRUE(WaitFor([&] { return !lobby->Busy() && lobby->ServerOn(); }));
+    return lobby;
+  }
+
+  TournamentClub club_;
+  std::unique_ptr<onlineqt::WebClient> web_;
+  std::unique_ptr<onlineqt::TourClient> tour_;
+  QStringList notices_, sounds_;
+};
+
+TEST_F(TourLobby, ASeatTakenLeadsToTheGameAndItsResultInTheRatings) {
+  auto lobby = Lobby();
+  EXPECT_EQ(lobby->WelcomeText(), "Good luck at the tables");
+  EXPECT_EQ(lobby->WelcomeHeight(), 28);
+  EXPECT_EQ(lobby->GameServer(), "127.0.0.1");
+  EXPECT_EQ(lobby->SeatButton(2, 1)->text(), "Take the place of");
+  EXPECT_TRUE(lobby->SeatButton(2, 1)->isEnabled());
+  EXPECT_EQ(lobby->SeatButton(2, 2)->text(), "Free");
+  EXPECT_FALSE(lobby->SeatButton(2, 2)->isEnabled());
+  EXPECT_TRUE(lobby->PanelText().contains("Ann"));
+  EXPECT_TRUE(lobby->ServerAddressField()->isHidden());
+  // Resting on a seat shows the table's rules.
+  const QPoint at(10, 5);
+  QHelpEvent help(QEvent::ToolTip, at, lobby->SeatButton(2, 1)->mapToGlobal(at));
+  QCoreApplication::sendEvent(lobby->SeatButton(2, 1), &help);
+  QWidget* balloon = VisibleHintBalloon();
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_EQ(balloon->property("balloonTitle").toString(), "Rules");
+  EXPECT_EQ(balloon->property("balloonText").toString(), "Game to 8 numbers: Yes");
+
+  std::optional<TableHandOver> handed;
+  lobby->OnGameStart([&](TableHandOver h) { handed = h; });
+  lobby->SeatButton(2, 1)->click();
+  ASSERT_TRUE(WaitFor([&] { return lobby->OwnTable() == 2 && lobby->TableLinkState() == 2; }, 10000));
+  EXPECT_EQ(lobby->OwnSeat(), 1);
+  ASSERT_TRUE(WaitFor([&] { return !lobby->Busy(); }));
+  if (!handed) {  // the computers may already have filled the table
+    EXPECT_EQ(lobby->SeatButton(2, 1)->text(), "Log off");
+    EXPECT_FALSE(lobby->CloseButton()->isEnabled());
+    EXPECT_FALSE(lobby->SeatButton(3, 1)->isEnabled());  // one seat at a time
+    lobby->close();
+    EXPECT_TRUE(lobby->isVisible());  // a seated player cannot close the lobby
+  }
+
+  // The table fills with computer players and deals: the lobby closes and hands the table on.
+  ASSERT_TRUE(WaitFor([&] { return handed.has_value(); }, 20000));
+  EXPECT_FALSE(lobby->isVisible());
+  EXPECT_EQ(handed->table, 2);
+  EXPECT_EQ(handed->seat, 1);
+  ASSERT_GE(handed->received.size(), 121);
+  EXPECT_EQ(handed->received.front(), 'b');
+
+  // The game played on that connection by the computer player, to the end.
+  std::unique_ptr<QTcpSocket> socket(handed->socket);
+  table::TablePlayer player(1);
+  auto feed = [&](const QByteArray& bytes) {
+    const std::string answer = player.OnBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!answer.empty()) socket->write(answer.data(), static_cast<qint64>(answer.size()));
+  };
+  QObject::connect(socket.get(), &QTcpSocket::readyRead, [&] { feed(socket->readAll()); });
+  feed(handed->received);
+  ASSERT_TRUE(WaitFor([&] { return player.Over(); }, 120000));
+  EXPECT_EQ(player.End(), table::TableEnd::kFinished) << player.Error();
+
+  // The server's own count enters the tournament ratings, and the seats are free again.
+  std::optional<online::TZelClient> rating;
+  ASSERT_TRUE(WaitFor([&] {
+    if (rating && rating->Kon == 1) return true;
+    bool asked = false;
+    tour_->ReadTourRating("Ann", [&](std::optional<online::TZelClient> r) {
+      rating = r;
+      asked = true;
+    });
+    WaitFor([&] { return asked; });
+    return rating && rating->Kon == 1;
+  }, 10000));
+  const auto& st = player.State();
+  EXPECT_NE(rating->Score, 0);
+  EXPECT_TRUE(st.GamePoints[1] >= 8 || st.GamePoints[2] >= 8);
+  bool read = false;
+  online::TourTables tables;
+  tour_->ReadTables([&](bool ok, online::TourTables t) {
+    read = ok;
+    tables = t;
+  });
+  ASSERT_TRUE(WaitFor([&] { return read; }));
+  EXPECT_TRUE(tables[1].Seats[0].Free());
+
+  // The lobby opens again with the new tournament values.
+  auto again = Lobby();
+  EXPECT_EQ(again->Own().Kon, 1);
+  EXPECT_EQ(again->Own().Score, rating->Score);
+  EXPECT_TRUE(notices_.isEmpty()) << notices_.join("; ").toStdString();
+}
+
+TEST_F(TourLobby, ALostTableConnectionGivesTheSeatBack) {
+  auto lobby = Lobby();
+  lobby->SeatButton(5, 1)->click();
+  ASSERT_TRUE(WaitFor([&] { return lobby->OwnTable() == 5 && lobby->TableLinkState() == 2; }, 10000));
+  club_.Kill();  // the whole club goes: the table connection breaks
+  ASSERT_TRUE(WaitFor([&] { return !notices_.isEmpty(); }, 10000));
+  EXPECT_EQ(notices_.front(), "Server connection error!");
+  EXPECT_EQ(lobby->OwnTable(), 0);
+  EXPECT_EQ(lobby->TableLinkState(), 0);
+  ASSERT_TRUE(WaitFor([&] { return !lobby->Busy(); }, 20000));
+  EXPECT_FALSE(lobby->ServerOn());
+  EXPECT_EQ(lobby->WelcomeText(), "No Connect");
+  EXPECT_EQ(lobby->SeatButton(1, 1)->text(), "Server Off");
+  EXPECT_FALSE(lobby->SeatButton(1, 1)->isEnabled());
+  EXPECT_TRUE(lobby->CloseButton()->isEnabled());
+  lobby->close();
+  EXPECT_FALSE(lobby->isVisible());
+}
+
+
+// Four copies from the lobby: the lobby's player and three headless players who took their
+// seats at the service too, no computers; every deal gives every copy the same hands, and the
+// game enters the ratings of all four.
+class TourLobbyOfHumans : public TourLobby {
+ protected:
+  int ComputerSeconds() const override { return -1; }
+};
+
+struct HeadlessCopy {
+  explicit HeadlessCopy(int seat) : player(seat), out(&socket) {}
+  table::TablePlayer player;
+  QTcpSocket socket;
+  QTcpSocket* out;  // where the answers go: its own socket, or the one the lobby handed on
+  std::vector<std::array<std::array<TCardCode, 3>, 4>> packets;  // the first packet of every deal
+  void Feed(const QByteArray& bytes) {
+    const int before = player.Deals();
+    const std::string answer = player.OnBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (player.Deals() != before) packets.push_back(player.FirstPacket());
+    if (!answer.empty()) out->write(answer.data(), static_cast<qint64>(answer.size()));
+  }
+};
+
+TEST_F(TourLobbyOfHumans, FourCopiesPlayFromTheLobbyToTheRatingsWithTheSameHands) {
+  auto lobby = Lobby();
+  std::optional<TableHandOver> handed;
+  lobby->OnGameStart([&](TableHandOver h) { handed = h; });
+  lobby->SeatButton(4, 1)->click();
+  ASSERT_TRUE(WaitFor([&] { return lobby->OwnTable() == 4 && lobby->TableLinkState() == 2; }, 10000));
+
+  // Three more players take seats 2..4 in order at the service and connect to the table.
+  const char* nicks[] = {"Bob", "Cid", "Dan"};
+  std::vector<std::unique_ptr<onlineqt::WebClient>> webs;
+  std::vector<std::unique_ptr<HeadlessCopy>> copies;
+  copies.push_back(std::make_unique<HeadlessCopy>(1));
+  for (int seat = 2; seat <= 4; ++seat) {
+    webs.push_back(std::make_unique<onlineqt::WebClient>(onlineqt::ClubAddresses::FromClub(QUrl(club_.Url()))));
+    SignIn(*webs.back(), nicks[seat - 2]);
+    onlineqt::TourClient tour(*webs.back());
+    online::TZelClient who;
+    who.Nick = nicks[seat - 2];
+    std::optional<online::JoinResult> joined;
+    tour.JoinTable(4, seat, online::SeatAction::Take, who, [&](online::JoinResult r) { joined = r; });
+    ASSERT_TRUE(WaitFor([&] { return joined.has_value(); }));
+    ASSERT_EQ(*joined, online::kJoined) << who.Nick;
+    copies.push_back(std::make_unique<HeadlessCopy>(seat));
+    HeadlessCopy* c = copies.back().get();
+    QObject::connect(&c->socket, &QTcpSocket::connected, [c] {
+      const std::string hello = c->player.Introduction();
+      c->socket.write(hello.data(), static_cast<qint64>(hello.size()));
+    });
+    QObject::connect(&c->socket, &QTcpSocket::readyRead, [c] { c->Feed(c->socket.readAll()); });
+    c->socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(club_.BasePort() + 4));
+  }
+
+  // The fourth seat fills the table: the server deals, the lobby hands its connection on.
+  ASSERT_TRUE(WaitFor([&] { return handed.has_value(); }, 20000));
+  std::unique_ptr<QTcpSocket> first(handed->socket);
+  HeadlessCopy& own = *copies[0];
+  own.out = first.get();
+  QObject::connect(first.get(), &QTcpSocket::readyRead, [&] { own.Feed(first->readAll()); });
+  own.Feed(handed->received);
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto& c : copies)
+      if (!c->player.Over()) return false;
+    return true;
+  }, 120000));
+  for (auto& c : copies) EXPECT_EQ(c->player.End(), table::TableEnd::kFinished) << c->player.Seat() << c->player.Error();
+  ASSERT_GE(copies[0]->packets.size(), 2u);
+  for (auto& c : copies) EXPECT_EQ(c->packets, copies[0]->packets) << "seat " << c->player.Seat();
+
+  // Every player's tournament record has the game, with the server's count.
+  std::array<long long, 4> scores{};
+  for (int seat = 1; seat <= 4; ++seat) {
+    const std::string nick = seat == 1 ? "Ann" : nicks[seat - 2];
+    std::optional<online::TZelClient> r;
+    ASSERT_TRUE(WaitFor([&] {
+      r = Rating(nick);
+      return r && r->Kon == 1;
+    }, 10000)) << nick;
+    scores[static_cast<std::size_t>(seat - 1)] = r->Score;
+  }
+  EXPECT_NE(scores[0], 0);
+  EXPECT_EQ(scores[0], scores[1]);
+  EXPECT_EQ(scores[2], -scores[0]);
+  EXPECT_EQ(scores[3], -scores[0]);
+}
+
+}  // namespace
+}  // namespace belvane
