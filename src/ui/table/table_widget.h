@@ -128,6 +128,10 @@ class TableWidget : public QWidget {
   // by the window; null for the built-in ones. Call again after the holders were refilled.
   void SetPictureHolders(const TCardPictures* cards, const QImage* background);
 
+  // The face and back as the table draws them: at the card size in the screen's device pixels.
+  QPixmap FacePicture(TCardCode card) { return Face(card); }
+  QPixmap BackPicture() { return Back(); }
+
   // The balloon over the game panel.
   void SetPanelTip(std::function<QString()> f) { panelTip_ = std::move(f); }
   // Frames drawn by card flights since the widget was made (for frame-rate figures).
