@@ -177,6 +177,8 @@ class TableWidget : public QWidget {
   QPixmap Scaled(const QString& key, const QImage& image, QSize size);
   // A picture made at the device pixels of the logical `size` by `make`, cached.
   QPixmap Crisp(const QString& key, QSize size, const std::function<QPixmap(QSize)>& make);
+  // Whether the card size in device pixels is larger than the picture.
+  bool Enlarged(const QImage& picture) const;
   QPixmap Picture(const QString& name, QSize size);  // TablePicture, sharp
 
   const Settings& settings_;
