@@ -8,17 +8,13 @@ BUILD=$(cd "${1:-$(dirname "$0")/../build}" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
 BIN=$BUILD/bin/belvane
 [ -x "$BIN" ] || { echo "no $BIN: build the belvane target first" >&2; exit 1; }
-for tool in Xvfb xdotool dbus-run-session; do command -v $tool >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }; done
+source "$HERE/xvfb-lib.sh"
+xvfb_require Xvfb xdotool dbus-run-session
 LAUNCHER=/usr/libexec/at-spi-bus-launcher
 [ -x "$LAUNCHER" ] || { echo "at-spi2-core is missing: run scripts/install-deps.sh" >&2; exit 1; }
 
-WORK=$(mktemp -d)
-DISPLAY_NUM=:$((160 + RANDOM % 30))
-Xvfb "$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-trap 'kill "$XVFB" 2>/dev/null || true; rm -rf "$WORK"' EXIT
-export DISPLAY=$DISPLAY_NUM
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_workdir WORK
+xvfb_start 1280x800x24
 cp "$BUILD/bin/Belvane.clb" "$BUILD/bin/Belvane.net" "$WORK/"
 
 dbus-run-session -- bash -s "$BIN" "$WORK" "$LAUNCHER" "$HERE" <<'SESSION'
@@ -30,11 +26,13 @@ sleep 1
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 QT_QPA_PLATFORM=xcb "$BIN" --program-dir "$WORK" >/dev/null 2>&1 &
 APP=$!
 trap 'kill "$APP" "$BUS" 2>/dev/null || true' EXIT
-for _ in $(seq 500); do xdotool search --onlyvisible --pid "$APP" >/dev/null 2>&1 && break; sleep 0.02; done
+window() { xdotool search --onlyvisible --pid "$APP" 2>/dev/null | head -1 || true; }
+for _ in $(seq 500); do [ -n "$(window)" ] && break; sleep 0.02; done
 sleep 2
-xdotool mousemove 380 250
+# The window is centred on the screen; without a window manager keys go under the pointer.
+xdotool mousemove --window "$(window)" 380 250
 xdotool key space; sleep 2
-xdotool mousemove 380 280 click 1; sleep 2
+xdotool mousemove --window "$(window)" 380 280 click 1; sleep 2
 xdotool key Return; sleep 4
 xdotool key h; sleep 2
 xdotool key Return; sleep 3

@@ -7,22 +7,13 @@ BUILD=${1:-$(dirname "$0")/../build}
 SHOTS=${2:-}
 BIN=$BUILD/bin/belvane
 [ -x "$BIN" ] || { echo "no $BIN: build the belvane target first" >&2; exit 1; }
-for tool in Xvfb xdotool; do command -v $tool >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }; done
+source "$(dirname "$0")/xvfb-lib.sh"
+xvfb_require Xvfb xdotool
 
-WORK=$(mktemp -d)
-DISPLAY_NUM=:$((90 + RANDOM % 9))
-cleanup() {
-  [ -n "${APP:-}" ] && kill "$APP" 2>/dev/null || true
-  [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+xvfb_workdir WORK
+xvfb_at_exit 'xvfb_stop "${APP:-}"'
 cp "$BUILD/bin/Belvane.clb" "$BUILD/bin/Belvane.net" "$WORK/"
-
-Xvfb "$DISPLAY_NUM" -screen 0 1600x1100x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-export DISPLAY=$DISPLAY_NUM
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_start 1600x1100x24
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 cpu_percent() {  # pid seconds

@@ -11,14 +11,11 @@ program=$build/bin/belvane
 [ -x "$program" ] || { echo "No $program: build the game first." >&2; exit 1; }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-work=$(mktemp -d)
-trap 'kill "${game:-0}" "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source scripts/xvfb-lib.sh   # the working folder is the checkout's root here
+xvfb_require Xvfb xdotool import
+xvfb_workdir work
+xvfb_at_exit 'xvfb_stop "${game:-}"'
+xvfb_start 1920x1200x24
 cp "$build"/bin/Belvane.clb "$build"/bin/Belvane.net "$build"/bin/ZelRadio.rad "$work"/
 for package in "$build"/bin/*.dll; do ln -sf "$(cd "$(dirname "$package")" && pwd)/$(basename "$package")" "$work/"; done
 
@@ -35,7 +32,7 @@ start_game() {
   [ -n "$window" ] || { echo "The game window did not appear." >&2; cat "$work/log.txt" >&2; exit 1; }
   sleep 1.5
 }
-stop_game() { kill "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true; }
+stop_game() { xvfb_stop "$game"; }
 leave_start() {
   xdotool key --window "$window" space
   sleep 2

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Screenshots of the main menu and of a table in play at the screen scales 1, 1.5 and 2
+# Screenshots of the main menu, the welcome dialog and a table in play at the screen scales 1, 1.5 and 2
 # (QT_SCALE_FACTOR), the game driven by the keyboard, under Xvfb with fresh club files.
 # Usage: scripts/screenshots-scale.sh [BUILD_DIR] [SHOT_DIR]   (SHOT_DIR defaults to BUILD_DIR/screenshots)
 set -euo pipefail
@@ -7,46 +7,46 @@ BUILD=${1:-$(dirname "$0")/../build}
 SHOTS=${2:-$BUILD/screenshots}
 BIN=$BUILD/bin/belvane
 [ -x "$BIN" ] || { echo "no $BIN: build the belvane target first" >&2; exit 1; }
-for tool in Xvfb xdotool import; do command -v $tool >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }; done
+source "$(dirname "$0")/xvfb-lib.sh"
+xvfb_require Xvfb xdotool import
 mkdir -p "$SHOTS"
 
-WORK=$(mktemp -d)
-DISPLAY_NUM=:$((110 + RANDOM % 50))
-cleanup() {
-  [ -n "${APP:-}" ] && kill "$APP" 2>/dev/null || true
-  [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-Xvfb "$DISPLAY_NUM" -screen 0 1600x1100x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-export DISPLAY=$DISPLAY_NUM
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_workdir WORK
+xvfb_at_exit 'xvfb_stop "${APP:-}"'
+xvfb_start 1600x1100x24
 
 key() { xdotool key "$1"; sleep "${2:-1}"; }
+# The game window and whatever lies over it (the welcome dialog), as on screen.
+shot() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOTS/$1.png"
+}
+# Design coordinates (760 x 500) in the window's pixels.
+px() { awk -v v="$1" -v f="$scale" 'BEGIN { printf "%d", v * f }'; }
 for scale in 1 1.5 2; do
   rm -rf "${WORK:?}"/*
   cp "$BUILD/bin/Belvane.clb" "$BUILD/bin/Belvane.net" "$WORK/"
-  W=$(awk -v f="$scale" 'BEGIN { printf "%d", 760 * f }')
-  H=$(awk -v f="$scale" 'BEGIN { printf "%d", 500 * f }')
   QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb "$BIN" --program-dir "$WORK" >/dev/null 2>&1 &
   APP=$!
-  for _ in $(seq 500); do xdotool search --onlyvisible --pid "$APP" >/dev/null 2>&1 && break; sleep 0.02; done
+  WIN=$(xvfb_wait_window "$APP")
+  [ -n "$WIN" ] || { echo "the game window did not appear" >&2; exit 1; }
   sleep 2
   # Without a window manager the keys go to the window under the pointer.
-  xdotool mousemove $((W / 2)) $((H / 2))
+  xdotool mousemove --window "$WIN" "$(px 380)" "$(px 250)"
   key space 2                       # leave the start screen
-  import -window root -crop "${W}x${H}+0+0" "$SHOTS/main_menu_scale$scale.png"
+  WIN=$(xvfb_wait_window "$APP")
+  shot "main_menu_scale$scale"
   # The first club member, then Enter in the welcome dialog (empty password).
-  xdotool mousemove "$(awk -v f="$scale" 'BEGIN { printf "%d", 380 * f }')" "$(awk -v f="$scale" 'BEGIN { printf "%d", 280 * f }')" click 1
+  xdotool mousemove --window "$WIN" "$(px 380)" "$(px 280)" click 1
   sleep 2
+  shot "welcome_scale$scale"
   key Return 4
   key h 2                           # hearts, when the suit dialog asks for the trump
   key Return 3                      # "OK" (quick play may have pressed it) or "To Begin"
   key Return 4
-  import -window root -crop "${W}x${H}+0+0" "$SHOTS/table_scale$scale.png"
-  kill "$APP" 2>/dev/null || true
-  wait "$APP" 2>/dev/null || true
+  shot "table_scale$scale"
+  xvfb_stop "$APP"
   APP=""
 done
 ls "$SHOTS"

@@ -7,30 +7,28 @@ BUILD=${1:-$(dirname "$0")/../build}
 SHOTS=${2:-screenshots}
 BIN=$BUILD/bin/belvane
 [ -x "$BIN" ] || { echo "no $BIN: build the belvane target first" >&2; exit 1; }
-for tool in Xvfb xdotool import; do command -v $tool >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }; done
+source "$(dirname "$0")/xvfb-lib.sh"
+xvfb_require Xvfb xdotool import
 mkdir -p "$SHOTS"
 
-WORK=$(mktemp -d)
-DISPLAY_NUM=:$((80 + RANDOM % 9))
-cleanup() {
-  [ -n "${APP:-}" ] && kill "$APP" 2>/dev/null || true
-  [ -n "${XVFB:-}" ] && kill "$XVFB" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-Xvfb "$DISPLAY_NUM" -screen 0 1600x1100x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-export DISPLAY=$DISPLAY_NUM
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_workdir WORK
+xvfb_at_exit 'xvfb_stop "${APP:-}"'
+xvfb_start 1600x1100x24
 
 start_app() {
   QT_QPA_PLATFORM=xcb "$BIN" --program-dir "$WORK" >/dev/null 2>&1 &
   APP=$!
-  for _ in $(seq 500); do xdotool search --onlyvisible --pid "$APP" >/dev/null 2>&1 && break; sleep 0.02; done
+  WIN=$(xvfb_wait_window "$APP")
+  [ -n "$WIN" ] || { echo "the game window did not appear" >&2; exit 1; }
   sleep 2
 }
-click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }
-crop() { import -window root -crop "$1" "$SHOTS/$2.png"; }
+# The window is centred on the screen: clicks and pictures are taken relative to it.
+click() { xdotool mousemove --window "$WIN" "$1" "$2" click 1; sleep "${3:-1}"; WIN=$(xvfb_wait_window "$APP"); }
+crop() {  # WxH name: the window's area of the screen, with whatever lies over it
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  import -window root -crop "${1%%+*}+${X}+${Y}" "$SHOTS/$2.png"
+}
 
 # size: window size setting; w h: client area; s: scale
 for size in 1 4; do
@@ -42,8 +40,7 @@ for size in 1 4; do
     click 300 300 1.5
     click 379 480 1
     for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-    kill "$APP" 2>/dev/null || true
-    wait "$APP" 2>/dev/null || true
+    xvfb_stop "$APP"
     [ -f "$WORK/Belvane.ini" ] || { echo "the settings file was not written" >&2; exit 1; }
     sed -i "2s/^\(.\{8\}\)./\1$size/" "$WORK/Belvane.ini"
   fi
@@ -53,9 +50,9 @@ for size in 1 4; do
   esac
   px() { awk -v v="$1" -v s="$S" 'BEGIN { printf "%d", v * s }'; }
   start_app
-  crop "${W}x${H}+0+0" "start_screen_size$size"
+  crop "${W}x${H}" "start_screen_size$size"
   click 300 300 2
-  crop "${W}x${H}+0+0" "main_menu_size$size"
+  crop "${W}x${H}" "main_menu_size$size"
   # The first club member, the welcome dialog confirmed with the empty password.
   click "$(px 380)" "$(awk -v s="$S" 'BEGIN { printf "%d", 265 * s + 15 * s }')" 1
   xdotool key Return
@@ -63,9 +60,8 @@ for size in 1 4; do
   # "OK" after the trump, then "To Begin": the computer seats start to play.
   click "$(px 655)" "$(px 325)" 3
   click "$(px 655)" "$(px 325)" 4
-  crop "${W}x${H}+0+0" "table_size$size"
-  kill "$APP" 2>/dev/null || true
-  wait "$APP" 2>/dev/null || true
+  crop "${W}x${H}" "table_size$size"
+  xvfb_stop "$APP"
   APP=""
 done
 ls "$SHOTS"

@@ -11,14 +11,11 @@ program=$build/bin/belvane
 [ -x "$program" ] || { echo "No $program: build the game first." >&2; exit 1; }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-work=$(mktemp -d)
-trap 'kill "${game:-0}" "${xvfb:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source scripts/xvfb-lib.sh   # the working folder is the checkout's root here
+xvfb_require Xvfb xdotool import
+xvfb_workdir work
+xvfb_at_exit 'xvfb_stop "${game:-}"'
+xvfb_start 1920x1200x24
 # The shipped club files, as a fresh installation has them.
 cp "$build"/bin/Belvane.clb "$build"/bin/Belvane.net "$work"/
 
@@ -50,10 +47,7 @@ click() {  # x y in window pixels
 # A focused dialog (welcome, notice) takes the Enter key.
 enter() { xdotool key --clearmodifiers Return; }
 
-stop_game() {
-  kill "$game" 2>/dev/null || true
-  wait "$game" 2>/dev/null || true
-}
+stop_game() { xvfb_stop "$game"; }
 
 # One run per window size: start screen, main menu, then a game up to the player's first turn.
 # Positions are the design places (760 x 500) of "New Player" and the table's main button.
@@ -96,10 +90,11 @@ stop_game
 if [ -f "$work/Belvane.ini" ]; then
   sed -i '2s/^\(........\)./\14/' "$work/Belvane.ini"
   run 4 1.7
-  # Three more card sets (line 4 of the settings file) at window size 1, from the packages.
+  # More card sets at window size 1, from the packages (line 4 of the settings file); 18 and
+  # 22 are our own four-colour and large-index decks.
   for package in "$build"/bin/*.dll; do ln -sf "$(cd "$(dirname "$package")" && pwd)/$(basename "$package")" "$work/"; done
   sed -i '2s/^\(........\)./\11/' "$work/Belvane.ini"
-  for set in 2 33 41; do
+  for set in 2 18 22 33 41; do
     sed -i "4s/^[0-9]*/$set/" "$work/Belvane.ini"
     run 1 1 "cardset$set"
   done

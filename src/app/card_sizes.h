@@ -72,6 +72,10 @@ std::string CardFacePictureName(std::string_view cardCode, int cardSet, bool big
 // The set whose pictures a card of `cardSet` shows (the lender for borrowed cards).
 int CardFaceOwner(std::string_view cardCode, int cardSet);
 
+// A face drawn by our own code also comes as SVG, under its picture name + this suffix
+// ("Ch09LonSvg"), so that it can be rendered at any size.
+inline constexpr char kVectorPictureSuffix[] = "Svg";
+
 // "Cher" + the suit-sign suffix of the set (set 11 uses "Mod"), with "B" when big.
 std::string SuitSignPictureName(int suitIndex, int cardSet, bool big);
 int SuitSignOwner(int cardSet);

@@ -2,10 +2,12 @@
 #include "art.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <QTextStream>
 #include <cstdio>
 
@@ -23,6 +25,24 @@ void Output::Save(const QString& name, const QImage& image, int frames) {
                  qPrintable(writer.errorString()));
     ok_ = false;
   }
+}
+
+void Output::SaveVector(const QString& name, const QSizeF& size, const std::function<void(QPainter&)>& draw) {
+  const QString dir = QFileInfo(dir_).absolutePath() + "/vectors";
+  QDir().mkpath(dir);
+  QSvgGenerator svg;
+  svg.setFileName(dir + "/" + name + ".svg");
+  svg.setSize(size.toSize());
+  svg.setViewBox(QRectF(QPointF(0, 0), size));
+  QPainter p;
+  if (!p.begin(&svg)) {
+    std::fprintf(stderr, "artgen: cannot write the vector source of %s\n", qPrintable(name));
+    ok_ = false;
+    return;
+  }
+  p.setRenderHint(QPainter::Antialiasing);
+  draw(p);
+  p.end();
 }
 
 void Output::SaveJpeg(const QString& name, const QImage& image, int quality) {

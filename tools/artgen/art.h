@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QPainter;
 
@@ -19,6 +20,9 @@ class Output {
   // Frame strips carry their frame count in a "Frames" text chunk.
   void Save(const QString& name, const QImage& image, int frames = 1);
   void SaveJpeg(const QString& name, const QImage& image, int quality);
+  // The vector source of a picture, drawn by `draw` into a box of `size` units: the program
+  // renders it at the size a screen needs. Written beside the pictures, into "vectors".
+  void SaveVector(const QString& name, const QSizeF& size, const std::function<void(QPainter&)>& draw);
   const QString& Dir() const { return dir_; }
   bool Ok() const { return ok_; }
 

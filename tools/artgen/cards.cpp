@@ -1,5 +1,6 @@
 // Card faces rendered from a free SVG deck, our own weekday backs and the suit signs.
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QSvgRenderer>
 #include <cmath>
@@ -59,6 +60,8 @@ void DrawCardFaces(Output& out, const QString& deckSvg) {
         deck.render(&p, id, QRectF(0, 0, big.width(), big.height()));
       }
       out.Save(name, big.scaled(kCardW, kCardH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      out.SaveVector(name, QSizeF(kCardW, kCardH),
+                     [&](QPainter& p) { deck.render(&p, id, QRectF(0, 0, kCardW, kCardH)); });
     }
   }
 }
@@ -73,40 +76,50 @@ struct BackStyle {
   int pattern;  // 0 lattice, 1 rings, 2 checks, 3 scales
 };
 
+// The pattern is built as one outline cut to the field, not clipped while painting: the SVG
+// recording of the backs keeps no clip.
 void DrawBackPattern(QPainter& p, const QRectF& r, const BackStyle& s) {
-  p.save();
-  p.setClipRect(r);
-  QPen pen(s.ornament, 1.2);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
+  QPainterPath pattern;
+  bool filled = false;
   const double step = 12;
   switch (s.pattern) {
     case 0:
       for (double x = r.left() - r.height(); x < r.right() + r.height(); x += step) {
-        p.drawLine(QPointF(x, r.top()), QPointF(x + r.height() * 0.75, r.bottom()));
-        p.drawLine(QPointF(x, r.bottom()), QPointF(x + r.height() * 0.75, r.top()));
+        pattern.moveTo(x, r.top());
+        pattern.lineTo(x + r.height() * 0.75, r.bottom());
+        pattern.moveTo(x, r.bottom());
+        pattern.lineTo(x + r.height() * 0.75, r.top());
       }
       break;
     case 1:
       for (double y = r.top(); y < r.bottom() + step; y += step)
         for (double x = r.left() + (int((y - r.top()) / step) % 2) * step / 2; x < r.right() + step; x += step)
-          p.drawEllipse(QPointF(x, y), step * 0.42, step * 0.42);
+          pattern.addEllipse(QPointF(x, y), step * 0.42, step * 0.42);
       break;
     case 2:
-      p.setPen(Qt::NoPen);
-      p.setBrush(s.ornament);
+      filled = true;
       for (double y = r.top(); y < r.bottom(); y += step / 2)
         for (double x = r.left() + (int((y - r.top()) / (step / 2)) % 2) * step / 2; x < r.right(); x += step)
-          p.drawRect(QRectF(x, y, step / 2, step / 2));
+          pattern.addRect(QRectF(x, y, step / 2, step / 2));
       break;
     default:
       for (double y = r.top(); y < r.bottom() + step; y += step * 0.6)
         for (double x = r.left() + (int((y - r.top()) / (step * 0.6)) % 2) * step / 2; x < r.right() + step;
-             x += step)
-          p.drawArc(QRectF(x - step / 2, y - step / 2, step, step), 180 * 16, 180 * 16);
+             x += step) {
+          const QRectF box(x - step / 2, y - step / 2, step, step);
+          pattern.arcMoveTo(box, 180);
+          pattern.arcTo(box, 180, 180);
+        }
       break;
   }
-  p.restore();
+  QPainterPath field;
+  field.addRect(r);
+  if (!filled) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.2);
+    pattern = stroker.createStroke(pattern);
+  }
+  p.fillPath(pattern.intersected(field), s.ornament);
 }
 
 }  // namespace
@@ -123,10 +136,7 @@ void DrawCardBacks(Output& out) {
       {"Ob07Su", QColor(160, 110, 10), QColor(250, 220, 120), Suit::Hearts, 3},
   };
   const double w = kCardW, h = kCardH;
-  for (const BackStyle& s : styles) {
-    QImage image = NewImage(kCardW, kCardH);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+  const auto drawBack = [&](QPainter& p, const BackStyle& s) {
     const QPainterPath shape = CardShape(w, h);
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(QColor(250, 248, 240));
@@ -161,8 +171,15 @@ void DrawCardBacks(Output& out) {
       p.setBrush(QColor(250, 245, 225));
       p.drawEllipse(corner, 5, 5);
     }
+  };
+  for (const BackStyle& s : styles) {
+    QImage image = NewImage(kCardW, kCardH);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawBack(p, s);
     p.end();
     out.Save(s.name, image);
+    out.SaveVector(s.name, QSizeF(kCardW, kCardH), [&](QPainter& vp) { drawBack(vp, s); });
   }
 }
 
@@ -170,14 +187,19 @@ void DrawSuitSigns(Output& out) {
   const char* names[] = {"Cher", "Bubi", "Kres", "Piki"};
   for (int i = 0; i < 4; ++i) {
     for (int size : {20, 40}) {
+      const auto draw = [&](QPainter& p) {
+        const double m = size * 0.06;
+        DrawSuit(p, kSuits[i], QRectF(m, m, size - 2 * m, size - 2 * m), SuitColour(kSuits[i]),
+                 SuitColour(kSuits[i]).darker(160));
+      };
       QImage image = NewImage(size, size);
       QPainter p(&image);
       p.setRenderHint(QPainter::Antialiasing);
-      const double m = size * 0.06;
-      DrawSuit(p, kSuits[i], QRectF(m, m, size - 2 * m, size - 2 * m), SuitColour(kSuits[i]),
-               SuitColour(kSuits[i]).darker(160));
+      draw(p);
       p.end();
-      out.Save(QString(names[i]) + (size == 40 ? "B" : ""), image);
+      const QString name = QString(names[i]) + (size == 40 ? "B" : "");
+      out.Save(name, image);
+      out.SaveVector(name, QSizeF(size, size), draw);
     }
   }
 }

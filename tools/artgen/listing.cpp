@@ -12,7 +12,7 @@ namespace artgen {
 namespace {
 
 // Kinds of generated files, each under its own resource folder.
-constexpr const char* kKinds[] = {"pictures", "sounds", "music"};
+constexpr const char* kKinds[] = {"pictures", "vectors", "sounds", "music"};
 
 QFileInfoList Files(const QString& root, const QString& kind) {
   return QDir(root + "/" + kind).entryInfoList(QDir::Files, QDir::Name);

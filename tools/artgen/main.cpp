@@ -1,7 +1,7 @@
 // Build-time art generator: draws the built-in pictures and the menu tune, lists them in a
 // resource collection file, and renders a contact sheet for review.
 //   artgen pictures <root> <deck.svgz>   pictures into <root>/pictures, the tune into <root>/music
-//   artgen qrc <root> <file.qrc>         lists <root>/{pictures,sounds,music} under ":/belvane"
+//   artgen qrc <root> <file.qrc>         lists <root>/{pictures,vectors,sounds,music} under ":/belvane"
 //   artgen sheet <root> <file.png>       every picture on one page
 #include <QDir>
 #include <QFontDatabase>

@@ -55,6 +55,13 @@ QImage Felt(int w, int h, unsigned seed) {
   return image;
 }
 
+// The picture at factor k and its vector source at the design size.
+void SaveDrawn(Output& out, const QString& name, int w, int h, double k,
+               const std::function<void(QPainter&)>& draw) {
+  out.Save(name, Scaled(w, h, k, draw));
+  out.SaveVector(name, QSizeF(w, h), draw);
+}
+
 const QColor kGold(196, 160, 70);
 const QColor kParchment(250, 243, 222);
 
@@ -133,12 +140,12 @@ void SuitFrame(QPainter& p, const QColor& colour) {
 void DrawTableArt(Output& out) {
   out.SaveJpeg("FonG", Felt(760, 500, 7), 88);
   out.SaveJpeg("FonGB", Felt(1520, 1000, 11), 86);
-  out.Save("TabloSm", Scaled(155, 95, 1, ScoreBoard));
-  out.Save("TabloBg", Scaled(155, 95, 2, ScoreBoard));
-  out.Save("RamkaBBSm", Scaled(120, 150, 1, [](QPainter& p) { PanelFrame(p, 120, 150); }));
-  out.Save("RamkaBBBg", Scaled(120, 150, 2, [](QPainter& p) { PanelFrame(p, 120, 150); }));
-  out.Save("RamkaERSm", Scaled(150, 80, 1, [](QPainter& p) { PanelFrame(p, 150, 80); }));
-  out.Save("RamkaERBg", Scaled(150, 80, 2, [](QPainter& p) { PanelFrame(p, 150, 80); }));
+  SaveDrawn(out, "TabloSm", 155, 95, 1, ScoreBoard);
+  SaveDrawn(out, "TabloBg", 155, 95, 2, ScoreBoard);
+  SaveDrawn(out, "RamkaBBSm", 120, 150, 1, [](QPainter& p) { PanelFrame(p, 120, 150); });
+  SaveDrawn(out, "RamkaBBBg", 120, 150, 2, [](QPainter& p) { PanelFrame(p, 120, 150); });
+  SaveDrawn(out, "RamkaERSm", 150, 80, 1, [](QPainter& p) { PanelFrame(p, 150, 80); });
+  SaveDrawn(out, "RamkaERBg", 150, 80, 2, [](QPainter& p) { PanelFrame(p, 150, 80); });
   const struct {
     const char* name;
     QColor body;
@@ -149,12 +156,12 @@ void DrawTableArt(Output& out) {
                 {"SPFiolet", QColor(112, 40, 150)}};
   for (const auto& plate : plates) {
     const QColor body = plate.body;
-    out.Save(plate.name, Scaled(160, 22, 1, [&](QPainter& p) { SpeechPlate(p, body); }));
-    out.Save(QString(plate.name) + "B", Scaled(160, 22, 2, [&](QPainter& p) { SpeechPlate(p, body); }));
+    SaveDrawn(out, plate.name, 160, 22, 1, [&](QPainter& p) { SpeechPlate(p, body); });
+    SaveDrawn(out, QString(plate.name) + "B", 160, 22, 2, [&](QPainter& p) { SpeechPlate(p, body); });
   }
-  out.Save("Hand_Up", Scaled(32, 32, 1, HandUp));
-  out.Save("GMRed", Scaled(72, 72, 1, [](QPainter& p) { SuitFrame(p, QColor(160, 24, 30)); }));
-  out.Save("GMBlue", Scaled(72, 72, 1, [](QPainter& p) { SuitFrame(p, QColor(28, 52, 140)); }));
+  SaveDrawn(out, "Hand_Up", 32, 32, 1, HandUp);
+  SaveDrawn(out, "GMRed", 72, 72, 1, [](QPainter& p) { SuitFrame(p, QColor(160, 24, 30)); });
+  SaveDrawn(out, "GMBlue", 72, 72, 1, [](QPainter& p) { SuitFrame(p, QColor(28, 52, 140)); });
 }
 
 }  // namespace artgen

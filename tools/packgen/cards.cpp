@@ -1,5 +1,6 @@
 // Card faces and suit signs of card sets 1..47, rendered from the free SVG decks of the
-// Debian card-game data packages. A set whose deck is not installed is left out.
+// Debian card-game data packages, and our own designs for the sets no free deck covers. A set
+// whose deck is not installed is left out.
 #include <QFileInfo>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "app/card_sizes.h"
+#include "own_decks.h"
 #include "pack.h"
 
 namespace packgen {
@@ -119,14 +121,14 @@ QColor SignColour(int suit, bool fourColour) {
 }
 
 // 20 x 20 (and 40 x 40) on the light grey that the program treats as transparent.
-QImage SuitSign(int suit, int size, bool fourColour) {
+QImage SuitSign(int suit, int size, const QColor& colour) {
   QImage image = NewImage(size, size, QColor(192, 192, 192));
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const double m = size * 0.08;
   p.translate(m, m);
   p.scale(size - 2 * m, size - 2 * m);
-  p.fillPath(SuitPath(suit), SignColour(suit, fourColour));
+  p.fillPath(SuitPath(suit), colour);
   p.end();
   return image.convertToFormat(QImage::Format_RGB32);
 }
@@ -153,15 +155,42 @@ void MakeSet(PackageFiles& out, const DeckSet& d, const QString& path) {
   if (belvane::SuitSignOwner(d.set) == d.set) {
     for (int suit = 0; suit < 4; ++suit) {
       const QString name = QString::fromLatin1(belvane::kSuitSignNames[suit]) + suffix;
-      out.Png(name, SuitSign(suit, kSignNormal, d.fourColour));
-      out.Png(name + "B", SuitSign(suit, kSignBig, d.fourColour));
+      out.Png(name, SuitSign(suit, kSignNormal, SignColour(suit, d.fourColour)));
+      out.Png(name + "B", SuitSign(suit, kSignBig, SignColour(suit, d.fourColour)));
     }
+  }
+}
+
+// Our own designs: the cards the set shows as its own (borrowed ones come from the lender),
+// as pictures at both sizes and as the SVG the table renders at the size it needs.
+void MakeOwnSet(PackageFiles& out, const artgen::OwnDeckStyle& style) {
+  const QString suffix = QString::fromLatin1(belvane::CardSetSuffix(style.set));
+  const bool wide = belvane::IsWideFaced(style.set);
+  const int bigW = wide ? 146 : 126, bigH = 198;
+  for (int rank = 0; rank < 6; ++rank) {
+    for (int suit = 0; suit < 4; ++suit) {
+      const QString code = QString::fromLatin1(belvane::kSuitPicturePrefixes[suit]) +
+                           QString::fromLatin1(belvane::kRankPictureParts[rank]);
+      if (belvane::CardFaceOwner(code.toStdString(), style.set) != style.set) continue;
+      out.Png(code + suffix + "B", artgen::OwnCardImage(style, suit, rank, bigW, bigH));
+      // Drawn at four times the size and scaled down: hairlines stay even at 69 x 94.
+      out.Png(code + suffix, artgen::OwnCardImage(style, suit, rank, kNormalW * 4, kNormalH * 4)
+                                 .scaled(kNormalW, kNormalH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      out.Data(code + suffix + belvane::kVectorPictureSuffix, "svg", artgen::OwnCardSvg(style, suit, rank, bigW, bigH));
+    }
+  }
+  for (int suit = 0; suit < 4; ++suit) {
+    const QString name = QString::fromLatin1(belvane::kSuitSignNames[suit]) + suffix;
+    out.Png(name, SuitSign(suit, kSignNormal, style.ink[std::size_t(suit)]));
+    out.Png(name + "B", SuitSign(suit, kSignBig, style.ink[std::size_t(suit)]));
   }
 }
 
 }  // namespace
 
 QString CardSetSource(int cardSet) {
+  if (const artgen::OwnDeckStyle* own = artgen::OwnDeck(cardSet))
+    return QStringLiteral("our own design (%1)").arg(QString::fromLatin1(own->design));
   const DeckSet* d = FindSet(cardSet);
   return d ? QString::fromLatin1(d->deck) : QString();
 }
@@ -187,6 +216,10 @@ bool MakeCardFaces(PackageFiles& out, const QString& shareDir, int firstSet, int
     jobs.push_back([&out, &d, path] { MakeSet(out, d, path); });
   }
   RunParallel(jobs);
+  // Our own sets are quick to draw; their text outlines stay on this thread.
+  for (int set : artgen::OwnDeckSets()) {
+    if (set >= firstSet && set <= lastSet) MakeOwnSet(out, *artgen::OwnDeck(set));
+  }
   return out.Ok();
 }
 

@@ -13,7 +13,9 @@ namespace belvane {
 PictureSources ProgramPictureSources(QWidget* parent) {
   QPointer<QWidget> owner(parent);
   return {ProgramDir(), [](const QString& name) { return LoadPictureImage(name); },
-          [owner](const QString& text) { ShowNotice(owner, text); }};
+          [owner](const QString& text) { ShowNotice(owner, text); },
+          [](const QString& name) { return LoadVectorPicture(name); },
+          parent ? parent->devicePixelRatioF() : 1.0};
 }
 
 }  // namespace belvane

@@ -106,7 +106,8 @@ QString TFormOptions::TitlePictureName() const {
 
 PictureSources TFormOptions::Sources() {
   return {Dir(), [](const QString& name) { return LoadPictureImage(name); },
-          [this](const QString& text) { Notice(text); }};
+          [this](const QString& text) { Notice(text); },
+          [](const QString& name) { return LoadVectorPicture(name); }, devicePixelRatioF()};
 }
 
 void TFormOptions::Changed(OptionsChange change) {

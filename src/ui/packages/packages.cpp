@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QResource>
 #include <QSaveFile>
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -63,8 +64,18 @@ QImage SignWithTransparency(const QImage& image) {
   return out;
 }
 
+QByteArray OwnVector(const PictureSources& sources, const QString& name) {
+  return sources.ownVector ? sources.ownVector(name) : QByteArray();
+}
+
+// Whether the pictures are read at the big size: by the device pixels the cards take.
+bool BigPictures(const Settings& s, const PictureSources& sources) {
+  return UsesBigPictures(s.Scale * std::max(1.0, sources.devicePixelRatio));
+}
+
 struct FacePictures {
   std::array<QImage, 24> faces;
+  std::array<QByteArray, 24> vectors;
   std::array<QImage, 4> signs;
   std::array<QImage, 4> signsBig;
 };
@@ -81,6 +92,8 @@ QString ReadFaces(int set, bool big, const PackageReader* package, const Picture
     const std::string name = CardFacePictureName(codes[i], set, big);
     out.faces[i] = FitNormal(read(name), big);
     if (package && out.faces[i].isNull()) return Q(name);
+    const QString plain = Q(CardFacePictureName(codes[i], set, false));
+    out.vectors[i] = package ? package->Data(plain + kVectorPictureSuffix) : OwnVector(sources, plain);
   }
   for (int suit = 0; suit < 4; ++suit) {
     for (bool bigSign : {false, true}) {
@@ -94,13 +107,16 @@ QString ReadFaces(int set, bool big, const PackageReader* package, const Picture
 }
 
 QString ReadBacks(int back, bool big, bool wide, const PackageReader* package,
-                  const PictureSources& sources, std::vector<QImage>& out) {
+                  const PictureSources& sources, std::vector<QImage>& out, std::vector<QByteArray>& vectors) {
   out.clear();
+  vectors.clear();
   for (int k = 1; k <= BackCount(back); ++k) {
     const QString name = Q(BackPictureName(back, k, big, wide));
     QImage image = package ? package->Picture(name) : Own(sources, name);
     if (package && image.isNull()) return name;
     out.push_back(FitNormal(image, big));
+    const QString plain = Q(BackPictureName(back, k, false, wide));
+    vectors.push_back(package ? package->Data(plain + kVectorPictureSuffix) : OwnVector(sources, plain));
   }
   return {};
 }
@@ -115,13 +131,15 @@ void SetCardSize(const Settings& s, TCardPictures& pictures, int set) {
 bool LoadBacks(Settings& s, TCardPictures& pictures, const PictureSources& sources, bool told) {
   if (s.DeckBack >= kBackSets) s.DeckBack = 0;
   const int back = s.DeckBack;
-  const bool big = UsesBigPictures(s.Scale);
+  const bool big = BigPictures(s, sources);
   const bool wide = pictures.WideFaces;
   const Package source = BackPackage(back, big, wide);
   std::vector<QImage> backs;
+  std::vector<QByteArray> vectors;
   if (source == Package::OwnResources) {
-    ReadBacks(back, big, wide, nullptr, sources, backs);
+    ReadBacks(back, big, wide, nullptr, sources, backs, vectors);
     pictures.backs = std::move(backs);
+    pictures.backVectors = std::move(vectors);
     return true;
   }
   QString problem;
@@ -129,13 +147,14 @@ bool LoadBacks(Settings& s, TCardPictures& pictures, const PictureSources& sourc
     const PackageReader package(source, sources.programDir);
     if (!package.Found()) {
       problem = MissingFileText(source);
-    } else if (const QString missing = ReadBacks(back, big, wide, &package, sources, backs);
+    } else if (const QString missing = ReadBacks(back, big, wide, &package, sources, backs, vectors);
                !missing.isEmpty()) {
       problem = MissingPictureText(source, missing);
     }
   }
   if (problem.isEmpty()) {
     pictures.backs = std::move(backs);
+    pictures.backVectors = std::move(vectors);
     return true;
   }
   if (!told) Tell(sources, problem);
@@ -207,7 +226,7 @@ QImage PackageReader::Picture(const QString& name) const { return QImage::fromDa
 
 bool LoadCardFaces(Settings& s, TCardPictures& pictures, const PictureSources& sources) {
   if (s.CardSet >= kCardSets) s.CardSet = 0;
-  const bool big = UsesBigPictures(s.Scale);
+  const bool big = BigPictures(s, sources);
   bool ok = true;
   FacePictures loaded;
   const Package source = FacePackage(s.CardSet);
@@ -228,6 +247,7 @@ bool LoadCardFaces(Settings& s, TCardPictures& pictures, const PictureSources& s
   }
   if (s.CardSet == 0) ReadFaces(0, big, nullptr, sources, loaded);
   pictures.faces = std::move(loaded.faces);
+  pictures.faceVectors = std::move(loaded.vectors);
   pictures.suitSigns = std::move(loaded.signs);
   pictures.suitSignsBig = std::move(loaded.signsBig);
   SetCardSize(s, pictures, s.CardSet);

@@ -54,6 +54,10 @@ struct TCardPictures {
   std::array<QImage, 4> suitSigns;
   std::array<QImage, 4> suitSignsBig;
   std::vector<QImage> backs;  // seven, or ten for back sets 8 to 11
+  // SVG sources of the faces and backs drawn in vectors (empty for the others): the table
+  // renders these at the size the screen needs instead of scaling the pictures.
+  std::array<QByteArray, 24> faceVectors;
+  std::vector<QByteArray> backVectors;
   bool WideFaces = true;
   int CardWidth = 71;
   int CardHeight = 96;
@@ -63,11 +67,17 @@ struct TCardPictures {
 using NoticeFn = std::function<void(const QString&)>;
 // Looks up a built-in picture by name; the window passes the program's own resources.
 using OwnPictureFn = std::function<QImage(const QString&)>;
+// The SVG source of a built-in picture, empty when it has none.
+using OwnVectorFn = std::function<QByteArray(const QString&)>;
 
 struct PictureSources {
   QString programDir;
   OwnPictureFn ownPicture;
   NoticeFn notice;
+  OwnVectorFn ownVector;
+  // Device pixels per window pixel: a dense screen takes the big pictures where the normal
+  // ones would be enlarged. The card size itself follows the window scale alone.
+  double devicePixelRatio = 1.0;
 };
 
 // Fill the holders for the settings' card set (and then the backs), back set and background.

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <QPainter>
 #include <QResource>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <array>
 #include <mutex>
@@ -21,6 +23,7 @@ namespace belvane {
 namespace {
 
 constexpr char kPictureRoot[] = ":/belvane/pictures/";
+constexpr char kVectorRoot[] = ":/belvane/vectors/";
 constexpr char kSoundRoot[] = ":/belvane/sounds/";
 constexpr char kMusicRoot[] = ":/belvane/music/";
 
@@ -52,6 +55,20 @@ QString PicturePath(const QString& name) {
   if (name.size() > 1 && (name.endsWith('B') || name.endsWith('U'))) {
     const QString base = name.chopped(1);
     if (IsCardOrBack(base) && QFile::exists(kPictureRoot + base)) return kPictureRoot + base;
+  }
+  return {};
+}
+
+// The SVG source of a picture drawn in vectors, or empty; size variants share it like the
+// pictures do.
+QString VectorPath(const QString& name) {
+  RegisterResources();
+  if (name.isEmpty() || name.contains('/')) return {};
+  const QString direct = kVectorRoot + name;
+  if (QFile::exists(direct)) return direct;
+  if (name.size() > 1 && (name.endsWith('B') || name.endsWith('U'))) {
+    const QString base = name.chopped(1);
+    if (IsCardOrBack(base) && QFile::exists(kVectorRoot + base)) return kVectorRoot + base;
   }
   return {};
 }
@@ -108,6 +125,17 @@ void Insert(const CacheKey& key, const QPixmap& pixmap) {
 QPixmap Cached(const QString& name, int frame, QSize size) {
   const CacheKey key{name, frame, size};
   if (QPixmap* hit = Cache().object(key)) return *hit;
+  // Pictures with a vector source are rendered at the size asked for, not scaled.
+  if (frame == 0 && size.isValid() && !size.isEmpty()) {
+    if (const QString vector = VectorPath(name); !vector.isEmpty()) {
+      QImage rendered = RenderSvg(ReadAll(vector), size);
+      if (!rendered.isNull()) {
+        const QPixmap result = QPixmap::fromImage(std::move(rendered));
+        Insert(key, result);
+        return result;
+      }
+    }
+  }
   int frames = 0;
   QImage image = ReadImage(name, &frames);
   if (image.isNull() || frame < 0 || frame >= frames) return {};
@@ -140,6 +168,23 @@ QPixmap DrawnPicture(const QString& name, QSize size, const std::function<QPixma
 }
 
 QPixmap LoadPicture(const QString& name, QSize size) { return Cached(name, 0, size.isEmpty() ? QSize() : size); }
+
+bool HasVectorPicture(const QString& name) { return !VectorPath(name).isEmpty(); }
+
+QByteArray LoadVectorPicture(const QString& name) { return ReadAll(VectorPath(name)); }
+
+QImage RenderSvg(const QByteArray& svg, QSize size) {
+  if (svg.isEmpty() || !size.isValid() || size.isEmpty()) return {};
+  QSvgRenderer renderer(svg);
+  if (!renderer.isValid()) return {};
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+  return image;
+}
 
 QImage LoadPictureImage(const QString& name) {
   int frames = 0;

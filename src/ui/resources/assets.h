@@ -26,6 +26,14 @@ QPixmap LoadPicture(const QString& name, QSize size = {});
 // `name`; `draw` runs only on a miss.
 QPixmap DrawnPicture(const QString& name, QSize size, const std::function<QPixmap()>& draw);
 
+// Pictures drawn in vectors (card faces and backs, boards, plates, frames) also keep their SVG
+// source: LoadPicture renders those at the size asked for, so a caller that asks for device
+// pixels gets a crisp picture on any screen.
+bool HasVectorPicture(const QString& name);
+// The SVG bytes of a picture ("" when it has none), and any SVG rendered at `size`.
+QByteArray LoadVectorPicture(const QString& name);
+QImage RenderSvg(const QByteArray& svg, QSize size);
+
 // The unscaled picture as an image, for callers that change its pixels (caption recolouring).
 QImage LoadPictureImage(const QString& name);
 

@@ -21,6 +21,7 @@
 #include "app/history_file.h"
 #include "app/words.h"
 #include "engine/game_score.h"
+#include "ui/common/dialog_scale.h"
 #include "ui/common/font_standins.h"
 #include "ui/common/help_viewer.h"
 #include "ui/common/notice_dialog.h"
@@ -63,6 +64,7 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
       session_(programDir_, settings_, club_),
       st_(session_.State()) {
   setWindowTitle(QStringLiteral("Belvane"));
+  InstallDialogScaler(qobject_cast<QApplication*>(QCoreApplication::instance()));
   stack_ = new QStackedWidget(this);
   setCentralWidget(stack_);
   auto* blank = new QWidget(stack_);
@@ -258,6 +260,8 @@ void MainWindow::ApplySize() {
     setFixedSize(settings_.ClientWidth, settings_.ClientHeight);
     Centre(available);
   }
+  // The game's dialogs grow with the table.
+  SetDialogScale(settings_.Scale);
   table_->Relayout();
 }
 
@@ -492,10 +496,9 @@ void MainWindow::LoadTablePictures() {
   sources.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
   sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
   sources.notice = [this](const QString& text) { ShowNotice(this, text); };
-  // A dense screen takes the large card pictures where the small ones would be enlarged.
-  Settings cardSettings = settings_;
-  cardSettings.Scale *= devicePixelRatioF();
-  LoadCardFaces(cardSettings, cards_, sources);
+  sources.ownVector = [](const QString& name) { return LoadVectorPicture(name); };
+  sources.devicePixelRatio = devicePixelRatioF();
+  LoadCardFaces(settings_, cards_, sources);
   LoadBackground(settings_, settings_.TableDesign == 1, background_, sources);
   picturesLoaded_ = true;
   table_->SetPictureHolders(&cards_, &background_);
@@ -554,12 +557,15 @@ void MainWindow::LoadTablePicturesInBackground() {
   const int generation = ++pictureGeneration_;
   Settings wanted = settings_;
   const QString dir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
+  const double dpr = devicePixelRatioF();
   QPointer<MainWindow> self(this);
-  QThreadPool::globalInstance()->start([self, wanted, dir, generation]() mutable {
+  QThreadPool::globalInstance()->start([self, wanted, dir, generation, dpr]() mutable {
     auto notices = std::make_shared<QStringList>();
     PictureSources sources;
     sources.programDir = dir;
     sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+    sources.ownVector = [](const QString& name) { return LoadVectorPicture(name); };
+    sources.devicePixelRatio = dpr;
     sources.notice = [notices](const QString& text) { notices->append(text); };
     auto cards = std::make_shared<TCardPictures>();
     auto background = std::make_shared<QImage>();
@@ -591,6 +597,8 @@ void MainWindow::ShowOptions() {
     PictureSources src;
     src.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
     src.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+    src.ownVector = [](const QString& name) { return LoadVectorPicture(name); };
+    src.devicePixelRatio = devicePixelRatioF();
     src.notice = [this](const QString& text) {
       QWidget* over = QApplication::activeModalWidget();
       ShowNotice(over ? over : this, text);

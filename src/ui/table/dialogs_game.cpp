@@ -9,10 +9,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <memory>
 #include <QVBoxLayout>
 
 #include "app/words.h"
+#include "ui/common/dialog_scale.h"
 #include "ui/resources/assets.h"
 #include "ui/table/table_pictures.h"
 
@@ -39,12 +41,14 @@ QPixmap SuitFace(std::uint8_t suit, QSize size) {
   return pm;
 }
 
-// The medal with its place picture for places 1 to 10.
-QPixmap MedalPicture(int place) {
-  QPixmap medal = TablePicture(QStringLiteral("GMedal"), QSize(100, 140));
+// The medal with its place picture for places 1 to 10, at `size` (design size 100 x 140).
+QPixmap MedalPicture(int place, QSize size) {
+  QPixmap medal = TablePicture(QStringLiteral("GMedal"), size);
   QPainter p(&medal);
   const QString name = QStringLiteral("GPlace%1").arg(place, 2, 10, QLatin1Char('0'));
-  p.drawPixmap(50 - 24, 100 - 24, TablePicture(name, QSize(48, 48)));
+  const double k = size.width() / 100.0;
+  const int side = int(std::lround(48 * k));
+  p.drawPixmap(int(std::lround(26 * k)), int(std::lround(76 * k)), TablePicture(name, QSize(side, side)));
   return medal;
 }
 }  // namespace
@@ -61,8 +65,8 @@ TFormMast::TFormMast(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(this);
     b->setObjectName(QStringLiteral("suitButton%1").arg(i));
     b->setFixedSize(64, 64);
-    b->setIconSize(QSize(56, 56));
-    b->setIcon(QIcon(SuitFace(suits[i], QSize(56, 56))));
+    const std::uint8_t face = suits[i];
+    new ScaledPicture(b, QSize(56, 56), [face](QSize device) { return SuitFace(face, device); });
     b->setAutoDefault(false);
     static constexpr std::array<Msg, 4> kNames{Msg::SuitHearts, Msg::SuitDiamonds, Msg::SuitClubs, Msg::SuitSpades};
     static constexpr std::array<char, 4> kLetters{'H', 'D', 'C', 'S'};
@@ -129,7 +133,8 @@ TFormCount::TFormCount(const QString& playerName, const TCount& c, CountKind kin
   auto* body = new QHBoxLayout;
   auto* picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("countPicture"));
-  picture->setPixmap(LoadPicture(pictureName_));
+  const QString pictureName = pictureName_;
+  ShowPicture(picture, pictureName, LoadPicture(pictureName).size());
   body->addWidget(picture, 0, Qt::AlignTop);
   body->addSpacing(8);
   auto* grid = new QGridLayout;
@@ -191,7 +196,10 @@ TFormEndGame::TFormEndGame(int place, int score, SeriesKind kind, QWidget* paren
   const QString strip = place == 1 ? QStringLiteral("GEndBest") : inTopTen ? QStringLiteral("GEndGood") : QStringLiteral("GEndBads");
   const int frames = PictureFrames(strip);
   if (frames > 0) {
-    animation->setPixmap(LoadFrame(strip, 0));
+    const auto frameOf = [strip](int frame) {
+      return [strip, frame](QSize device) { return LoadFrame(strip, frame, device); };
+    };
+    auto* shown = new ScaledPicture(animation, LoadFrame(strip, 0).size(), frameOf(0));
     // The best and good animations play once; the regrets loop.
     auto* timer = new QTimer(this);
     auto frame = std::make_shared<int>(0);
@@ -204,14 +212,14 @@ TFormEndGame::TFormEndGame(int place, int score, SeriesKind kind, QWidget* paren
         }
         *frame = 0;
       }
-      animation->setPixmap(LoadFrame(strip, *frame));
+      shown->SetMake(frameOf(*frame));
     });
     timer->start(100);
   }
   pictures->addWidget(animation);
   if (inTopTen) {
     auto* medal = new QLabel(this);
-    medal->setPixmap(MedalPicture(place));
+    new ScaledPicture(medal, QSize(100, 140), [place](QSize device) { return MedalPicture(place, device); });
     pictures->addWidget(medal);
   }
   layout->addLayout(pictures);

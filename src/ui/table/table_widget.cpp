@@ -17,6 +17,7 @@
 #include "app/words.h"
 #include "ui/common/options_look.h"
 #include "ui/table/table_accessible.h"
+#include "ui/resources/assets.h"
 #include "ui/table/table_pictures.h"
 
 namespace belvane {
@@ -111,6 +112,11 @@ QPixmap TableWidget::Scaled(const QString& key, const QImage& image, QSize size)
   return *it;
 }
 
+bool TableWidget::Enlarged(const QImage& picture) const {
+  const QSize device = (QSizeF(layout_.card) * devicePixelRatioF()).toSize();
+  return picture.isNull() || device.width() > picture.width() || device.height() > picture.height();
+}
+
 QPixmap TableWidget::Crisp(const QString& key, QSize size, const std::function<QPixmap(QSize)>& make) {
   const qreal dpr = devicePixelRatioF();
   const QString k = key + QLatin1Char('#') + QString::number(size.width()) + QLatin1Char('x') +
@@ -132,9 +138,18 @@ QPixmap TableWidget::Face(TCardCode card) {
   if (cards_) {
     static const std::array<std::string, 24> kCodes = AllCardCodes();
     const std::string code = CardPictureName(card);
-    for (std::size_t i = 0; i < kCodes.size(); ++i)
-      if (kCodes[i] == code && !cards_->faces[i].isNull())
+    for (std::size_t i = 0; i < kCodes.size(); ++i) {
+      if (kCodes[i] != code) continue;
+      // Rendered from its SVG source where the picture would be enlarged (a render costs up
+      // to about half a second for a detailed court, so smaller cards scale the picture down).
+      if (const QByteArray& svg = cards_->faceVectors[i]; !svg.isEmpty() && Enlarged(cards_->faces[i])) {
+        const QPixmap pm = Crisp(QStringLiteral("vface") + QString::number(i), layout_.card,
+                                 [&](QSize device) { return QPixmap::fromImage(RenderSvg(svg, device)); });
+        if (!pm.isNull()) return pm;
+      }
+      if (!cards_->faces[i].isNull())
         return Scaled(QStringLiteral("face") + QString::number(i), cards_->faces[i], layout_.card);
+    }
   }
   return Crisp(QStringLiteral("card:") + QString::fromStdString(CardPictureName(card)), layout_.card,
                [&](QSize device) { return CardFace(card, device); });
@@ -145,6 +160,12 @@ QPixmap TableWidget::Back() {
     // Monday's back on Monday, and so on; a fixed choice keeps the first.
     const std::size_t n = cards_->backs.size();
     const std::size_t k = settings_.DeckBackFixed ? 0 : static_cast<std::size_t>(QDate::currentDate().dayOfWeek() - 1) % n;
+    if (k < cards_->backVectors.size() && !cards_->backVectors[k].isEmpty() && Enlarged(cards_->backs[k])) {
+      const QByteArray& svg = cards_->backVectors[k];
+      const QPixmap pm = Crisp(QStringLiteral("vback") + QString::number(k), layout_.card,
+                               [&](QSize device) { return QPixmap::fromImage(RenderSvg(svg, device)); });
+      if (!pm.isNull()) return pm;
+    }
     if (!cards_->backs[k].isNull()) return Scaled(QStringLiteral("back") + QString::number(k), cards_->backs[k], layout_.card);
   }
   return Crisp(QStringLiteral("back"), layout_.card, [&](QSize device) { return CardBack(device); });

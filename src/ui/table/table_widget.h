@@ -128,6 +128,10 @@ class TableWidget : public QWidget {
   // by the window; null for the built-in ones. Call again after the holders were refilled.
   void SetPictureHolders(const TCardPictures* cards, const QImage* background);
 
+  // The face and back as the table draws them: at the card size in the screen's device pixels.
+  QPixmap FacePicture(TCardCode card) { return Face(card); }
+  QPixmap BackPicture() { return Back(); }
+
   // The balloon over the game panel.
   void SetPanelTip(std::function<QString()> f) { panelTip_ = std::move(f); }
   // Frames drawn by card flights since the widget was made (for frame-rate figures).
@@ -173,6 +177,8 @@ class TableWidget : public QWidget {
   QPixmap Scaled(const QString& key, const QImage& image, QSize size);
   // A picture made at the device pixels of the logical `size` by `make`, cached.
   QPixmap Crisp(const QString& key, QSize size, const std::function<QPixmap(QSize)>& make);
+  // Whether the card size in device pixels is larger than the picture.
+  bool Enlarged(const QImage& picture) const;
   QPixmap Picture(const QString& name, QSize size);  // TablePicture, sharp
 
   const Settings& settings_;

@@ -1,6 +1,9 @@
 // Loading card faces, backs, backgrounds and voices from the generated packages, and every
 // fallback: a missing package, a package in the parent folder, a package lacking a picture.
+#include <QHash>
 #include <QImage>
+#include <array>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
@@ -32,7 +35,7 @@ class PackageLoading : public ::testing::Test {
  protected:
   PictureSources Sources() {
     return {folders.ProgramDir(), [this](const QString& n) { return own(n); },
-            [this](const QString& text) { notices << text; }};
+            [this](const QString& text) { notices << text; }, {}, 1.0};
   }
   static Settings AtWindowSize(int windowSize) {
     Settings s;
@@ -173,14 +176,87 @@ TEST_F(PackageLoading, PackageLackingAPictureFallsBackWithANotice) {
   ASSERT_FALSE(notices.isEmpty());
   EXPECT_EQ(notices[0], "Can`t find the picture Pi5ABel (ZelCards06B.dll)");
   for (const QImage& face : pictures.faces) EXPECT_FALSE(face.isNull());
-  // A card set left out of its package reads the same way.
-  notices.clear();
+}
+
+// Index of a card in the holders (AllCardCodes order: rank by rank, suits inside a rank).
+constexpr std::size_t FaceIndex(int rank, int suit) { return std::size_t(rank * 4 + suit); }
+
+// The mean colour of the inked pixels (opaque and well darker than the card's ground).
+QColor InkOf(const QImage& image) {
+  double r = 0, g = 0, b = 0;
+  int n = 0;
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y)
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb c = argb.pixel(x, y);
+      if (qAlpha(c) < 200 || QColor(c).lightness() > 150) continue;
+      r += qRed(c), g += qGreen(c), b += qBlue(c), ++n;
+    }
+  return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+TEST_F(PackageLoading, EveryCardSetNumberShowsItsOwnPictures) {
+  for (Package p : {Package::Cards06A, Package::Cards06B, Package::Cards06C}) folders.Link(p);
+  // The sets no free deck covers are drawn by our own generator; the king is never borrowed.
+  struct OwnSet {
+    int set;
+    Package package;
+    const char* king;
+  };
+  const OwnSet own[] = {
+      {18, Package::Cards06A, "Ch4KLon"}, {19, Package::Cards06A, "Ch4KCl2"}, {20, Package::Cards06A, "Ch4KHea"},
+      {22, Package::Cards06A, "Ch4KRhi"}, {23, Package::Cards06A, "Ch4KMe2"}, {24, Package::Cards06A, "Ch4KDoo"},
+      {25, Package::Cards06A, "Ch4KBoy"}, {26, Package::Cards06A, "Ch4KEpi"}, {27, Package::Cards06A, "Ch4KUSR"},
+      {40, Package::Cards06C, "Ch4KFra"}, {45, Package::Cards06C, "Ch4KChi"},
+  };
+  for (const OwnSet& o : own) {
+    const PackageReader reader(o.package, folders.ProgramDir());
+    EXPECT_TRUE(reader.Has(o.king)) << o.set;
+    EXPECT_TRUE(reader.Has(QString(o.king) + kVectorPictureSuffix)) << o.set;
+    EXPECT_EQ(reader.Picture(QString(o.king) + "B").size(), QSize(146, 198)) << o.set;
+  }
+  QMultiHash<QByteArray, int> kings;  // the king of clubs of every set, by its pixels
+  for (int set = 0; set < kCardSets; ++set) {
+    Settings s = AtWindowSize(1);
+    s.CardSet = std::uint8_t(set);
+    EXPECT_TRUE(LoadCardFaces(s, pictures, Sources())) << set;
+    EXPECT_EQ(s.CardSet, set);
+    for (const QImage& face : pictures.faces) EXPECT_EQ(face.size(), QSize(69, 94)) << set;
+    const QImage king = pictures.faces[FaceIndex(4, 2)].convertToFormat(QImage::Format_ARGB32);
+    kings.insert(QByteArray(reinterpret_cast<const char*>(king.constBits()), king.sizeInBytes()), set);
+  }
+  // Our designs differ from every other set and from each other.
+  for (const OwnSet& o : own) {
+    for (auto it = kings.cbegin(); it != kings.cend(); ++it) {
+      if (it.value() != o.set) continue;
+      EXPECT_EQ(kings.count(it.key()), 1) << "set " << o.set << " shares its king";
+    }
+  }
+  EXPECT_TRUE(notices.isEmpty()) << notices.join(" | ").toStdString();
+}
+
+TEST_F(PackageLoading, FourColourDeckHasFourSuitColours) {
   folders.Link(Package::Cards06A);
-  s.CardSet = 19;
-  EXPECT_FALSE(LoadCardFaces(s, pictures, Sources()));
-  EXPECT_EQ(s.CardSet, 0);
-  ASSERT_EQ(notices.size(), 1);
-  EXPECT_EQ(notices[0], "Can`t find the picture Ch2JCl2 (ZelCards06A.dll)");  // nines from set 21 exist
+  Settings s = AtWindowSize(5);
+  s.CardSet = 18;
+  ASSERT_TRUE(LoadCardFaces(s, pictures, Sources()));
+  std::array<QColor, 4> ink;
+  for (int suit = 0; suit < 4; ++suit) {
+    ink[std::size_t(suit)] = InkOf(pictures.faces[FaceIndex(5, suit)]);  // the aces
+    ASSERT_TRUE(ink[std::size_t(suit)].isValid()) << suit;
+  }
+  EXPECT_GT(ink[0].red(), ink[0].blue() + 60);    // hearts red
+  EXPECT_GT(ink[1].blue(), ink[1].red() + 60);    // diamonds blue
+  EXPECT_GT(ink[2].green(), ink[2].red() + 40);   // clubs green
+  EXPECT_LT(ink[3].lightness(), 80);              // spades black
+  for (int a = 0; a < 4; ++a)
+    for (int b = a + 1; b < 4; ++b) {
+      const QColor x = ink[std::size_t(a)], y = ink[std::size_t(b)];
+      const int distance = std::abs(x.red() - y.red()) + std::abs(x.green() - y.green()) + std::abs(x.blue() - y.blue());
+      EXPECT_GT(distance, 90) << a << " and " << b;
+    }
+  // The suit signs follow the faces.
+  EXPECT_GT(InkOf(pictures.suitSignsBig[1]).blue(), InkOf(pictures.suitSignsBig[1]).red());
 }
 
 TEST_F(PackageLoading, Backgrounds) {
