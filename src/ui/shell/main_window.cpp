@@ -38,6 +38,7 @@
 #include "ui/menu/start_screen.h"
 #include "ui/menu/topten_window.h"
 #include "ui/menu/welcome_dialog.h"
+#include "ui/online/online_controller.h"
 #include "ui/options/options_dialog.h"
 #include "ui/options/speed_dialog.h"
 #include "ui/packages/packages.h"
@@ -129,6 +130,14 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   radio_ = new RadioController(folder, settings_, this);
   music_ = new WebMusicPlayer(QUrl(QString::fromLatin1(kPackageServer)), this);
   recorder_ = new GameRecorder(this, settings_, programDir_);
+  online_ = new OnlineController(settings_, programDir_, this);
+  online_->wrongSound = [this] { adapter_->PlayNow(QStringLiteral("WWrongs")); };
+  online_->notice = [this](const QString& text) { Tell(text); };
+  online_->ask = [this](const QString& text) { return Ask(text); };
+  online_->saveSettings = [this] {
+    if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
+  };
+  connect(online_, &OnlineController::accountChanged, this, [this] { ShowAccountState(); });
   connect(radio_, &RadioController::startedPlaying, this, [] { MenuMusic::Instance().Stop(); });
   connect(radio_, &RadioController::streamFailed, this, [this](const QString& station, const QString&) {
     Tell(Tr(Msg::RadioCantPlay) + QLatin1Char('\n') + station);
@@ -164,8 +173,12 @@ void MainWindow::BuildPopup() {
   // Windows that come with later work are shown, not yet available; About is there now.
   for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupChat}) {
     QAction* a = popup_->addAction(Tr(m));
-    a->setEnabled(m == Msg::PopupAbout);
+    a->setEnabled(m == Msg::PopupAbout || m == Msg::PopupChat);
     if (m == Msg::PopupAbout) connect(a, &QAction::triggered, this, &MainWindow::ShowAbout);
+    if (m == Msg::PopupChat) connect(a, &QAction::triggered, this, [this] {
+      adapter_->PlayNow(QStringLiteral("WOpenFo"));
+      online_->OpenChat();
+    });
     laterItems_.emplace_back(a, m);
   }
   actGeneralCount_->setEnabled(false);
@@ -218,6 +231,9 @@ bool MainWindow::Initialize() {
   table_->Relayout();
   radio_->LoadRadioState(nullptr, QString::fromLatin1(kPackageServer));
   music_->LoadPlaylist();
+  // The directory, the start report (not from an installation labelled "idd") and the stored
+  // account's sign-in run while the start screen shows.
+  online_->Start(club_.InstallationLabel != "idd");
 
   start_ = new StartScreen(settings_.Language, stack_);
   stack_->addWidget(start_);
@@ -284,6 +300,7 @@ void MainWindow::ShowMenu() {
     connect(extras_, &MenuExtras::radioUnavailable, this, [this] { ShowNotice(this, RadioController::UnavailableText()); });
     connect(extras_, &MenuExtras::iconClicked, this, [this](MenuIcon icon) { MenuIconClicked(static_cast<int>(icon)); });
     menu_->SetExtras(extras_);
+    ShowAccountState();
     connect(menu_, &MenuScreen::soundRequested, this, [this](const QString& name) { adapter_->PlayNow(name); });
     connect(menu_, &MenuScreen::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
   }
@@ -366,7 +383,8 @@ bool MainWindow::StartGame(int gameMode, const QString& name, const QString& pas
 }
 
 bool MainWindow::EnterTable(int gameMode, const QString& name, const QString& password, bool lan) {
-  if (gameMode < 1 || gameMode > 6) return false;
+  const bool rated = gameMode == NumberOf(GameMode::Account) && !lan;
+  if ((gameMode < 1 || gameMode > 6) && !rated) return false;
   GameStart start;
   start.mode = GameModeOf(gameMode);
   start.name = name.trimmed().toStdString();
@@ -523,13 +541,32 @@ void MainWindow::MenuIconClicked(int icon) {
     case MenuIcon::Android: QDesktopServices::openUrl(QUrl(site + "/downloads/Belvane.apk")); break;
     case MenuIcon::GooglePlay: break;  // shown only with a store link
     case MenuIcon::Help: QDesktopServices::openUrl(QUrl(site + "/online-help.html")); break;
-    // The online services answer through the club service's client; without an account
-    // there is nothing to open yet.
     case MenuIcon::Tournament: ShowNotice(this, Tr(Msg::TourLogInFirst)); break;
-    case MenuIcon::WorldTopTen:
-    case MenuIcon::Statistics:
-    case MenuIcon::Account: ShowNotice(this, Tr(Msg::ErrConnectServer)); break;
+    case MenuIcon::WorldTopTen: online_->OpenTopTen(settings_.LanGame ? 7 : 3); break;
+    case MenuIcon::Statistics: online_->OpenStatistics(); break;
+    case MenuIcon::Account:
+      online_->OpenAccount(!settings_.LanGame && !lan_->Active(), [this] { StartRatedGame(); });
+      break;
   }
+}
+
+void MainWindow::StartRatedGame() {
+  const OnlineAccount& a = online_->Account();
+  if (!OnMenu() || a.state != 3) return;
+  // The record as read before the pre-charge: K counted games, the rating, the cycle's score.
+  PlayerRecord record;
+  record.name = a.user.Nick;
+  record.rating = a.game.Rating;
+  record.gamesPlayed = static_cast<std::int32_t>(a.game.Kon);
+  record.score = static_cast<std::int32_t>(a.game.Score);
+  session_.SetAccountRecord(record);
+  StartGame(NumberOf(GameMode::Account), {}, {});
+}
+
+void MainWindow::ShowAccountState() {
+  if (!extras_) return;
+  const OnlineAccount& a = online_->Account();
+  extras_->Icons().Relabel(a.state, QString::fromStdString(a.user.Nick));
 }
 
 void MainWindow::ChangeWindowSize(int size) {
@@ -690,6 +727,31 @@ void MainWindow::RecordResult() {
   recorder_->FinishGifRecording();
   table_->View().waiting = true;
   table_->ViewChanged();
+  if (st_.GameMode == GameMode::Account) {
+    if (settling_) return;
+    settling_ = true;
+    // The settlement (and a completed cycle's entry) first: the history line carries the
+    // account's rating after it.
+    QPointer<MainWindow> self(this);
+    online_->SettleRatedGame(st_.GameScore, st_.ScoreAfter, [self](OnlineController::Settled s) {
+      if (!self) return;
+      self->settling_ = false;
+      self->session_.SetAccountRating(s.rating);
+      const long long scoreAfter = self->st_.ScoreAfter;
+      const RecordOutcome out = self->session_.RecordResult(NowStamp());
+      self->table_->View().waiting = false;
+      self->table_->ViewChanged();
+      if (out.historyProblem) self->TellProblem(*out.historyProblem);
+      if (s.place < 1) return self->ReturnToMenu();
+      const int place = static_cast<int>(std::min<long long>(s.place, 99));
+      self->adapter_->PlayNow(TFormEndGame::SoundFor(place, SeriesKind::OnlineAccount));
+      auto* d = new TFormEndGame(place, static_cast<int>(scoreAfter), SeriesKind::OnlineAccount, self);
+      self->OpenDialog(d, [self](QDialog*) {
+        if (self) self->ReturnToMenu();
+      });
+    });
+    return;
+  }
   const RecordOutcome out = session_.RecordResult(NowStamp());
   table_->View().waiting = false;
   table_->ViewChanged();
@@ -708,6 +770,7 @@ void MainWindow::RecordResult() {
 
 void MainWindow::ReturnToMenu() {
   recorder_->FinishGifRecording();
+  if (!settling_) online_->AbandonRatedGame();
   lan_->End();  // a LAN game closes its connections
   session_.Close();
   queue_->Clear();

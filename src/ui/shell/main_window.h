@@ -37,6 +37,7 @@ class RadioController;
 class WebMusicPlayer;
 class LanController;
 class MenuScreen;
+class OnlineController;
 class PresentationQueue;
 class StartScreen;
 class TableSounds;
@@ -84,6 +85,8 @@ class MainWindow : public QMainWindow {
   WebMusicPlayer* Music() const { return music_; }
   GameRecorder* Recorder() const { return recorder_; }
   MenuExtras* Extras() const { return extras_; }
+  // The web client, the account of the run and the online windows.
+  OnlineController* Online() const { return online_; }
   QAction* RadioAction() const { return actRadio_; }
   bool InGame() const;
   bool OnMenu() const;
@@ -136,6 +139,10 @@ class MainWindow : public QMainWindow {
   bool EnterTable(int gameMode, const QString& name, const QString& password, bool lan);
   void ApplySize();
   void MenuIconClicked(int icon);
+  // The account's state and nick on the menu's icons.
+  void ShowAccountState();
+  // After the pre-charge: the rated game of the account starts at once.
+  void StartRatedGame();
   bool Ask(const QString& text);
   void Tell(const QString& text);
   void TellProblem(const FileProblem& p);
@@ -182,6 +189,7 @@ class MainWindow : public QMainWindow {
   WebMusicPlayer* music_ = nullptr;
   GameRecorder* recorder_ = nullptr;
   MenuExtras* extras_ = nullptr;
+  OnlineController* online_ = nullptr;
   std::vector<std::pair<QAction*, Msg>> laterItems_;
 
   QTimer playTimer_;
@@ -191,6 +199,7 @@ class MainWindow : public QMainWindow {
   int tickOverrideMs_ = 0;
   bool asking_ = false;
   bool saluting_ = false;
+  bool settling_ = false;  // a rated game's settlement is under way
   std::function<bool(const QString&)> ask_;
   std::function<void(const QString&)> tell_;
 };

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "app/file_io.h"
-#include "club_process.h"
+#include "online_fixture.h"
 #include "onlineqt/stall_meter.h"
 #include "ui/online/chat_window.h"
 #include "ui/online/result_window.h"
@@ -20,40 +20,7 @@
 namespace belvane {
 namespace {
 
-using onlineqt::test::ClubProcess;
 using onlineqt::test::WaitFor;
-
-qint64 longestStall = 0;
-
-class OnlineWindows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(club_.Start());
-    web_ = std::make_unique<onlineqt::WebClient>(onlineqt::ClubAddresses::FromClub(QUrl(club_.Url())));
-    client_ = std::make_unique<onlineqt::ClubClient>(*web_);
-    settings_.LikeSent = false;
-    settings_.TopTenNick = "Anna";
-    settings_.City = "Omsk";
-    meter_.Start();
-  }
-  void TearDown() override {
-    longestStall = std::max(longestStall, meter_.LongestStallMs());
-    std::printf("longest event-loop stall: %lld ms\n", static_cast<long long>(meter_.LongestStallMs()));
-  }
-  void StopClub() {
-    meter_.Stop();
-    club_.Stop();
-    meter_.Resume();
-  }
-  std::filesystem::path ChatFile() const { return dir_.filePath("ZelChatZel.ini").toStdString(); }
-
-  ClubProcess club_;
-  QTemporaryDir dir_;
-  std::unique_ptr<onlineqt::WebClient> web_;
-  std::unique_ptr<onlineqt::ClubClient> client_;
-  Settings settings_;
-  onlineqt::StallMeter meter_;
-};
 
 TEST_F(OnlineWindows, StatisticsShowTheRowAndTakeOneLike) {
   int saved = 0;
@@ -219,6 +186,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
   std::printf("longest event-loop stall in the online windows: %lld ms\n",
-              static_cast<long long>(belvane::longestStall));
+              static_cast<long long>(belvane::test::longestStall));
   return result;
 }
