@@ -395,7 +395,7 @@ void TFAcc1::Refresh() {
   const bool stats = in && account_.statsRead;
   const QString values[9] = {
       QStringLiteral("Belvane"), Qs(u.Nick),
-      stats ? RatingText(g.Rating) : none, stats ? (g.Place > 0 ? QString::number(g.Place) : QString()) : none,
+      stats ? RatingShown3(g.Rating) : none, stats ? (g.Place > 0 ? QString::number(g.Place) : QString()) : none,
       stats ? QString::number(g.Kon) : none, stats ? QString::number(g.Best) : none,
       stats ? QString::number(g.Sessions) : none, stats ? QString::number(g.KonL) : none,
       stats ? QString::number(g.Score) : none};
@@ -423,7 +423,7 @@ void TFAcc1::Refresh() {
       topGrid_->addWidget(face, row, 2);
       topGrid_->addWidget(new QLabel(Qs(r.Nick)), row, 3);
       topGrid_->addWidget(new QLabel(Qs(r.City)), row, 4);
-      topGrid_->addWidget(new QLabel(RatingText(r.Rating)), row, 5);
+      topGrid_->addWidget(new QLabel(RatingShown3(r.Rating)), row, 5);
     }
   }
   topNote_->setText(account_.topRead ? QString() : none);

@@ -32,7 +32,7 @@ QPixmap SexFace(char sex, int size) {
   return LoadPicture(sex == 'W' ? "GAcNoF" : "GAcNoM", QSize(size, size));
 }
 
-QString RatingText(double rating) { return QString::number(rating, 'f', 3).replace('.', ','); }
+QString RatingShown3(double rating) { return QString::number(rating, 'f', 3).replace('.', ','); }
 QString Qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 namespace {

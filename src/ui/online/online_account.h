@@ -46,7 +46,7 @@ QPixmap ContinentFlag(int continent, int index);
 QPixmap SexFace(char sex, int size = 16);
 
 // Rating shown with three decimals and a comma: 12.5 -> "12,500".
-QString RatingText(double rating);
+QString RatingShown3(double rating);
 QString Qs(const std::string& utf8);
 
 // One step of a sequence: it calls `next` when its exchange is in, whatever came back.
