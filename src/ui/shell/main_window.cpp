@@ -26,6 +26,7 @@
 #include "ui/common/notice_dialog.h"
 #include "ui/common/options_firework.h"
 #include "ui/extras/game_recorder.h"
+#include "ui/extras/menu_clock.h"
 #include "ui/extras/menu_extras.h"
 #include "ui/extras/music_buttons.h"
 #include "ui/extras/radio_controller.h"
@@ -300,6 +301,7 @@ void MainWindow::ShowMenu() {
     connect(extras_, &MenuExtras::radioUnavailable, this, [this] { ShowNotice(this, RadioController::UnavailableText()); });
     connect(extras_, &MenuExtras::iconClicked, this, [this](MenuIcon icon) { MenuIconClicked(static_cast<int>(icon)); });
     menu_->SetExtras(extras_);
+    extras_->Board().SetSource([this](int design, std::function<void(BoardReading)> done) { ReadBoard(design, done); });
     ShowAccountState();
     connect(menu_, &MenuScreen::soundRequested, this, [this](const QString& name) { adapter_->PlayNow(name); });
     connect(menu_, &MenuScreen::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
@@ -567,6 +569,51 @@ void MainWindow::ShowAccountState() {
   if (!extras_) return;
   const OnlineAccount& a = online_->Account();
   extras_->Icons().Relabel(a.state, QString::fromStdString(a.user.Nick));
+  extras_->Board().SetSignedIn(a.SignedIn());
+}
+
+void MainWindow::ReadBoard(int design, std::function<void(BoardReading)> done) {
+  onlineqt::ClubClient& club = online_->Club();
+  auto fromStats = [done, design](bool ok, const online::TZelStat& s) {
+    BoardReading r;
+    r.ok = ok;
+    if (!ok) return done(r);
+    if (design == 1) {
+      const long long wins = s.StatX[2], losses = s.StatX[3];
+      r.value = wins + losses == 0 ? 0 : std::llround(100.0 * static_cast<double>(losses) / static_cast<double>(wins + losses));
+    } else {
+      r.value = s.StatX[0];
+    }
+    done(r);
+  };
+  auto fromCount = [done](std::optional<long long> n) {
+    BoardReading r;
+    r.ok = n.has_value();
+    r.value = n;
+    done(r);
+  };
+  switch (design) {
+    case 1:
+    case 2: club.ReadStats(fromStats); break;
+    case 3:
+    case 4:
+    case 5: {
+      const int table = design == 3 ? online::kDesktopTable : design == 4 ? online::kMobileTable : online::kAccountTable;
+      club.ReadTopTen(table, [done](bool ok, const std::array<online::TZelRecord, 10>& rows) {
+        BoardReading r;
+        r.ok = ok;
+        if (ok && !rows[0].Empty()) {
+          r.value = rows[0].Score;
+          r.nick = rows[0].Nick;
+          r.flagCode = rows[0].Country;
+        }
+        done(r);
+      });
+      break;
+    }
+    case 6: club.ReadBalance(online_->Account().user.Nick, fromCount); break;
+    default: club.ReadMemberCount(fromCount); break;
+  }
 }
 
 void MainWindow::ChangeWindowSize(int size) {

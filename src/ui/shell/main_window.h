@@ -38,6 +38,7 @@ class WebMusicPlayer;
 class LanController;
 class MenuScreen;
 class OnlineController;
+struct BoardReading;
 class PresentationQueue;
 class StartScreen;
 class TableSounds;
@@ -141,6 +142,8 @@ class MainWindow : public QMainWindow {
   void MenuIconClicked(int icon);
   // The account's state and nick on the menu's icons.
   void ShowAccountState();
+  // The information board's value of a design, from the club.
+  void ReadBoard(int design, std::function<void(BoardReading)> done);
   // After the pre-charge: the rated game of the account starts at once.
   void StartRatedGame();
   bool Ask(const QString& text);
