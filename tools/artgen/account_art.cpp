@@ -148,9 +148,61 @@ QImage Face(bool female) {
   return img;
 }
 
+// A siren lamp on a base, 24 x 24.
+QImage Siren(const QColor& glass) {
+  QImage img = NewImage(24, 24);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(60, 60, 70));
+  p.drawRoundedRect(QRectF(3, 18, 18, 5), 1.5, 1.5);
+  QRadialGradient g(10, 9, 10);
+  g.setColorAt(0, glass.lighter(180));
+  g.setColorAt(1, glass.darker(120));
+  p.setBrush(g);
+  QPainterPath dome;
+  dome.moveTo(5, 18);
+  dome.lineTo(5, 11);
+  dome.arcTo(QRectF(5, 3, 14, 16), 180, -180);
+  dome.lineTo(19, 18);
+  dome.closeSubpath();
+  p.drawPath(dome);
+  p.setPen(QPen(glass.lighter(150), 1.2));
+  for (double a : {-0.5, 0.0, 0.5}) p.drawLine(QPointF(12 + 11 * std::sin(a), 4 - 3 * std::cos(a)), QPointF(12 + 12.5 * std::sin(a), 2.5 - 3.5 * std::cos(a)));
+  return img;
+}
+
+// A 48 x 48 round picture of the menu: a newspaper or a speech bubble.
+QImage MenuPicture(const QColor& body, bool news) {
+  QImage img = NewImage(48, 48);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(body.darker(160), 1.5));
+  p.setBrush(body);
+  p.drawEllipse(QRectF(2, 2, 44, 44));
+  p.setBrush(Qt::white);
+  p.setPen(QPen(QColor(70, 70, 80), 1.2));
+  if (news) {
+    p.drawRect(QRectF(12, 12, 24, 24));
+    for (int y = 17; y <= 31; y += 4) p.drawLine(QPointF(15, y), QPointF(33, y));
+  } else {
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(10, 12, 28, 18), 6, 6);
+    bubble.moveTo(16, 29);
+    bubble.lineTo(14, 37);
+    bubble.lineTo(23, 29);
+    p.drawPath(bubble.simplified());
+  }
+  return img;
+}
+
 }  // namespace
 
 bool DrawAccountArt(Output& out) {
+  out.Save("GSirenaB", Siren(QColor(40, 110, 240)));
+  out.Save("GSirenaR", Siren(QColor(230, 30, 30)));
+  out.Save("GNews48", MenuPicture(QColor(90, 150, 220), true));
+  out.Save("GChat48", MenuPicture(QColor(240, 170, 60), false));
   for (int c = 1; c <= belvane::online::kContinentCount; ++c) {
     const auto table = belvane::online::CountryTable(c);
     QImage strip = NewImage(kFlagW * int(table.size()), kFlagH);

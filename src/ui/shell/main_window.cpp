@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QThreadPool>
 #include <memory>
@@ -39,6 +41,7 @@
 #include "ui/menu/start_screen.h"
 #include "ui/menu/topten_window.h"
 #include "ui/menu/welcome_dialog.h"
+#include "ui/online/chat_news_checks.h"
 #include "ui/online/online_controller.h"
 #include "ui/options/options_dialog.h"
 #include "ui/options/speed_dialog.h"
@@ -139,6 +142,16 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
     if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
   };
   connect(online_, &OnlineController::accountChanged, this, [this] { ShowAccountState(); });
+  checks_ = new ChatNewsChecks(online_->Club(), programDir_, this);
+  checks_->menuShown = [this] { return OnMenu(); };
+  checks_->gameOn = [this] { return InGame(); };
+  checks_->chatOpen = [this] { return chat_ != nullptr; };
+  checks_->chatAvailable = [this] { return online_->ChatAvailable(); };
+  checks_->playSound = [this](const QString& name) { adapter_->PlayNow(name); };
+  checks_->openChat = [this] { OpenChat(); };
+  connect(checks_, &ChatNewsChecks::sirensChanged, this, [this] { ShowSirens(); });
+  checksTimer_.setInterval(10000);
+  connect(&checksTimer_, &QTimer::timeout, checks_, &ChatNewsChecks::Tick);
   connect(radio_, &RadioController::startedPlaying, this, [] { MenuMusic::Instance().Stop(); });
   connect(radio_, &RadioController::streamFailed, this, [this](const QString& station, const QString&) {
     Tell(Tr(Msg::RadioCantPlay) + QLatin1Char('\n') + station);
@@ -176,10 +189,7 @@ void MainWindow::BuildPopup() {
     QAction* a = popup_->addAction(Tr(m));
     a->setEnabled(m == Msg::PopupAbout || m == Msg::PopupChat);
     if (m == Msg::PopupAbout) connect(a, &QAction::triggered, this, &MainWindow::ShowAbout);
-    if (m == Msg::PopupChat) connect(a, &QAction::triggered, this, [this] {
-      adapter_->PlayNow(QStringLiteral("WOpenFo"));
-      online_->OpenChat();
-    });
+    if (m == Msg::PopupChat) connect(a, &QAction::triggered, this, [this] { OpenChat(); });
     laterItems_.emplace_back(a, m);
   }
   actGeneralCount_->setEnabled(false);
@@ -235,6 +245,7 @@ bool MainWindow::Initialize() {
   // The directory, the start report (not from an installation labelled "idd") and the stored
   // account's sign-in run while the start screen shows.
   online_->Start(club_.InstallationLabel != "idd");
+  checksTimer_.start();
 
   start_ = new StartScreen(settings_.Language, stack_);
   stack_->addWidget(start_);
@@ -301,6 +312,17 @@ void MainWindow::ShowMenu() {
     connect(extras_, &MenuExtras::radioUnavailable, this, [this] { ShowNotice(this, RadioController::UnavailableText()); });
     connect(extras_, &MenuExtras::iconClicked, this, [this](MenuIcon icon) { MenuIconClicked(static_cast<int>(icon)); });
     menu_->SetExtras(extras_);
+    for (int i = 0; i < 2; ++i) {
+      sirens_[i] = new QPushButton(menu_);
+      sirens_[i]->setFlat(true);
+      sirens_[i]->setFixedSize(52, 52);
+      sirens_[i]->setIconSize(QSize(48, 48));
+      sirens_[i]->setCursor(Qt::PointingHandCursor);
+    }
+    connect(sirens_[0], &QPushButton::clicked, this, [this] {
+      checks_->OpenNews([](const QUrl& url) { QDesktopServices::openUrl(url); });
+    });
+    connect(sirens_[1], &QPushButton::clicked, this, [this] { OpenChat(); });
     extras_->Board().SetSource([this](int design, std::function<void(BoardReading)> done) { ReadBoard(design, done); });
     ShowAccountState();
     connect(menu_, &MenuScreen::soundRequested, this, [this](const QString& name) { adapter_->PlayNow(name); });
@@ -313,6 +335,7 @@ void MainWindow::ShowMenu() {
   stack_->setCurrentWidget(menu_);
   menu_->reloadClub();
   menu_->setMenuActive(true);
+  ShowSirens();
 }
 
 bool MainWindow::InGame() const { return stack_->currentWidget() == table_ && st_.TableActive; }
@@ -563,6 +586,36 @@ void MainWindow::StartRatedGame() {
   record.score = static_cast<std::int32_t>(a.game.Score);
   session_.SetAccountRecord(record);
   StartGame(NumberOf(GameMode::Account), {}, {});
+}
+
+void MainWindow::OpenChat() {
+  if (chat_) return;
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  QPointer<MainWindow> self(this);
+  checks_->BeforeChat([self] {
+    if (!self || self->chat_) return;
+    self->chat_ = self->online_->OpenChat();
+  });
+}
+
+void MainWindow::ShowSirens() {
+  if (!menu_ || !sirens_[0]) return;
+  const bool on[2] = {checks_->NewNews(), checks_->NewChat()};
+  const char* pictures[2] = {"GNews48", "GChat48"};
+  const char* sirens[2] = {"GSirenaB", "GSirenaR"};
+  const Msg hints[2] = {Msg::NewsHint, Msg::ChatHint};
+  for (int i = 0; i < 2; ++i) {
+    QPixmap icon = LoadPicture(pictures[i], QSize(48, 48));
+    if (on[i]) {
+      QPainter p(&icon);
+      p.drawPixmap(24, 0, LoadPicture(sirens[i], QSize(24, 24)));
+    }
+    sirens_[i]->setIcon(icon);
+    sirens_[i]->setToolTip(Tr(hints[i]));
+    sirens_[i]->move(menu_->width() - 116 + i * 56, 6);
+    sirens_[i]->raise();
+    sirens_[i]->show();
+  }
 }
 
 void MainWindow::ShowAccountState() {

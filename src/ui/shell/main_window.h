@@ -3,6 +3,7 @@
 // and the game table.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -26,6 +27,7 @@
 class QAction;
 class QDialog;
 class QMenu;
+class QPushButton;
 class QStackedWidget;
 
 namespace belvane {
@@ -37,6 +39,7 @@ class RadioController;
 class WebMusicPlayer;
 class LanController;
 class MenuScreen;
+class ChatNewsChecks;
 class OnlineController;
 struct BoardReading;
 class PresentationQueue;
@@ -142,6 +145,9 @@ class MainWindow : public QMainWindow {
   void MenuIconClicked(int icon);
   // The account's state and nick on the menu's icons.
   void ShowAccountState();
+  // The chat window (the chat siren cleared first) and the sirens on the menu's pictures.
+  void OpenChat();
+  void ShowSirens();
   // The information board's value of a design, from the club.
   void ReadBoard(int design, std::function<void(BoardReading)> done);
   // After the pre-charge: the rated game of the account starts at once.
@@ -193,6 +199,10 @@ class MainWindow : public QMainWindow {
   GameRecorder* recorder_ = nullptr;
   MenuExtras* extras_ = nullptr;
   OnlineController* online_ = nullptr;
+  ChatNewsChecks* checks_ = nullptr;
+  QTimer checksTimer_;  // the 10-second news and chat checks
+  QPointer<QDialog> chat_;
+  std::array<QPushButton*, 2> sirens_{};  // the news and chat pictures of the menu
   std::vector<std::pair<QAction*, Msg>> laterItems_;
 
   QTimer playTimer_;

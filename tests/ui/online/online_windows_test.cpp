@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "online_fixture.h"
 #include "onlineqt/stall_meter.h"
 #include "ui/online/chat_window.h"
+#include "ui/online/file_writer.h"
 #include "ui/online/result_window.h"
 #include "ui/online/stats_window.h"
 #include "ui/online/topten_viewer.h"
@@ -21,6 +23,12 @@ namespace belvane {
 namespace {
 
 using onlineqt::test::WaitFor;
+
+// The marks are written off the window's thread: wait for the writer, then read.
+std::optional<std::string> ReadBack(const std::filesystem::path& path) {
+  FileWrites().waitForDone();
+  return ReadWholeFile(path);
+}
 
 TEST_F(OnlineWindows, StatisticsShowTheRowAndTakeOneLike) {
   int saved = 0;
@@ -78,12 +86,12 @@ TEST_F(OnlineWindows, ChatPostIsShownWithBlanksAndMarksItSeen) {
   EXPECT_FALSE(chat.Input()->isEnabled());  // until the next 15-second tick
   EXPECT_TRUE(chat.Input()->text().isEmpty());
   EXPECT_EQ(chat.Marks().seen, 1);
-  EXPECT_EQ(ReadWholeFile(ChatFile()), std::string("1\r\n0\r\n0\r\n"));
+  EXPECT_EQ(ReadBack(ChatFile()), std::string("1\r\n0\r\n0\r\n"));
   chat.RecheckInput();
   EXPECT_TRUE(chat.Input()->isEnabled());
   chat.LastAtBottom()->setChecked(true);
   EXPECT_TRUE(chat.RowText(10).startsWith("1. "));
-  EXPECT_EQ(ReadWholeFile(ChatFile()), std::string("1\r\n1\r\n0\r\n"));
+  EXPECT_EQ(ReadBack(ChatFile()), std::string("1\r\n1\r\n0\r\n"));
 }
 
 TEST_F(OnlineWindows, ChatMarksUnreadMessagesAndRefusesAnInvalidPassport) {
