@@ -43,6 +43,7 @@
 #include "ui/menu/welcome_dialog.h"
 #include "ui/online/chat_news_checks.h"
 #include "ui/online/online_controller.h"
+#include "ui/online/passport_dialog.h"
 #include "ui/options/options_dialog.h"
 #include "ui/options/speed_dialog.h"
 #include "ui/packages/packages.h"
@@ -766,6 +767,12 @@ void MainWindow::ShowOptions() {
     return ok;
   };
   fx.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
+  fx.openPassport = [this] {
+    // Over the options dialog, which is modal itself.
+    QWidget* over = QApplication::activeModalWidget();
+    TFormServerInfo passport(settings_, over ? over : this);
+    passport.exec();
+  };
   fx.changed = [this](OptionsChange change) {
     switch (change) {
       case OptionsChange::Music:
