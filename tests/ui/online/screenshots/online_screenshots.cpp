@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     u.Sex = "W";
     u.EMail = "anna@example.org";
     u.DateR = "13.12.2026";
+    u.R01 = u.R02 = u.R03 = "xxx";
     ++waiting;
     client.Register(u, [&](auto) { --waiting; });
     WaitFor([&] { return waiting == 0; });
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     client.SaveProfile("Anna", info, [&](bool) { --waiting; });
     WaitFor([&] { return waiting == 0; });
     w.LoginButton()->click();  // sign out and in again: every page is read afresh
+    WaitFor([&] { return !w.Busy(); });
     w.LoginButton()->click();
     WaitFor([&] { return !w.Busy(); });
     const char* pages[6] = {"account_1_my_account", "account_2_my_results", "account_3_top10",
