@@ -44,8 +44,11 @@ class AccountWindow : public OnlineWindows {
   }
   void Click(TFAcc1& w, QPushButton* b) {
     ASSERT_TRUE(b->isEnabled()) << b->text().toStdString();
+    onlineqt::StallMeter sequence;
+    sequence.Start();
     b->click();
     ASSERT_TRUE(WaitFor([&] { return !w.Busy(); }));
+    test::sequenceStall = std::max(test::sequenceStall, sequence.LongestStallMs());
   }
   // Members made through the service directly, as other players would.
   void Member(const std::string& nick, long long zels = 0) {
@@ -300,8 +303,11 @@ class RatedGame : public AccountWindow {
     EXPECT_TRUE(WaitFor([&] { return !w->Busy(); }));
     EXPECT_TRUE(w->RatingBox()->isEnabled());
     w->RatingBox()->setChecked(true);
+    onlineqt::StallMeter sequence;
+    sequence.Start();
     w->accept();
     EXPECT_TRUE(WaitFor([&] { return !ctl_->Busy(); }));
+    test::sequenceStall = std::max(test::sequenceStall, sequence.LongestStallMs());
     return rated;
   }
   online::TZelGame Stats(const std::string& nick) {
@@ -318,11 +324,14 @@ class RatedGame : public AccountWindow {
   OnlineController::Settled Settle(long long gameScore, long long scoreAfter) {
     OnlineController::Settled result;
     bool done = false;
+    onlineqt::StallMeter sequence;
+    sequence.Start();
     ctl_->SettleRatedGame(gameScore, scoreAfter, [&](OnlineController::Settled s) {
       result = s;
       done = true;
     });
     EXPECT_TRUE(WaitFor([&] { return done; }));
+    test::sequenceStall = std::max(test::sequenceStall, sequence.LongestStallMs());
     return result;
   }
 

@@ -21,6 +21,9 @@ namespace belvane {
 namespace test {
 // The longest stall over all tests of the program, printed at the end.
 inline qint64 longestStall = 0;
+// The longest stall while a window's sequence ran (from the click to its last reply), without
+// the building of the windows.
+inline qint64 sequenceStall = 0;
 }  // namespace test
 
 class OnlineWindows : public ::testing::Test {

@@ -193,7 +193,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Belvane");
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
-  std::printf("longest event-loop stall in the online windows: %lld ms\n",
+  std::printf("longest event-loop stall in the online windows: %lld ms (building the windows included)\n",
               static_cast<long long>(belvane::test::longestStall));
+  std::printf("longest event-loop stall while a sequence ran: %lld ms\n",
+              static_cast<long long>(belvane::test::sequenceStall));
   return result;
 }
