@@ -18,7 +18,7 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev
   libgif-dev
-  gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop
+  gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop famfamfam-flag-png
   espeak-ng sox bc libsox-fmt-mp3
   qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql
   qtkeychain-qt6-dev

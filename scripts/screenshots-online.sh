@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Pictures of the online windows (statistics, chat, cycle result, score-table viewer) against a
+# Pictures of the online windows (account pages, profile editor, passport, statistics, chat,
+# cycle result, score-table viewer) against a
 # throwaway club on loopback, grabbed offscreen.
 # Usage: scripts/screenshots-online.sh [BUILD_DIR] [SHOT_DIR]
 set -euo pipefail

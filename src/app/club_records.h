@@ -16,12 +16,20 @@ class ClubFileRecordSource : public RecordSource {
  public:
   explicit ClubFileRecordSource(std::filesystem::path programDir) : programDir_(std::move(programDir)) {}
   bool ReadPlayerRecord(int gameMode, bool lanGame, PlayerRecord& out) override;
+  // The online account's record of a rated game (nick, rating, counted games, cycle score).
+  void SetAccountRecord(std::optional<PlayerRecord> account) { account_ = std::move(account); }
+  bool ReadAccountRecord(PlayerRecord& out) override {
+    if (!account_) return false;
+    out = *account_;
+    return true;
+  }
   // Why the last read failed: the file is missing or damaged; nothing for an empty slot.
   const std::optional<FileProblem>& LastProblem() const { return lastProblem_; }
 
  private:
   std::filesystem::path programDir_;
   std::optional<FileProblem> lastProblem_;
+  std::optional<PlayerRecord> account_;
 };
 
 // The finished game as it goes into the club file.

@@ -131,6 +131,24 @@ std::optional<std::vector<std::string>> ParseEncoded(const OperationSpec& spec, 
   return values;
 }
 
+// The game escapes "&", "=", "+" and "%" inside raw values as "%" and two hex digits; older
+// copies send them as they are. Only a "%" followed by two hex digits is an escape, so both read.
+std::string RawDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int hi = text[i] == '%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+    const int lo = hi >= 0 ? HexDigit(text[i + 2]) : -1;
+    if (lo >= 0) {
+      out.push_back(static_cast<char>(hi * 16 + lo));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
 // Raw style: each value runs to the "&" that starts the next expected field.
 std::optional<std::vector<std::string>> ParseRaw(const OperationSpec& spec, std::string_view body) {
   if (spec.closingStar) {
@@ -150,7 +168,7 @@ std::optional<std::vector<std::string>> ParseRaw(const OperationSpec& spec, std:
       if (valueEnd == std::string_view::npos) return std::nullopt;
       next = valueEnd + marker.size();
     }
-    values.push_back(Cp1251ToUtf8(body.substr(valueStart, valueEnd - valueStart)));
+    values.push_back(Cp1251ToUtf8(RawDecode(body.substr(valueStart, valueEnd - valueStart))));
     valueStart = next;
   }
   return values;

@@ -9,9 +9,11 @@
 //   name, value: percent-encoded, "+" for a blank
 //
 //   raw      = name1 "=" value1 *("&" nameN "=" valueN) [ "*" ]
-//   value: Windows-1251 bytes as typed, NOT escaped: "&", "=" and "+" may occur inside. A value
-//   therefore runs up to the next "&" that starts the next expected "name=", and the last one
-//   to the end of the body (less the "*" that closes a result submission).
+//   value: Windows-1251 bytes. This game escapes "&", "=", "+" and "%" as "%" HEX HEX; older
+//   copies send them as typed, so "&", "=" and "+" may occur inside. A value therefore runs up
+//   to the next "&" that starts the next expected "name=", and the last one to the end of the
+//   body (less the "*" that closes a result submission); then every "%" HEX HEX is decoded and
+//   any other "%" kept.
 //
 // Every decoded value is UTF-8. Names are compared exactly (case-sensitive).
 #pragma once

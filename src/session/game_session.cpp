@@ -75,6 +75,20 @@ RecordOutcome RecordLocalResult(const std::filesystem::path& programDir, const T
   return out;
 }
 
+RecordOutcome RecordAccountResult(const std::filesystem::path& programDir, const TTableState& st,
+                                  double accountRating, const HistoryStamp& when) {
+  RecordOutcome out;
+  out.newRating = accountRating;
+  HisStr entry;
+  entry.HName = Utf8Left(st.PlayerName, kHistoryNameCharacters);
+  entry.HKon = 1;
+  entry.HRes = st.GameScore;
+  entry.HRei = accountRating;
+  entry.Ac = 1;
+  out.historyProblem = SaveHistory(programDir, {entry}, when);
+  return out;
+}
+
 std::optional<FileProblem> ForfeitRecord(const std::filesystem::path& programDir,
                                          const TTableState& st, const ClubState& club) {
   if (!IsClubRecord(st.GameMode)) return std::nullopt;
@@ -99,6 +113,11 @@ std::optional<StartRefusal> GameSession::Prepare(const GameStart& start) {
     engine_.SetPlayerName(name.empty() ? std::string("Mr.X") : name);
     settings_.PlayerName = st_.PlayerName;
     passwordField_ = EncodePassword(Utf8Left(start.password, kPasswordCharacters));
+  } else if (start.mode == GameMode::Account && !start.lan) {
+    PlayerRecord account;
+    if (!records_.ReadAccountRecord(account)) return StartRefusal{};
+    engine_.SetPlayerName(account.name);
+    passwordField_.clear();
   } else {
     return StartRefusal{};  // online games start from their own records
   }
@@ -114,7 +133,9 @@ void GameSession::Announce(GameMode mode, std::string nameUtf8) {
 
 RecordOutcome GameSession::RecordResult(const HistoryStamp& when) {
   if (!st_.ResultReady) return {};
-  RecordOutcome out = RecordLocalResult(programDir_, st_, passwordField_, club_, when);
+  RecordOutcome out = st_.GameMode == GameMode::Account
+                          ? RecordAccountResult(programDir_, st_, accountRating_, when)
+                          : RecordLocalResult(programDir_, st_, passwordField_, club_, when);
   engine_.CloseTable();
   return out;
 }

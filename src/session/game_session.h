@@ -41,6 +41,10 @@ struct RecordOutcome {
 RecordOutcome RecordLocalResult(const std::filesystem::path& programDir, const TTableState& st,
                                 const std::string& passwordField, const ClubState& club,
                                 const HistoryStamp& when);
+// A rated game of the online account: only its history line (kind 1, the account's rating
+// after the settlement); the account's records live at the club.
+RecordOutcome RecordAccountResult(const std::filesystem::path& programDir, const TTableState& st,
+                                  double accountRating, const HistoryStamp& when);
 
 // A game left before its end: the player's record (a club mode) leaves the club.
 std::optional<FileProblem> ForfeitRecord(const std::filesystem::path& programDir,
@@ -87,6 +91,11 @@ class GameSession {
   // A LAN game being set up: the record and the name that travels in the handshake.
   void Announce(GameMode mode, std::string nameUtf8);
 
+  // The online account a rated game (GameMode::Account) is played for, and its rating after
+  // the game's settlement, which the history line of that game carries.
+  void SetAccountRecord(std::optional<PlayerRecord> account) { records_.SetAccountRecord(std::move(account)); }
+  void SetAccountRating(double rating) { accountRating_ = rating; }
+
   // The stored password field of the player at the table.
   const std::string& PasswordField() const { return passwordField_; }
 
@@ -112,6 +121,7 @@ class GameSession {
   ComputerPlayer computer_;
   ClubFileRecordSource records_;
   std::string passwordField_;
+  double accountRating_ = 0.0;
 };
 
 }  // namespace belvane

@@ -6,6 +6,8 @@
 
 #include "client_grammar.h"
 #include "engine/cp1251.h"
+#include "online/operations.h"
+#include "online/wire.h"
 #include "service/replies.h"
 #include "service/rules.h"
 #include "service/wire.h"
@@ -37,6 +39,29 @@ TEST(ClubWire, RawBodyKeepsSeparatorsInsideValuesAndReadsCp1251) {
   EXPECT_EQ(parsed.request->operation, Operation::SubmitResult);
   EXPECT_EQ(parsed.request->Value("nick"), "Иван");
   EXPECT_EQ(parsed.request->Value("R10"), "a&nick=b+c=d");
+}
+
+TEST(ClubWire, RawValuesEscapedByTheGameReadBackAsTyped) {
+  // The game's own raw body escapes "&", "=", "+" and "%"; a "%" without two hex digits after
+  // it (an older copy's literal) stays as it is.
+  struct Case {
+    std::string typed, expected;
+  } cases[] = {
+      {"a&nick=b+c=d", "a&nick=b+c=d"}, {"100%", "100%"}, {"50% off", "50% off"},
+      {"%41", "%41"}, {"Иван & Co", "Иван & Co"}, {"", ""},
+  };
+  for (const Case& c : cases) {
+    online::Fields fields = {{"gid", "100"}, {"nick", "Ann"}, {"city", "Omsk"}, {"country", "1-001"},
+                             {"score", "5"}, {"R7", "M"}, {"R8", "5.7f"}, {"R9", c.typed}, {"R10", c.typed}};
+    ParseResult parsed = ParseRequest(Role::Records, online::RawBody(fields, true));
+    ASSERT_TRUE(parsed.request) << parsed.error;
+    EXPECT_EQ(parsed.request->Value("R9"), c.expected) << c.typed;
+    EXPECT_EQ(parsed.request->Value("R10"), c.expected) << c.typed;
+  }
+  // An older copy's unescaped "%" followed by hex digits is the one case read differently.
+  ParseResult old = ParseRequest(Role::Account, "label1=%41");
+  ASSERT_TRUE(old.request);
+  EXPECT_EQ(old.request->Value("label1"), "A");
 }
 
 TEST(ClubWire, EveryOperationIsRecognisedFromItsOwnFields) {

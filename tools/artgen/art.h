@@ -75,6 +75,7 @@ void DrawMenuArt(Output& out);
 void DrawEndGameArt(Output& out);
 void DrawCountArt(Output& out);
 void DrawExtrasArt(Output& out);
+bool DrawAccountArt(Output& out);  // false when the flag set is missing
 bool WriteMidiSong(const QString& path);
 bool WriteQrc(const QString& root, const QString& qrcPath);
 bool WriteContactSheet(const QString& root, const QString& sheetPath);

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     artgen::DrawEndGameArt(out);
     artgen::DrawCountArt(out);
     artgen::DrawExtrasArt(out);
+    if (!artgen::DrawAccountArt(out)) return 1;
     QDir().mkpath(root + "/music");
     if (!artgen::WriteMidiSong(root + "/music/MidiSong.mid")) {
       std::fprintf(stderr, "artgen: cannot write the menu tune\n");

@@ -2,6 +2,7 @@
 #include "ui/extras/menu_clock.h"
 
 #include <QPainter>
+#include <QPointer>
 
 #include "app/words.h"
 #include "extras/menu_board.h"
@@ -48,22 +49,47 @@ void MenuClock::paintEvent(QPaintEvent*) {
 InfoBoard::InfoBoard(QWidget* parent) : QWidget(parent) { setFixedSize(115, 64); }
 
 void InfoBoard::ShowDesign(int design, bool signedIn) {
-  design_ = design == 6 && !signedIn ? 7 : design;
-  // No figures come from the club service yet: the value stays "00" and the hint says so.
+  design_ = design == 6 && !(signedIn || signedIn_) ? 7 : design;
   digits_ = "00";
   unit_.clear();
-  QString hint;
-  QString mark = ": NO CONNECT";
+  flag_.clear();
   switch (design_) {
-    case 1: hint = QString::fromStdString(Text(Msg::BoardDynamicIq)); icon_ = "Windows"; break;
-    case 2: hint = QString::fromStdString(Text(Msg::StatsGamesWithPc)); icon_ = "Windows"; break;
-    case 3: hint = QString::fromStdString(Text(Msg::BoardBestWindows)); icon_ = "Windows"; mark = "NO CONNECT"; break;
-    case 4: hint = QString::fromStdString(Text(Msg::BoardBestAndroid)); icon_ = "Android"; mark = "NO CONNECT"; break;
-    case 5: hint = QString::fromStdString(Text(Msg::BoardBestAccount)); icon_ = "Account48"; mark = "NO CONNECT"; break;
-    case 6: hint = "Zels"; icon_ = "GZels128"; break;
-    default: hint = QString::fromStdString(Text(Msg::AccClubMembers)); icon_ = "Account48"; mark = " NO CONNECT"; break;
+    case 1: hint_ = QString::fromStdString(Text(Msg::BoardDynamicIq)); icon_ = "Windows"; break;
+    case 2: hint_ = QString::fromStdString(Text(Msg::StatsGamesWithPc)); icon_ = "Windows"; break;
+    case 3: hint_ = QString::fromStdString(Text(Msg::BoardBestWindows)); icon_ = "Windows"; break;
+    case 4: hint_ = QString::fromStdString(Text(Msg::BoardBestAndroid)); icon_ = "Android"; break;
+    case 5: hint_ = QString::fromStdString(Text(Msg::BoardBestAccount)); icon_ = "Account48"; break;
+    case 6: hint_ = QString::fromStdString(Text(Msg::AccPageZels)); icon_ = "GZels128"; break;
+    default: hint_ = QString::fromStdString(Text(Msg::AccClubMembers)); icon_ = "Account48"; break;
   }
-  setToolTip(hint + mark);
+  const int generation = ++generation_;
+  if (!source_) {
+    Show({});
+    return;
+  }
+  setToolTip(hint_);
+  QPointer<InfoBoard> self(this);
+  source_(design_, [self, generation](BoardReading reading) {
+    if (self && self->generation_ == generation) self->Show(reading);
+  });
+  update();
+}
+
+void InfoBoard::Show(const BoardReading& r) {
+  QString hint = hint_;
+  const bool table = design_ >= 3 && design_ <= 5;
+  if (!r.ok) {
+    hint += design_ == 7 ? " NO CONNECT" : table ? "NO CONNECT" : ": NO CONNECT";
+  } else {
+    if (r.value) {
+      const BoardValue v = FormatBoardValue(*r.value);
+      digits_ = QString::fromStdString(v.digits);
+      unit_ = QString::fromStdString(v.unit);
+    }
+    if (table) hint += r.nick.empty() ? QStringLiteral("No") : QString::fromStdString(r.nick);
+    if (design_ == 3) flag_ = QString::fromStdString(r.flagCode);
+  }
+  setToolTip(hint);
   update();
 }
 
@@ -72,6 +98,9 @@ void InfoBoard::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.drawPixmap(0, 0, LoadPicture("GClockBG"));
   p.drawPixmap(10, 10, LoadPicture(icon_, QSize(16, 16)));
+  // A flag code "C-NNN": frame NNN of continent C's flag strip.
+  if (design_ == 3 && flag_.size() == 5 && flag_[1] == QLatin1Char('-'))
+    p.drawPixmap(90, 10, LoadFrame(QStringLiteral("GFlags") + flag_[0], flag_.mid(2).toInt()));
   if (design_ == 1 || design_ == 2) {
     QFont f("Comic Sans MS");
     f.setPointSize(8);

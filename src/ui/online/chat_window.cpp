@@ -11,6 +11,7 @@
 #include <QTime>
 
 #include "app/file_io.h"
+#include "ui/online/file_writer.h"
 #include "ui/common/menu_words.h"
 #include "ui/common/notice_dialog.h"
 
@@ -103,11 +104,7 @@ void TFormChat::RecheckInput() {
   send_->setEnabled(allowed && busy_ == 0);
 }
 
-void TFormChat::SaveMarks() {
-  if (!ReplaceFile(file_, online::WriteChatMarks(marks_))) {
-    // The marks only spare the player old messages; a read-only folder keeps the chat usable.
-  }
-}
+void TFormChat::SaveMarks() { WriteFileInBackground(file_, online::WriteChatMarks(marks_)); }
 
 void TFormChat::Read() {
   SetBusy(true);

@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QThreadPool>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "ui/common/notice_dialog.h"
 #include "ui/common/options_firework.h"
 #include "ui/extras/game_recorder.h"
+#include "ui/extras/menu_clock.h"
 #include "ui/extras/menu_extras.h"
 #include "ui/extras/music_buttons.h"
 #include "ui/extras/radio_controller.h"
@@ -39,6 +42,9 @@
 #include "ui/menu/start_screen.h"
 #include "ui/menu/topten_window.h"
 #include "ui/menu/welcome_dialog.h"
+#include "ui/online/chat_news_checks.h"
+#include "ui/online/online_controller.h"
+#include "ui/online/passport_dialog.h"
 #include "ui/options/options_dialog.h"
 #include "ui/options/speed_dialog.h"
 #include "ui/packages/packages.h"
@@ -131,6 +137,24 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   radio_ = new RadioController(folder, settings_, this);
   music_ = new WebMusicPlayer(QUrl(QString::fromLatin1(kPackageServer)), this);
   recorder_ = new GameRecorder(this, settings_, programDir_);
+  online_ = new OnlineController(settings_, programDir_, this);
+  online_->wrongSound = [this] { adapter_->PlayNow(QStringLiteral("WWrongs")); };
+  online_->notice = [this](const QString& text) { Tell(text); };
+  online_->ask = [this](const QString& text) { return Ask(text); };
+  online_->saveSettings = [this] {
+    if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
+  };
+  connect(online_, &OnlineController::accountChanged, this, [this] { ShowAccountState(); });
+  checks_ = new ChatNewsChecks(online_->Club(), programDir_, this);
+  checks_->menuShown = [this] { return OnMenu(); };
+  checks_->gameOn = [this] { return InGame(); };
+  checks_->chatOpen = [this] { return chat_ != nullptr; };
+  checks_->chatAvailable = [this] { return online_->ChatAvailable(); };
+  checks_->playSound = [this](const QString& name) { adapter_->PlayNow(name); };
+  checks_->openChat = [this] { OpenChat(); };
+  connect(checks_, &ChatNewsChecks::sirensChanged, this, [this] { ShowSirens(); });
+  checksTimer_.setInterval(10000);
+  connect(&checksTimer_, &QTimer::timeout, checks_, &ChatNewsChecks::Tick);
   connect(radio_, &RadioController::startedPlaying, this, [] { MenuMusic::Instance().Stop(); });
   connect(radio_, &RadioController::streamFailed, this, [this](const QString& station, const QString&) {
     Tell(Tr(Msg::RadioCantPlay) + QLatin1Char('\n') + station);
@@ -166,8 +190,9 @@ void MainWindow::BuildPopup() {
   // Windows that come with later work are shown, not yet available; About is there now.
   for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupChat}) {
     QAction* a = popup_->addAction(Tr(m));
-    a->setEnabled(m == Msg::PopupAbout);
+    a->setEnabled(m == Msg::PopupAbout || m == Msg::PopupChat);
     if (m == Msg::PopupAbout) connect(a, &QAction::triggered, this, &MainWindow::ShowAbout);
+    if (m == Msg::PopupChat) connect(a, &QAction::triggered, this, [this] { OpenChat(); });
     laterItems_.emplace_back(a, m);
   }
   actGeneralCount_->setEnabled(false);
@@ -220,6 +245,10 @@ bool MainWindow::Initialize() {
   table_->Relayout();
   radio_->LoadRadioState(nullptr, QString::fromLatin1(kPackageServer));
   music_->LoadPlaylist();
+  // The directory, the start report (not from an installation labelled "idd") and the stored
+  // account's sign-in run while the start screen shows.
+  online_->Start(club_.InstallationLabel != "idd");
+  checksTimer_.start();
 
   start_ = new StartScreen(settings_.Language, stack_);
   stack_->addWidget(start_);
@@ -288,6 +317,19 @@ void MainWindow::ShowMenu() {
     connect(extras_, &MenuExtras::radioUnavailable, this, [this] { ShowNotice(this, RadioController::UnavailableText()); });
     connect(extras_, &MenuExtras::iconClicked, this, [this](MenuIcon icon) { MenuIconClicked(static_cast<int>(icon)); });
     menu_->SetExtras(extras_);
+    for (int i = 0; i < 2; ++i) {
+      sirens_[i] = new QPushButton(menu_);
+      sirens_[i]->setFlat(true);
+      sirens_[i]->setFixedSize(52, 52);
+      sirens_[i]->setIconSize(QSize(48, 48));
+      sirens_[i]->setCursor(Qt::PointingHandCursor);
+    }
+    connect(sirens_[0], &QPushButton::clicked, this, [this] {
+      checks_->OpenNews([](const QUrl& url) { QDesktopServices::openUrl(url); });
+    });
+    connect(sirens_[1], &QPushButton::clicked, this, [this] { OpenChat(); });
+    extras_->Board().SetSource([this](int design, std::function<void(BoardReading)> done) { ReadBoard(design, done); });
+    ShowAccountState();
     connect(menu_, &MenuScreen::soundRequested, this, [this](const QString& name) { adapter_->PlayNow(name); });
     connect(menu_, &MenuScreen::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
   }
@@ -298,6 +340,7 @@ void MainWindow::ShowMenu() {
   stack_->setCurrentWidget(menu_);
   menu_->reloadClub();
   menu_->setMenuActive(true);
+  ShowSirens();
 }
 
 bool MainWindow::InGame() const { return stack_->currentWidget() == table_ && st_.TableActive; }
@@ -370,7 +413,8 @@ bool MainWindow::StartGame(int gameMode, const QString& name, const QString& pas
 }
 
 bool MainWindow::EnterTable(int gameMode, const QString& name, const QString& password, bool lan) {
-  if (gameMode < 1 || gameMode > 6) return false;
+  const bool rated = gameMode == NumberOf(GameMode::Account) && !lan;
+  if ((gameMode < 1 || gameMode > 6) && !rated) return false;
   GameStart start;
   start.mode = GameModeOf(gameMode);
   start.name = name.trimmed().toStdString();
@@ -526,12 +570,106 @@ void MainWindow::MenuIconClicked(int icon) {
     case MenuIcon::Android: QDesktopServices::openUrl(QUrl(site + "/downloads/Belvane.apk")); break;
     case MenuIcon::GooglePlay: break;  // shown only with a store link
     case MenuIcon::Help: QDesktopServices::openUrl(QUrl(site + "/online-help.html")); break;
-    // The online services answer through the club service's client; without an account
-    // there is nothing to open yet.
     case MenuIcon::Tournament: ShowNotice(this, Tr(Msg::TourLogInFirst)); break;
-    case MenuIcon::WorldTopTen:
-    case MenuIcon::Statistics:
-    case MenuIcon::Account: ShowNotice(this, Tr(Msg::ErrConnectServer)); break;
+    case MenuIcon::WorldTopTen: online_->OpenTopTen(settings_.LanGame ? 7 : 3); break;
+    case MenuIcon::Statistics: online_->OpenStatistics(); break;
+    case MenuIcon::Account:
+      online_->OpenAccount(!settings_.LanGame && !lan_->Active(), [this] { StartRatedGame(); });
+      break;
+  }
+}
+
+void MainWindow::StartRatedGame() {
+  const OnlineAccount& a = online_->Account();
+  if (!OnMenu() || a.state != 3) return;
+  // The record as read before the pre-charge: K counted games, the rating, the cycle's score.
+  PlayerRecord record;
+  record.name = a.user.Nick;
+  record.rating = a.game.Rating;
+  record.gamesPlayed = static_cast<std::int32_t>(a.game.Kon);
+  record.score = static_cast<std::int32_t>(a.game.Score);
+  session_.SetAccountRecord(record);
+  StartGame(NumberOf(GameMode::Account), {}, {});
+}
+
+void MainWindow::OpenChat() {
+  if (chat_) return;
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  QPointer<MainWindow> self(this);
+  checks_->BeforeChat([self] {
+    if (!self || self->chat_) return;
+    self->chat_ = self->online_->OpenChat();
+  });
+}
+
+void MainWindow::ShowSirens() {
+  if (!menu_ || !sirens_[0]) return;
+  const bool on[2] = {checks_->NewNews(), checks_->NewChat()};
+  const char* pictures[2] = {"GNews48", "GChat48"};
+  const char* sirens[2] = {"GSirenaB", "GSirenaR"};
+  const Msg hints[2] = {Msg::NewsHint, Msg::ChatHint};
+  for (int i = 0; i < 2; ++i) {
+    QPixmap icon = LoadPicture(pictures[i], QSize(48, 48));
+    if (on[i]) {
+      QPainter p(&icon);
+      p.drawPixmap(24, 0, LoadPicture(sirens[i], QSize(24, 24)));
+    }
+    sirens_[i]->setIcon(icon);
+    sirens_[i]->setToolTip(Tr(hints[i]));
+    sirens_[i]->move(menu_->width() - 116 + i * 56, 6);
+    sirens_[i]->raise();
+    sirens_[i]->show();
+  }
+}
+
+void MainWindow::ShowAccountState() {
+  if (!extras_) return;
+  const OnlineAccount& a = online_->Account();
+  extras_->Icons().Relabel(a.state, QString::fromStdString(a.user.Nick));
+  extras_->Board().SetSignedIn(a.SignedIn());
+}
+
+void MainWindow::ReadBoard(int design, std::function<void(BoardReading)> done) {
+  onlineqt::ClubClient& club = online_->Club();
+  auto fromStats = [done, design](bool ok, const online::TZelStat& s) {
+    BoardReading r;
+    r.ok = ok;
+    if (!ok) return done(r);
+    if (design == 1) {
+      const long long wins = s.StatX[2], losses = s.StatX[3];
+      r.value = wins + losses == 0 ? 0 : std::llround(100.0 * static_cast<double>(losses) / static_cast<double>(wins + losses));
+    } else {
+      r.value = s.StatX[0];
+    }
+    done(r);
+  };
+  auto fromCount = [done](std::optional<long long> n) {
+    BoardReading r;
+    r.ok = n.has_value();
+    r.value = n;
+    done(r);
+  };
+  switch (design) {
+    case 1:
+    case 2: club.ReadStats(fromStats); break;
+    case 3:
+    case 4:
+    case 5: {
+      const int table = design == 3 ? online::kDesktopTable : design == 4 ? online::kMobileTable : online::kAccountTable;
+      club.ReadTopTen(table, [done](bool ok, const std::array<online::TZelRecord, 10>& rows) {
+        BoardReading r;
+        r.ok = ok;
+        if (ok && !rows[0].Empty()) {
+          r.value = rows[0].Score;
+          r.nick = rows[0].Nick;
+          r.flagCode = rows[0].Country;
+        }
+        done(r);
+      });
+      break;
+    }
+    case 6: club.ReadBalance(online_->Account().user.Nick, fromCount); break;
+    default: club.ReadMemberCount(fromCount); break;
   }
 }
 
@@ -637,6 +775,12 @@ void MainWindow::ShowOptions() {
     return ok;
   };
   fx.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
+  fx.openPassport = [this] {
+    // Over the options dialog, which is modal itself.
+    QWidget* over = QApplication::activeModalWidget();
+    TFormServerInfo passport(settings_, over ? over : this);
+    passport.exec();
+  };
   fx.changed = [this](OptionsChange change) {
     switch (change) {
       case OptionsChange::Music:
@@ -698,6 +842,31 @@ void MainWindow::RecordResult() {
   recorder_->FinishGifRecording();
   table_->View().waiting = true;
   table_->ViewChanged();
+  if (st_.GameMode == GameMode::Account) {
+    if (settling_) return;
+    settling_ = true;
+    // The settlement (and a completed cycle's entry) first: the history line carries the
+    // account's rating after it.
+    QPointer<MainWindow> self(this);
+    online_->SettleRatedGame(st_.GameScore, st_.ScoreAfter, [self](OnlineController::Settled s) {
+      if (!self) return;
+      self->settling_ = false;
+      self->session_.SetAccountRating(s.rating);
+      const long long scoreAfter = self->st_.ScoreAfter;
+      const RecordOutcome out = self->session_.RecordResult(NowStamp());
+      self->table_->View().waiting = false;
+      self->table_->ViewChanged();
+      if (out.historyProblem) self->TellProblem(*out.historyProblem);
+      if (s.place < 1) return self->ReturnToMenu();
+      const int place = static_cast<int>(std::min<long long>(s.place, 99));
+      self->adapter_->PlayNow(TFormEndGame::SoundFor(place, SeriesKind::OnlineAccount));
+      auto* d = new TFormEndGame(place, static_cast<int>(scoreAfter), SeriesKind::OnlineAccount, self);
+      self->OpenDialog(d, [self](QDialog*) {
+        if (self) self->ReturnToMenu();
+      });
+    });
+    return;
+  }
   const RecordOutcome out = session_.RecordResult(NowStamp());
   table_->View().waiting = false;
   table_->ViewChanged();
@@ -716,6 +885,7 @@ void MainWindow::RecordResult() {
 
 void MainWindow::ReturnToMenu() {
   recorder_->FinishGifRecording();
+  if (!settling_) online_->AbandonRatedGame();
   lan_->End();  // a LAN game closes its connections
   session_.Close();
   queue_->Clear();

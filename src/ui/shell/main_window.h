@@ -3,6 +3,7 @@
 // and the game table.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -26,6 +27,7 @@
 class QAction;
 class QDialog;
 class QMenu;
+class QPushButton;
 class QStackedWidget;
 
 namespace belvane {
@@ -37,6 +39,9 @@ class RadioController;
 class WebMusicPlayer;
 class LanController;
 class MenuScreen;
+class ChatNewsChecks;
+class OnlineController;
+struct BoardReading;
 class PresentationQueue;
 class StartScreen;
 class TableSounds;
@@ -84,6 +89,8 @@ class MainWindow : public QMainWindow {
   WebMusicPlayer* Music() const { return music_; }
   GameRecorder* Recorder() const { return recorder_; }
   MenuExtras* Extras() const { return extras_; }
+  // The web client, the account of the run and the online windows.
+  OnlineController* Online() const { return online_; }
   QAction* RadioAction() const { return actRadio_; }
   bool InGame() const;
   bool OnMenu() const;
@@ -136,6 +143,15 @@ class MainWindow : public QMainWindow {
   bool EnterTable(int gameMode, const QString& name, const QString& password, bool lan);
   void ApplySize();
   void MenuIconClicked(int icon);
+  // The account's state and nick on the menu's icons.
+  void ShowAccountState();
+  // The chat window (the chat siren cleared first) and the sirens on the menu's pictures.
+  void OpenChat();
+  void ShowSirens();
+  // The information board's value of a design, from the club.
+  void ReadBoard(int design, std::function<void(BoardReading)> done);
+  // After the pre-charge: the rated game of the account starts at once.
+  void StartRatedGame();
   bool Ask(const QString& text);
   void Tell(const QString& text);
   void TellProblem(const FileProblem& p);
@@ -182,6 +198,11 @@ class MainWindow : public QMainWindow {
   WebMusicPlayer* music_ = nullptr;
   GameRecorder* recorder_ = nullptr;
   MenuExtras* extras_ = nullptr;
+  OnlineController* online_ = nullptr;
+  ChatNewsChecks* checks_ = nullptr;
+  QTimer checksTimer_;  // the 10-second news and chat checks
+  QPointer<QDialog> chat_;
+  std::array<QPushButton*, 2> sirens_{};  // the news and chat pictures of the menu
   std::vector<std::pair<QAction*, Msg>> laterItems_;
 
   QTimer playTimer_;
@@ -191,6 +212,7 @@ class MainWindow : public QMainWindow {
   int tickOverrideMs_ = 0;
   bool asking_ = false;
   bool saluting_ = false;
+  bool settling_ = false;  // a rated game's settlement is under way
   std::function<bool(const QString&)> ask_;
   std::function<void(const QString&)> tell_;
 };

@@ -3,6 +3,8 @@
 // window when "Save games as GIFs" is ticked.
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -104,7 +106,12 @@ TEST_F(MenuWindow, LargeWindowShowsClocksAndTheRadio) {
   // The clock stands under the left candle, the board under the right one.
   EXPECT_EQ(X().Clock().x(), w_->Menu()->CandleRect(0).left() - 7);
   EXPECT_EQ(X().Board().x(), w_->Menu()->CandleRect(1).left() - 7);
-  EXPECT_TRUE(X().Board().toolTip().contains("NO CONNECT"));
+  // The board asks the club (none answers at the test's address) and marks its hint.
+  QElapsedTimer clock;
+  clock.start();
+  while (!X().Board().toolTip().contains("NO CONNECT") && clock.elapsed() < 15000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(X().Board().toolTip().contains("NO CONNECT")) << X().Board().toolTip().toStdString();
   const QRect radio = X().Radio().geometry();
   std::printf("window size 4: client %dx%d, radio panel at %d,%d %dx%d\n", w_->width(), w_->height(), radio.x(),
               radio.y(), radio.width(), radio.height());

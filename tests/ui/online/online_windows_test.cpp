@@ -6,13 +6,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 
 #include "app/file_io.h"
-#include "club_process.h"
+#include "online_fixture.h"
 #include "onlineqt/stall_meter.h"
 #include "ui/online/chat_window.h"
+#include "ui/online/file_writer.h"
 #include "ui/online/result_window.h"
 #include "ui/online/stats_window.h"
 #include "ui/online/topten_viewer.h"
@@ -20,40 +22,13 @@
 namespace belvane {
 namespace {
 
-using onlineqt::test::ClubProcess;
 using onlineqt::test::WaitFor;
 
-qint64 longestStall = 0;
-
-class OnlineWindows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(club_.Start());
-    web_ = std::make_unique<onlineqt::WebClient>(onlineqt::ClubAddresses::FromClub(QUrl(club_.Url())));
-    client_ = std::make_unique<onlineqt::ClubClient>(*web_);
-    settings_.LikeSent = false;
-    settings_.TopTenNick = "Anna";
-    settings_.City = "Omsk";
-    meter_.Start();
-  }
-  void TearDown() override {
-    longestStall = std::max(longestStall, meter_.LongestStallMs());
-    std::printf("longest event-loop stall: %lld ms\n", static_cast<long long>(meter_.LongestStallMs()));
-  }
-  void StopClub() {
-    meter_.Stop();
-    club_.Stop();
-    meter_.Resume();
-  }
-  std::filesystem::path ChatFile() const { return dir_.filePath("ZelChatZel.ini").toStdString(); }
-
-  ClubProcess club_;
-  QTemporaryDir dir_;
-  std::unique_ptr<onlineqt::WebClient> web_;
-  std::unique_ptr<onlineqt::ClubClient> client_;
-  Settings settings_;
-  onlineqt::StallMeter meter_;
-};
+// The marks are written off the window's thread: wait for the writer, then read.
+std::optional<std::string> ReadBack(const std::filesystem::path& path) {
+  FileWrites().waitForDone();
+  return ReadWholeFile(path);
+}
 
 TEST_F(OnlineWindows, StatisticsShowTheRowAndTakeOneLike) {
   int saved = 0;
@@ -111,12 +86,12 @@ TEST_F(OnlineWindows, ChatPostIsShownWithBlanksAndMarksItSeen) {
   EXPECT_FALSE(chat.Input()->isEnabled());  // until the next 15-second tick
   EXPECT_TRUE(chat.Input()->text().isEmpty());
   EXPECT_EQ(chat.Marks().seen, 1);
-  EXPECT_EQ(ReadWholeFile(ChatFile()), std::string("1\r\n0\r\n0\r\n"));
+  EXPECT_EQ(ReadBack(ChatFile()), std::string("1\r\n0\r\n0\r\n"));
   chat.RecheckInput();
   EXPECT_TRUE(chat.Input()->isEnabled());
   chat.LastAtBottom()->setChecked(true);
   EXPECT_TRUE(chat.RowText(10).startsWith("1. "));
-  EXPECT_EQ(ReadWholeFile(ChatFile()), std::string("1\r\n1\r\n0\r\n"));
+  EXPECT_EQ(ReadBack(ChatFile()), std::string("1\r\n1\r\n0\r\n"));
 }
 
 TEST_F(OnlineWindows, ChatMarksUnreadMessagesAndRefusesAnInvalidPassport) {
@@ -218,7 +193,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Belvane");
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
-  std::printf("longest event-loop stall in the online windows: %lld ms\n",
-              static_cast<long long>(belvane::longestStall));
+  std::printf("longest event-loop stall in the online windows: %lld ms (building the windows included)\n",
+              static_cast<long long>(belvane::test::longestStall));
+  std::printf("longest event-loop stall while a sequence ran: %lld ms\n",
+              static_cast<long long>(belvane::test::sequenceStall));
   return result;
 }

@@ -1,0 +1,239 @@
+#include "ui/online/online_controller.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "online/account_rules.h"
+#include "online/club_address.h"
+#include "ui/common/menu_words.h"
+#include "ui/common/notice_dialog.h"
+#include "ui/online/account_window.h"
+#include "ui/online/chat_window.h"
+#include "ui/online/passport_dialog.h"
+#include "ui/online/stats_window.h"
+#include "ui/online/topten_viewer.h"
+
+namespace belvane {
+
+OnlineController::OnlineController(Settings& settings, std::filesystem::path programDir, QWidget* window,
+                                   bool useKeyring)
+    : QObject(window),
+      settings_(settings),
+      programDir_(std::move(programDir)),
+      window_(window),
+      web_(std::make_unique<onlineqt::WebClient>(
+          onlineqt::ClubAddresses::FromRecordsAddress(settings.RecordsAddressPlain))),
+      club_(std::make_unique<onlineqt::ClubClient>(*web_)),
+      file_(online::OnlineFilePath(programDir_, "ZelUser.zel"), useKeyring) {
+  notice = [this](const QString& text) { ShowNotice(window_, text); };
+  ask = [this](const QString& text) {
+    return QMessageBox::question(window_, Word(Msg::NoticeCaption), text) == QMessageBox::Yes;
+  };
+}
+
+OnlineController::~OnlineController() {
+  if (busy_ > 0) QApplication::restoreOverrideCursor();
+}
+
+void OnlineController::Tell(const QString& text) {
+  if (notice) notice(text);
+}
+
+void OnlineController::SetBusy(bool busy) {
+  busy_ += busy ? 1 : -1;
+  if (busy && busy_ == 1) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!busy && busy_ == 0) QApplication::restoreOverrideCursor();
+}
+
+void OnlineController::Changed() { emit accountChanged(account_.state, Qs(account_.user.Nick)); }
+
+void OnlineController::Start(bool reportStart, std::function<void()> done) {
+  QPointer<OnlineController> self(this);
+  web_->FetchDirectory([self, reportStart, done](bool ok, const online::Directory& d) {
+    if (!self) return;
+    self->chatAvailable_ = !ok || d.chatAvailable;
+    self->recordsAvailable_ = !ok || d.recordsAvailable;
+    auto signIn = [self, done] {
+      if (!self) return;
+      self->AutoSignIn([done](bool) {
+        if (done) done();
+      });
+    };
+    if (!reportStart) return signIn();
+    const bool first = !self->settings_.StartReported;
+    self->club_->ReportStart(first, [self, first, signIn](bool accepted) {
+      if (!self) return;
+      if (first && accepted) {
+        self->settings_.StartReported = true;
+        if (self->saveSettings) self->saveSettings();
+      }
+      signIn();
+    });
+  });
+}
+
+void OnlineController::AutoSignIn(std::function<void(bool)> done) {
+  account_.state = 1;
+  account_.userFileSaved = false;
+  QPointer<OnlineController> self(this);
+  file_.Load([self, done](std::optional<onlineqt::StoredAccount> stored) {
+    if (!self) return;
+    if (!stored) return done(false);
+    self->account_.userFileSaved = true;
+    const std::string pw = online::SignInPassword(stored->password);
+    self->club_->Login(stored->nick, pw, [self, pw, done](bool ok, online::TZelUser user) {
+      if (!self) return;
+      user.PwC = online::ScramblePassword(pw);
+      self->account_.user = user;
+      if (ok) self->account_.state = 2;
+      self->Changed();
+      done(ok);
+    });
+  });
+}
+
+QDialog* OnlineController::OpenAccount(bool ratingAllowed, std::function<void()> rated) {
+  auto* w = new TFAcc1(*club_, account_, file_, ratingAllowed && account_.SignedIn(), window_);
+  w->notice = [this](const QString& t) { Tell(t); };
+  w->ask = [this](const QString& t) { return ask && ask(t); };
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  const int stateAtOpen = account_.state;
+  const std::string nickAtOpen = account_.user.Nick;
+  QPointer<OnlineController> self(this);
+  connect(w, &QDialog::finished, this, [self, stateAtOpen, nickAtOpen, rated] {
+    if (!self) return;
+    OnlineAccount& a = self->account_;
+    if (a.state == 3) {
+      self->SetBusy(true);
+      onlineqt::PreCharge(
+          *self->club_, a.user.Nick, a.user.Pw, a.game,
+          [self] {
+            if (self && self->wrongSound) self->wrongSound();
+          },
+          [self, rated](bool ok, online::TZelGame kept) {
+            if (!self) return;
+            self->SetBusy(false);
+            self->account_.game = kept;
+            if (ok) {
+              self->Changed();
+              if (rated) rated();
+              return;
+            }
+            self->Tell(Word(Msg::ErrConnectServer));
+            self->account_.SignOut();
+            self->Changed();
+          },
+          self->waits);
+      return;
+    }
+    if (a.state != stateAtOpen || a.user.Nick != nickAtOpen) self->Changed();
+  });
+  w->open();
+  return w;
+}
+
+QDialog* OnlineController::OpenStatistics() {
+  auto* w = new TFStat(*club_, settings_, [this] {
+    if (saveSettings) saveSettings();
+  }, window_);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->open();
+  return w;
+}
+
+QDialog* OnlineController::OpenTopTen(int category) {
+  if (!recordsAvailable_) {
+    Tell(Word(Msg::ErrTournamentUnavailable));
+    return nullptr;
+  }
+  auto* w = new TFormServerRead(*club_, settings_, programDir_, account_.user.Nick, account_.user.City, category,
+                                window_);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->open();
+  return w;
+}
+
+QDialog* OnlineController::OpenChat() {
+  if (!chatAvailable_) {
+    Tell(Word(Msg::ErrChatUnavailable));
+    return nullptr;
+  }
+  auto* w = new TFormChat(*club_, settings_, online::OnlineFilePath(programDir_, "ZelChatZel.ini"), window_);
+  w->notice = [this](const QString& t) { Tell(t); };
+  QPointer<TFormChat> chat(w);
+  w->openPassport = [this, chat] {
+    if (QDialog* d = OpenPassport()) {
+      connect(d, &QDialog::finished, chat, [chat] {
+        if (chat) chat->RecheckInput();
+      });
+    }
+  };
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->open();
+  return w;
+}
+
+QDialog* OnlineController::OpenPassport() {
+  auto* d = new TFormServerInfo(settings_, window_);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  connect(d, &QDialog::accepted, this, [this] {
+    if (saveSettings) saveSettings();
+  });
+  d->open();
+  return d;
+}
+
+void OnlineController::SettleRatedGame(long long gameScore, long long scoreAfter, std::function<void(Settled)> done) {
+  if (account_.state != 3) return done({});
+  SetBusy(true);
+  SettleAttempt(account_.game.KonL, gameScore, scoreAfter, std::move(done));
+}
+
+void OnlineController::SettleAttempt(long long keptKonL, long long gameScore, long long scoreAfter,
+                                     std::function<void(Settled)> done) {
+  account_.game.KonL = keptKonL;
+  QPointer<OnlineController> self(this);
+  onlineqt::Settle(*club_, account_.user.Nick, account_.user.Pw, account_.game, gameScore, scoreAfter,
+                   [self, keptKonL, gameScore, scoreAfter, done](bool saved, online::TZelGame game) {
+                     if (!self) return;
+                     self->account_.game = game;
+                     Settled s{saved, game.Rating};
+                     if (saved) return self->EnterCycle(s, scoreAfter, done);
+                     if (self->ask && self->ask(Word(Msg::ErrConnectServer) + "\n" + Word(Msg::AskRepeat)))
+                       return self->SettleAttempt(keptKonL, gameScore, scoreAfter, done);
+                     self->FinishRated(s, done);
+                   });
+}
+
+void OnlineController::AbandonRatedGame() {
+  if (account_.state != 3) return;
+  account_.state = 2;
+  Changed();
+}
+
+void OnlineController::FinishRated(Settled s, const std::function<void(Settled)>& done) {
+  SetBusy(false);
+  account_.state = 2;  // each rated game is chosen again in the account window
+  Changed();
+  if (done) done(s);
+}
+
+void OnlineController::EnterCycle(Settled s, long long scoreAfter, std::function<void(Settled)> done) {
+  if (account_.game.KonL != 0) return FinishRated(s, done);
+  QPointer<OnlineController> self(this);
+  onlineqt::EnterCycle(*club_, account_.user, scoreAfter, [self, s, scoreAfter, done](onlineqt::CycleEntry entry) mutable {
+    if (!self) return;
+    if (!entry.submitted) {
+      if (self->ask && self->ask(Word(Msg::ErrWriteResult) + " " + Word(Msg::AskRepeat)))
+        return self->EnterCycle(s, scoreAfter, done);
+      return self->FinishRated(s, done);
+    }
+    s.place = entry.place;
+    s.prize = entry.prize;
+    if (entry.balance) self->account_.user.R04 = *entry.balance;
+    self->FinishRated(s, done);
+  });
+}
+
+}  // namespace belvane

@@ -1,0 +1,98 @@
+// The online side of the main window: the shared web client, the account of the run, the
+// start-up steps (endpoint directory, start report, automatic sign-in), the windows the main
+// menu opens, and the rated game's pre-charge and settlement. Nothing here blocks the window.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/settings.h"
+#include "onlineqt/account_file.h"
+#include "onlineqt/club_client.h"
+#include "ui/online/online_account.h"
+
+class QWidget;
+
+namespace belvane {
+
+class OnlineController : public QObject {
+  Q_OBJECT
+
+ public:
+  // `window` parents the dialogs; the account file lies in the folder above `programDir`.
+  OnlineController(Settings& settings, std::filesystem::path programDir, QWidget* window, bool useKeyring = true);
+  ~OnlineController() override;
+
+  onlineqt::WebClient& Web() { return *web_; }
+  onlineqt::ClubClient& Club() { return *club_; }
+  OnlineAccount& Account() { return account_; }
+  onlineqt::AccountFile& File() { return file_; }
+  bool ChatAvailable() const { return chatAvailable_; }
+  bool RecordsAvailable() const { return recordsAvailable_; }
+
+  // Replaceable for tests: messages, Yes/No questions, the "WWrongs" sound, saving the settings.
+  std::function<void(const QString&)> notice;
+  std::function<bool(const QString&)> ask;
+  std::function<void()> wrongSound;
+  std::function<void()> saveSettings;
+  // Waits between the pre-charge's attempts (tests shorten them).
+  onlineqt::RetryWaits waits;
+
+  // The start: the endpoint directory, the start report (unless `reportStart` is false) and the
+  // automatic sign-in to the stored account. `done` runs when all three are through.
+  void Start(bool reportStart, std::function<void()> done = {});
+  // Signs in with the stored account file; `done(signedIn)`.
+  void AutoSignIn(std::function<void(bool)> done);
+
+  // The account window; `ratingAllowed` when no LAN game runs. When it closes with "Play global
+  // rating" ticked the pre-charge runs, and `rated` is called once the game may begin.
+  QDialog* OpenAccount(bool ratingAllowed, std::function<void()> rated);
+  QDialog* OpenStatistics();
+  QDialog* OpenTopTen(int category);
+  QDialog* OpenChat();
+  QDialog* OpenPassport();
+
+  // After a rated game (state 3): the settlement, retried while the player wants; then, when it
+  // was saved and completed the cycle, the cycle entry with its prize. `done(shown rating, place, prize)` with place -1
+  // when no cycle was entered; the state falls back to 2.
+  struct Settled {
+    bool saved = false;
+    double rating = 0;
+    long long place = -1;
+    int prize = 0;
+  };
+  void SettleRatedGame(long long gameScore, long long scoreAfter, std::function<void(Settled)> done);
+
+  // A rated game left before its end: the club keeps the pre-charge, the state goes back to 2.
+  void AbandonRatedGame();
+
+  bool Busy() const { return busy_ > 0; }
+
+ signals:
+  // The account state or nick changed: the menu's icons, lamp and slot 5 follow.
+  void accountChanged(int state, const QString& nick);
+
+ private:
+  void Changed();
+  void SetBusy(bool busy);
+  void Tell(const QString& text);
+  void SettleAttempt(long long keptKonL, long long gameScore, long long scoreAfter, std::function<void(Settled)> done);
+  void EnterCycle(Settled settled, long long scoreAfter, std::function<void(Settled)> done);
+  void FinishRated(Settled settled, const std::function<void(Settled)>& done);
+
+  Settings& settings_;
+  std::filesystem::path programDir_;
+  QWidget* window_;
+  std::unique_ptr<onlineqt::WebClient> web_;
+  std::unique_ptr<onlineqt::ClubClient> club_;
+  OnlineAccount account_;
+  onlineqt::AccountFile file_;
+  bool chatAvailable_ = true, recordsAvailable_ = true;
+  int busy_ = 0;
+};
+
+}  // namespace belvane
