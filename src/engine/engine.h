@@ -66,7 +66,8 @@ class TEngine {
  public:
   explicit TEngine(TTableState& st) : st_(st) {}
 
-  void SetObserver(TableObserver* o) { obs_ = o ? o : &nullObserver_; }
+  // Null: nothing is reported, and nothing is built for reporting (simulations, replays).
+  void SetObserver(TableObserver* o) { obs_ = o; }
   void SetChooser(CardChooser* c) { chooser_ = c; }
   void SetRecordSource(RecordSource* r) { records_ = r; }
   // Seed of every shuffle; the default reads the high-resolution clock.
@@ -132,14 +133,14 @@ class TEngine {
   bool MainButtonPressable() const;
   bool HandClick(int slot);
   bool ChooseHumanTrump(std::uint8_t suit);
-  // The card a computer player decided for a seat of this copy.
-  bool PlayDecidedCard(int seat, const Action& a);
   bool RemoteContinue();
   bool RemoteTrump(std::uint8_t suit);
   bool RemoteCard(int seat, int slot);
   bool RemoteCollect();
   bool RemoteDealScored();
   bool PlayCard(int seat, int slot, bool broadcast);
+  // The observer's part of PlayCard: the hand, the card, a marriage, its plate and sound.
+  void ReportPlay(int seat, int slot, int pos, TCardCode card, bool reached66);
   void EndTrick(bool reached66);
   void CollectTrick(bool fromThisCopy);
   void ScoreDeal(bool fromThisCopy);
@@ -149,6 +150,8 @@ class TEngine {
   bool ReadRecord(PlayerRecord& record, bool& haveAccountGame);
   void ResetGame(const PlayerRecord& record, bool haveAccountGame);
   void ShowNewDeal();
+  // Deals the first `cardsEach` cards of every deck block into its seat's hand, sorted.
+  void DealPacket(int cardsEach);
   void DealFirstPacket();
   void DealSecondPacket();
   void ChooseTrump(int chooser);
@@ -168,8 +171,7 @@ class TEngine {
   void SendAction(const Action& a);
 
   TTableState& st_;
-  TableObserver nullObserver_;
-  TableObserver* obs_ = &nullObserver_;
+  TableObserver* obs_ = nullptr;
   CardChooser* chooser_ = nullptr;
   RecordSource* records_ = nullptr;
   std::function<std::uint32_t()> seedSource_;

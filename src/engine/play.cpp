@@ -36,12 +36,18 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   CheckMarriage(seat, slot);
 
   CloseUpHand(st_, seat, slot);
+  const bool reached66 = st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66;
+  if (obs_) ReportPlay(seat, slot, pos, card, reached66);
+  st_.SeatToPlay = static_cast<std::uint8_t>(NextSeat(st_.SeatToPlay));
+  ++st_.TrickPos;
+  return reached66;
+}
+
+void TEngine::ReportPlay(int seat, int slot, int pos, TCardCode card, bool reached66) {
   obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
   obs_->CardPlayed(seat, slot, pos, card);
-  if (st_.LastMarriage != 0) obs_->MarriageAnnounced(seat, card, st_.LastMarriage == 2 ? 40 : 20);
-
-  const bool reached66 = st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66;
   if (st_.LastMarriage != 0) {
+    obs_->MarriageAnnounced(seat, card, st_.LastMarriage == 2 ? 40 : 20);
     PlateText t{1, {st_.LastMarriage == 2 ? Msg::SayForty : Msg::SayTwenty, Msg::SayICloseGame},
                 ". ", true};
     if (reached66) t.count = 2;
@@ -57,9 +63,6 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
                   : st_.LastMarriage == 1 ? Sound::WSays20
                                           : Sound::WHodsDo,
                   true);
-  st_.SeatToPlay = static_cast<std::uint8_t>(NextSeat(st_.SeatToPlay));
-  ++st_.TrickPos;
-  return reached66;
 }
 
 void TEngine::EndTrick(bool reached66) {
@@ -67,7 +70,7 @@ void TEngine::EndTrick(bool reached66) {
   if (!reached66) ScoreTrick();
   if (DealEndTest()) DealEnd(reached66);
   // A deal ended by a marriage's 66 leaves its trick unfinished: no trick was won.
-  if (st_.TrickPos == 5) {
+  if (obs_ && st_.TrickPos == 5) {
     int points = 0;
     for (int p = 1; p <= 4; ++p) points += st_.TrickPoints[p];
     obs_->TrickWon(st_.TrickLeader, points);
@@ -116,8 +119,8 @@ void TEngine::ScoreTrick() {
 }
 
 void TEngine::CollectTrick(bool fromThisCopy) {
-  obs_->TrickCollected(st_.TrickLeader);
-  obs_->NamePlates();
+  if (obs_) obs_->TrickCollected(st_.TrickLeader);
+  if (obs_) obs_->NamePlates();
   st_.Phase = Phase::Play;
   for (int p = 1; p <= 4; ++p) {
     const TCardCode c = st_.TrickCards[p];
@@ -129,7 +132,7 @@ void TEngine::CollectTrick(bool fromThisCopy) {
   ClearTrick(st_);
   st_.SeatToPlay = st_.TableLeader = st_.TrickLeader;
   st_.TrickPos = 1;
-  for (int seat = 1; seat <= 4; ++seat) obs_->SpeechPlate(seat, PlateText{});
+  if (obs_) for (int seat = 1; seat <= 4; ++seat) obs_->SpeechPlate(seat, PlateText{});
   SetMainButton(main_.caption, main_.visible, false);
   if (st_.HandCount[1] == 0 && st_.HandCount[2] == 0 && st_.HandCount[3] == 0)
     st_.Phase = Phase::DealOver;

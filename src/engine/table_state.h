@@ -134,6 +134,8 @@ constexpr std::array<std::uint8_t, 4> HandSuitOrder(std::uint8_t trumpSuit) {
 // Rebuilds a hand in place: cards grouped by suit in hand order and by rising strength,
 // written to slots 1..n with strengths and points, slots n+1..6 emptied, HandCount = n.
 void SortHand(TTableState& st, int seat);
+// The same for a hand given as a card set (bit CardBit(c) per card; at most six are written).
+void SetHand(TTableState& st, int seat, std::uint32_t mask);
 
 // Takes the card out of `slot` of a sorted hand and closes the gap: the same result as
 // emptying the slot and sorting, without the sort.
