@@ -168,7 +168,9 @@ class TEngine {
   int DealingSeatOfBlock(int block) const;
   bool Refuse(Refusal why);
   // Tells the other copies of a LAN game or online table; nothing otherwise.
-  void SendAction(const Action& a);
+  void SendAction(const Action& a) {
+    if ((st_.LanGame || st_.OnlineGame) && obs_) obs_->ActionToSend(a);
+  }
 
   TTableState& st_;
   TableObserver* obs_ = nullptr;
@@ -182,5 +184,15 @@ class TEngine {
   bool secondEnabled_ = false;
   std::uint32_t lastSeed_ = 0;
 };
+
+inline Control TEngine::ControlOf(int seat) const {
+  if (seat == 4 || seat < 1 || seat > 4) return Control::Player;
+  if (st_.OnlineGame) return Control::Remote;
+  if (!st_.LanGame) return Control::Computer;
+  // A LAN game of two people: local seats 1 and 3 are the computer seats, played by the host.
+  if (st_.LanExtraHumans == 0 && (seat == 1 || seat == 3))
+    return IsLanHost() ? Control::Computer : Control::RemoteComputer;
+  return Control::Remote;
+}
 
 }  // namespace belvane

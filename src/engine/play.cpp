@@ -89,16 +89,21 @@ bool TEngine::MayCollectHere() const {
 int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
                         const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
                         std::uint8_t ledSuit) {
+  // A trump outranks every card of the led suit; other suits and empty places never win.
   int best = 0;
-  for (std::uint8_t suit : {trumpSuit, ledSuit}) {
-    for (std::size_t p = 1; p <= 4; ++p) {
-      if (cards[p].Empty() || cards[p].suit != suit) continue;
-      if (best == 0 || strengths[p] > strengths[static_cast<std::size_t>(best)])
-        best = static_cast<int>(p);
+  int bestKey = 0;
+  for (std::size_t p = 1; p <= 4; ++p) {
+    const TCardCode c = cards[p];
+    const int key = c.Empty() ? 0
+                    : c.suit == trumpSuit ? 16 + strengths[p]
+                    : c.suit == ledSuit   ? strengths[p]
+                                          : 0;
+    if (key > bestKey) {
+      bestKey = key;
+      best = static_cast<int>(p);
     }
-    if (best != 0) return best;
   }
-  return 0;
+  return best;
 }
 
 void TEngine::ScoreTrick() {

@@ -116,11 +116,6 @@ void TEngine::SetSecondButton(bool visible, bool enabled) {
   if (obs_) obs_->SecondButton(visible, enabled);
 }
 
-void TEngine::SendAction(const Action& a) {
-  if (!st_.LanGame && !st_.OnlineGame) return;
-  if (obs_) obs_->ActionToSend(a);
-}
-
 void TEngine::SetUpGame(GameMode mode, bool shortGame, bool lanGame) {
   st_.GameMode = mode;
   st_.ShortGame = shortGame;

@@ -29,16 +29,6 @@ std::string_view RefusalText(Refusal r) {
   return "refused";
 }
 
-Control TEngine::ControlOf(int seat) const {
-  if (seat == 4 || seat < 1 || seat > 4) return Control::Player;
-  if (st_.OnlineGame) return Control::Remote;
-  if (!st_.LanGame) return Control::Computer;
-  // A LAN game of two people: local seats 1 and 3 are the computer seats, played by the host.
-  if (st_.LanExtraHumans == 0 && (seat == 1 || seat == 3))
-    return IsLanHost() ? Control::Computer : Control::RemoteComputer;
-  return Control::Remote;
-}
-
 bool TEngine::IsComputerSeat(int seat) const {
   if (seat < 1 || seat > 4 || st_.OnlineGame) return false;
   if (seat == 4) return seat4Computer_;

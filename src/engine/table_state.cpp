@@ -51,23 +51,32 @@ constexpr std::array<BitCard, 24> kCardOfBit = [] {
 }();
 }  // namespace
 
+// By trump suit index (4 = none) and place 0..23 of a card set rearranged into hand order
+// (suit fields in the hand's suit order, ranks rising): the card at that place.
+constexpr std::array<std::array<BitCard, 24>, 5> kCardInHandOrder = [] {
+  std::array<std::array<BitCard, 24>, 5> t{};
+  for (std::size_t trump = 0; trump <= 4; ++trump)
+    for (std::size_t place = 0; place < 24; ++place)
+      t[trump][place] = kCardOfBit[kOrderBySuitIndex[trump][place / 6] * 6u + place % 6];
+  return t;
+}();
+
 void SetHand(TTableState& st, int seat, std::uint32_t mask) {
   auto& cards = st.HandCards[seat];
   auto& strength = st.HandStrength[seat];
   auto& points = st.HandPoints[seat];
   const int trumpIndex = SuitIndex(st.TrumpSuit);
-  const auto& order = kOrderBySuitIndex[static_cast<std::size_t>(trumpIndex < 0 ? 4 : trumpIndex)];
+  const std::size_t order = trumpIndex < 0 ? 4u : static_cast<std::size_t>(trumpIndex);
+  std::uint32_t inHandOrder = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    inHandOrder |= ((mask >> (kOrderBySuitIndex[order][i] * 6u)) & 0x3Fu) << (i * 6);
   int n = 0;
-  for (std::uint8_t suitIndex : order) {
-    std::uint32_t field = mask & (0x3Fu << (suitIndex * 6));
-    while (field && n < 6) {
-      const BitCard& c = kCardOfBit[static_cast<std::size_t>(__builtin_ctz(field))];
-      field &= field - 1;
-      ++n;
-      cards[n] = c.card;
-      strength[n] = c.strength;
-      points[n] = c.points;
-    }
+  for (; inHandOrder != 0 && n < 6; inHandOrder &= inHandOrder - 1) {
+    const BitCard& c = kCardInHandOrder[order][static_cast<std::size_t>(__builtin_ctz(inHandOrder))];
+    ++n;
+    cards[n] = c.card;
+    strength[n] = c.strength;
+    points[n] = c.points;
   }
   for (int k = n + 1; k <= 6; ++k) {
     cards[k] = kEmptyCard;
@@ -88,20 +97,6 @@ void SortHand(TTableState& st, int seat) {
   SetHand(st, seat, mask);
 }
 
-void ClearHandsAndPlayed(TTableState& st, int count) {
-  // An empty card is two '#' bytes, so whole runs of slots are set byte-wise.
-  static_assert(sizeof(TCardCode) == 2 && kEmptyCard.rank == '#' && kEmptyCard.suit == '#');
-  const auto n = static_cast<std::size_t>(std::clamp(count, 0, kHandSlots));
-  for (int s = 1; s <= 4; ++s) {
-    std::memset(static_cast<void*>(&st.HandCards[s][1]), '#', n * sizeof(TCardCode));
-    std::memset(&st.HandStrength[s][1], kEmptyValue, n);
-    std::memset(&st.HandPoints[s][1], kEmptyValue, n);
-    st.HandMask[s] = 0;
-  }
-  std::memset(static_cast<void*>(&st.PlayedCards[1]), '#', std::min(n, std::size_t{kPlayedSlots}) * sizeof(TCardCode));
-  st.PlayedMask = 0;
-}
-
 void CloseUpHand(TTableState& st, int seat, int slot) {
   if (seat < 1 || seat > 4 || slot < 1 || slot > 6) return;
   auto& cards = st.HandCards[seat];
@@ -109,13 +104,20 @@ void CloseUpHand(TTableState& st, int seat, int slot) {
   auto& points = st.HandPoints[seat];
   const int bit = CardBit(cards[slot]);
   if (bit >= 0) st.HandMask[seat] &= ~(1u << bit);
-  // A fixed count of steps with a select, not a copy from `slot` on: that loop becomes three
-  // library calls for a handful of bytes.
-  for (int k = 1; k < 6; ++k) {
-    const bool shift = k >= slot;
-    cards[k] = shift ? cards[k + 1] : cards[k];
-    strength[k] = shift ? strength[k + 1] : strength[k];
-    points[k] = shift ? points[k + 1] : points[k];
+  // Written out from `slot` on: a copy loop would become three library calls for a handful
+  // of bytes.
+  const auto moveDown = [&](int k) {
+    cards[k] = cards[k + 1];
+    strength[k] = strength[k + 1];
+    points[k] = points[k + 1];
+  };
+  switch (slot) {
+    case 1: moveDown(1); [[fallthrough]];
+    case 2: moveDown(2); [[fallthrough]];
+    case 3: moveDown(3); [[fallthrough]];
+    case 4: moveDown(4); [[fallthrough]];
+    case 5: moveDown(5); [[fallthrough]];
+    default: break;
   }
   cards[6] = kEmptyCard;
   strength[6] = kEmptyValue;
