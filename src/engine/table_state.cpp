@@ -67,9 +67,11 @@ void SetHand(TTableState& st, int seat, std::uint32_t mask) {
   auto& points = st.HandPoints[seat];
   const int trumpIndex = SuitIndex(st.TrumpSuit);
   const std::size_t order = trumpIndex < 0 ? 4u : static_cast<std::size_t>(trumpIndex);
-  std::uint32_t inHandOrder = 0;
-  for (std::size_t i = 0; i < 4; ++i)
-    inHandOrder |= ((mask >> (kOrderBySuitIndex[order][i] * 6u)) & 0x3Fu) << (i * 6);
+  const auto& suits = kOrderBySuitIndex[order];
+  std::uint32_t inHandOrder = ((mask >> (suits[0] * 6u)) & 0x3Fu) |
+                              ((mask >> (suits[1] * 6u)) & 0x3Fu) << 6 |
+                              ((mask >> (suits[2] * 6u)) & 0x3Fu) << 12 |
+                              ((mask >> (suits[3] * 6u)) & 0x3Fu) << 18;
   int n = 0;
   for (; inHandOrder != 0 && n < 6; inHandOrder &= inHandOrder - 1) {
     const BitCard& c = kCardInHandOrder[order][static_cast<std::size_t>(__builtin_ctz(inHandOrder))];
