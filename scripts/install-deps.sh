@@ -25,7 +25,7 @@ BUILD_PACKAGES=(
 )
 # What the tests, benchmarks, screenshots, install checks and fuzzing need.
 TEST_PACKAGES=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xvfb xauth imagemagick xdotool x11-utils
   at-spi2-core dbus python3-pyatspi
   desktop-file-utils appstream

@@ -36,7 +36,7 @@ Choice DecideForSeat(const TTableState& st) {
     case 4: c = DecideFourth(v); break;
     default: return {0, "no trick position"};
   }
-  if (c.slot < 1 || c.slot > 6 || IsIllegalFor(st, st.SeatToPlay, c.slot))
+  if (c.slot < 1 || c.slot > 6 || !IsLegalSlot(st, st.SeatToPlay, c.slot, LegalCards(st, st.SeatToPlay)))
     c = {SafeLegalSlot(st), kFallbackRule};
   return c;
 }

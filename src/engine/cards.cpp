@@ -1,20 +1,7 @@
-// Card naming and the unshuffled deck order.
+// Card naming.
 #include "engine/cards.h"
 
 namespace belvane {
-
-namespace {
-// Deck order ranks: nines, tens, jacks, queens, kings, aces.
-constexpr std::array<std::uint8_t, 6> kDeckRankOrder{kRankNine, kRankTen, kRankJack,
-                                                     kRankQueen, kRankKing, kRankAce};
-}  // namespace
-
-TCardCode CardOfDeckIndex(int index) {
-  if (index < 1 || index > 24) return kEmptyCard;
-  const int i = index - 1;
-  return TCardCode{kDeckRankOrder[static_cast<std::size_t>(i / 4)],
-                   kSuits[static_cast<std::size_t>(i % 4)]};
-}
 
 std::string_view SuitPrefix(std::uint8_t suitByte) {
   const int s = SuitIndex(suitByte);

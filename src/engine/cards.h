@@ -100,7 +100,13 @@ constexpr TCardCode MakeCard(int strength, std::uint8_t suitByte) {
 
 // Deck index 1..24 of the unshuffled deck: rank by rank (9, 10, J, Q, K, A), suits in
 // the order hearts, diamonds, clubs, spades inside a rank.
-TCardCode CardOfDeckIndex(int index);
+constexpr TCardCode CardOfDeckIndex(int index) {
+  constexpr std::array<std::uint8_t, 6> kDeckRankOrder{kRankNine, kRankTen, kRankJack,
+                                                       kRankQueen, kRankKing, kRankAce};
+  if (index < 1 || index > 24) return kEmptyCard;
+  return TCardCode{kDeckRankOrder[static_cast<std::size_t>((index - 1) / 4)],
+                   kSuits[static_cast<std::size_t>((index - 1) % 4)]};
+}
 
 // 0..23, a dense id for bit masks: suit index * 6 + strength - 1. -1 for a non-card.
 constexpr int CardBit(TCardCode c) {

@@ -90,10 +90,10 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
   bool haveAccountGame = false;
   if (!continueGame && !ReadRecord(record, haveAccountGame)) return false;
 
-  obs_->MenuItems(true, true, !st_.LanGame && !st_.OnlineGame && st_.GameMode != GameMode::Account);
+  if (obs_) obs_->MenuItems(true, true, !st_.LanGame && !st_.OnlineGame && st_.GameMode != GameMode::Account);
   SetSecondButton(false, false);
-  obs_->TableCleared();
-  obs_->DealStarted();
+  if (obs_) obs_->TableCleared();
+  if (obs_) obs_->DealStarted();
 
   if (!continueGame) ResetGame(record, haveAccountGame);
   if (stage == 2) {
@@ -102,10 +102,11 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
   }
   if (AgainstComputer()) {
     st_.LanSeat = 0;
-    st_.SeatNames[1] = "PC";
-    st_.SeatNames[2] = "PC";
-    st_.SeatNames[3] = "PC";
-    st_.SeatNames[4] = st_.PlayerName;
+    // Names are set only when they differ: most deals keep the last deal's names.
+    for (int seat = 1; seat <= 4; ++seat) {
+      const std::string_view name = seat == 4 ? std::string_view(st_.PlayerName) : "PC";
+      if (st_.SeatNames[seat] != name) st_.SeatNames[seat] = name;
+    }
   }
 
   const bool deals = AgainstComputer() || IsLanHost();
@@ -120,11 +121,11 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
   }
   // A client clears too: its hands would otherwise keep the last deal's unplayed cards.
   if (deals || (lanClient && deckReceived_)) ClearHandsAndPlayed(st_, kClearedSlots);
-  if (IsLanHost()) obs_->DeckToSend();
+  if (obs_ && IsLanHost()) obs_->DeckToSend();
 
   ShowNewDeal();
   if (lanClient && !deckReceived_) {
-    obs_->AwaitingDeck(LocalSeatOfAbsolute(st_.LanSeat, 1));
+    if (obs_) obs_->AwaitingDeck(LocalSeatOfAbsolute(st_.LanSeat, 1));
     return true;
   }
   DealFirstPacket();
@@ -137,62 +138,58 @@ void TEngine::ShowNewDeal() {
   st_.TrumpSuit = kNoSuit;
   st_.GameFinished = false;
   st_.ResultReady = false;
-  obs_->GamePanel();
+  if (obs_) obs_->GamePanel();
   st_.TableActive = true;
-  obs_->NamePlates();
+  if (obs_) obs_->NamePlates();
   // Not live before the trump is settled: AnnounceTrump enables it for whoever goes on.
   SetMainButton(Msg::ButtonOK, true, false);
   SetSecondButton(true, false);
   DrawBoards(TeamOf(st_.DealStarter == 0 ? 4 : st_.DealStarter), true);
-  if (st_.LanGame || st_.OnlineGame) obs_->ChatShown(st_.GameNumber == 1);
+  if (obs_ && (st_.LanGame || st_.OnlineGame)) obs_->ChatShown(st_.GameNumber == 1);
+}
+
+void TEngine::DealPacket(int cardsEach) {
+  // At an online table the table's messages have filled the hands; they only get sorted.
+  for (int block = 1; block <= 4; ++block) {
+    const int seat = DealingSeatOfBlock(block);
+    if (st_.OnlineGame) {
+      SortHand(st_, seat);
+      continue;
+    }
+    std::uint32_t cards = 0;
+    for (int k = 1; k <= cardsEach; ++k)
+      if (const int bit = CardBit(st_.Deck[(block - 1) * 6 + k]); bit >= 0) cards |= 1u << bit;
+    SetHand(st_, seat, cards);
+  }
+  if (obs_)
+    for (int seat = 1; seat <= 4; ++seat) obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
 }
 
 void TEngine::DealFirstPacket() {
-  if (!st_.OnlineGame) {
-    for (int block = 1; block <= 4; ++block) {
-      const int seat = DealingSeatOfBlock(block);
-      for (int k = 1; k <= 6; ++k) {
-        st_.HandCards[seat][k] = k <= 3 ? st_.Deck[(block - 1) * 6 + k] : kEmptyCard;
-        st_.HandStrength[seat][k] = k <= 3 ? st_.DeckStrength[(block - 1) * 6 + k] : kEmptyValue;
-        st_.HandPoints[seat][k] = k <= 3 ? st_.DeckPoints[(block - 1) * 6 + k] : kEmptyValue;
-      }
-    }
-  }
   st_.TrumpSuit = kNoSuit;
-  for (int seat = 1; seat <= 4; ++seat) DrawHand(seat);
-  obs_->PacketDealt(1);
-  obs_->PlaySound(Sound::WTasoKo, true);
+  DealPacket(3);
+  if (obs_) obs_->PacketDealt(1);
+  if (obs_) obs_->PlaySound(Sound::WTasoKo, true);
   ChooseTrump(st_.DealStarter);
   AnnounceTrump(st_.DealStarter);
 }
 
 void TEngine::DealSecondPacket() {
-  if (!st_.OnlineGame) {
-    for (int block = 1; block <= 4; ++block) {
-      const int seat = DealingSeatOfBlock(block);
-      for (int k = 1; k <= 6; ++k) {
-        st_.HandCards[seat][k] = st_.Deck[(block - 1) * 6 + k];
-        st_.HandStrength[seat][k] = st_.DeckStrength[(block - 1) * 6 + k];
-        st_.HandPoints[seat][k] = st_.DeckPoints[(block - 1) * 6 + k];
-      }
-    }
-  }
-  for (int seat = 1; seat <= 4; ++seat) st_.HandCount[seat] = 6;
   ClearTrick(st_);
   st_.TeamPoints = {0, 0, 0};
   st_.PlayedNext = 1;
   st_.ResultReady = false;
-  obs_->GamePanel();
-  for (int seat = 1; seat <= 4; ++seat) DrawHand(seat);
+  if (obs_) obs_->GamePanel();
+  DealPacket(6);
   st_.PendingMarriage = {0, 0, 0};
   st_.Phase = Phase::ToBegin;
   st_.TrickPos = 1;
   st_.SeatToPlay = st_.TrickLeader = st_.TableLeader = st_.DealStarter;
-  obs_->NamePlates();
-  obs_->PacketDealt(2);
+  if (obs_) obs_->NamePlates();
+  if (obs_) obs_->PacketDealt(2);
   SetMainButton(Msg::ButtonToBegin, true, true);
-  obs_->PlaySound(Sound::WTasoKo, true);
-  obs_->PlayTimer(200, false);
+  if (obs_) obs_->PlaySound(Sound::WTasoKo, true);
+  if (obs_) obs_->PlayTimer(200, false);
 }
 
 bool TEngine::StartDealWithDeck(const TTableState& src, bool continueGame) {

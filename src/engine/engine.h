@@ -66,7 +66,8 @@ class TEngine {
  public:
   explicit TEngine(TTableState& st) : st_(st) {}
 
-  void SetObserver(TableObserver* o) { obs_ = o ? o : &nullObserver_; }
+  // Null: nothing is reported, and nothing is built for reporting (simulations, replays).
+  void SetObserver(TableObserver* o) { obs_ = o; }
   void SetChooser(CardChooser* c) { chooser_ = c; }
   void SetRecordSource(RecordSource* r) { records_ = r; }
   // Seed of every shuffle; the default reads the high-resolution clock.
@@ -136,14 +137,14 @@ class TEngine {
   bool MainButtonPressable() const;
   bool HandClick(int slot);
   bool ChooseHumanTrump(std::uint8_t suit);
-  // The card a computer player decided for a seat of this copy.
-  bool PlayDecidedCard(int seat, const Action& a);
   bool RemoteContinue();
   bool RemoteTrump(std::uint8_t suit);
   bool RemoteCard(int seat, int slot);
   bool RemoteCollect();
   bool RemoteDealScored();
   bool PlayCard(int seat, int slot, bool broadcast);
+  // The observer's part of PlayCard: the hand, the card, a marriage, its plate and sound.
+  void ReportPlay(int seat, int slot, int pos, TCardCode card, bool reached66);
   void EndTrick(bool reached66);
   void CollectTrick(bool fromThisCopy);
   void ScoreDeal(bool fromThisCopy);
@@ -153,6 +154,8 @@ class TEngine {
   bool ReadRecord(PlayerRecord& record, bool& haveAccountGame);
   void ResetGame(const PlayerRecord& record, bool haveAccountGame);
   void ShowNewDeal();
+  // Deals the first `cardsEach` cards of every deck block into its seat's hand, sorted.
+  void DealPacket(int cardsEach);
   void DealFirstPacket();
   void DealSecondPacket();
   void ChooseTrump(int chooser);
@@ -169,11 +172,12 @@ class TEngine {
   int DealingSeatOfBlock(int block) const;
   bool Refuse(Refusal why);
   // Tells the other copies of a LAN game or online table; nothing otherwise.
-  void SendAction(const Action& a);
+  void SendAction(const Action& a) {
+    if ((st_.LanGame || st_.OnlineGame) && obs_) obs_->ActionToSend(a);
+  }
 
   TTableState& st_;
-  TableObserver nullObserver_;
-  TableObserver* obs_ = &nullObserver_;
+  TableObserver* obs_ = nullptr;
   CardChooser* chooser_ = nullptr;
   RecordSource* records_ = nullptr;
   std::function<std::uint32_t()> seedSource_;
@@ -185,5 +189,15 @@ class TEngine {
   bool secondEnabled_ = false;
   std::uint32_t lastSeed_ = 0;
 };
+
+inline Control TEngine::ControlOf(int seat) const {
+  if (seat == 4 || seat < 1 || seat > 4) return Control::Player;
+  if (st_.OnlineGame) return Control::Remote;
+  if (!st_.LanGame) return Control::Computer;
+  // A LAN game of two people: local seats 1 and 3 are the computer seats, played by the host.
+  if (st_.LanExtraHumans == 0 && (seat == 1 || seat == 3))
+    return IsLanHost() ? Control::Computer : Control::RemoteComputer;
+  return Control::Remote;
+}
 
 }  // namespace belvane

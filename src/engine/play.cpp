@@ -36,12 +36,18 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   CheckMarriage(seat, slot);
 
   CloseUpHand(st_, seat, slot);
+  const bool reached66 = st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66;
+  if (obs_) ReportPlay(seat, slot, pos, card, reached66);
+  st_.SeatToPlay = static_cast<std::uint8_t>(NextSeat(st_.SeatToPlay));
+  ++st_.TrickPos;
+  return reached66;
+}
+
+void TEngine::ReportPlay(int seat, int slot, int pos, TCardCode card, bool reached66) {
   obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
   obs_->CardPlayed(seat, slot, pos, card);
-  if (st_.LastMarriage != 0) obs_->MarriageAnnounced(seat, card, st_.LastMarriage == 2 ? 40 : 20);
-
-  const bool reached66 = st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66;
   if (st_.LastMarriage != 0) {
+    obs_->MarriageAnnounced(seat, card, st_.LastMarriage == 2 ? 40 : 20);
     PlateText t{1, {st_.LastMarriage == 2 ? Msg::SayForty : Msg::SayTwenty, Msg::SayICloseGame},
                 ". ", true};
     if (reached66) t.count = 2;
@@ -57,9 +63,6 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
                   : st_.LastMarriage == 1 ? Sound::WSays20
                                           : Sound::WHodsDo,
                   true);
-  st_.SeatToPlay = static_cast<std::uint8_t>(NextSeat(st_.SeatToPlay));
-  ++st_.TrickPos;
-  return reached66;
 }
 
 void TEngine::EndTrick(bool reached66) {
@@ -67,7 +70,7 @@ void TEngine::EndTrick(bool reached66) {
   if (!reached66) ScoreTrick();
   if (DealEndTest()) DealEnd(reached66);
   // A deal ended by a marriage's 66 leaves its trick unfinished: no trick was won.
-  if (st_.TrickPos == 5) {
+  if (obs_ && st_.TrickPos == 5) {
     int points = 0;
     for (int p = 1; p <= 4; ++p) points += st_.TrickPoints[p];
     obs_->TrickWon(st_.TrickLeader, points);
@@ -86,16 +89,26 @@ bool TEngine::MayCollectHere() const {
 int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
                         const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
                         std::uint8_t ledSuit) {
+  // A trump outranks every card of the led suit; other suits and empty places never win.
+  const auto key = [&](std::size_t p) {
+    const TCardCode c = cards[p];
+    return c.Empty() ? 0 : c.suit == trumpSuit ? 16 + strengths[p] : c.suit == ledSuit ? strengths[p] : 0;
+  };
+  // Written out for the four places; a strictly greater key replaces the best.
   int best = 0;
-  for (std::uint8_t suit : {trumpSuit, ledSuit}) {
-    for (std::size_t p = 1; p <= 4; ++p) {
-      if (cards[p].Empty() || cards[p].suit != suit) continue;
-      if (best == 0 || strengths[p] > strengths[static_cast<std::size_t>(best)])
-        best = static_cast<int>(p);
+  int bestKey = 0;
+  const auto consider = [&](std::size_t p) {
+    const int k = key(p);
+    if (k > bestKey) {
+      bestKey = k;
+      best = static_cast<int>(p);
     }
-    if (best != 0) return best;
-  }
-  return 0;
+  };
+  consider(1);
+  consider(2);
+  consider(3);
+  consider(4);
+  return best;
 }
 
 void TEngine::ScoreTrick() {
@@ -116,8 +129,8 @@ void TEngine::ScoreTrick() {
 }
 
 void TEngine::CollectTrick(bool fromThisCopy) {
-  obs_->TrickCollected(st_.TrickLeader);
-  obs_->NamePlates();
+  if (obs_) obs_->TrickCollected(st_.TrickLeader);
+  if (obs_) obs_->NamePlates();
   st_.Phase = Phase::Play;
   for (int p = 1; p <= 4; ++p) {
     const TCardCode c = st_.TrickCards[p];
@@ -129,7 +142,7 @@ void TEngine::CollectTrick(bool fromThisCopy) {
   ClearTrick(st_);
   st_.SeatToPlay = st_.TableLeader = st_.TrickLeader;
   st_.TrickPos = 1;
-  for (int seat = 1; seat <= 4; ++seat) obs_->SpeechPlate(seat, PlateText{});
+  if (obs_) for (int seat = 1; seat <= 4; ++seat) obs_->SpeechPlate(seat, PlateText{});
   SetMainButton(main_.caption, main_.visible, false);
   if (st_.HandCount[1] == 0 && st_.HandCount[2] == 0 && st_.HandCount[3] == 0)
     st_.Phase = Phase::DealOver;

@@ -12,6 +12,26 @@ namespace belvane {
 // True when `slot` of `seat` may not be played now (a trick already led).
 bool IsIllegalFor(const TTableState& st, int seat, int slot);
 
+// The cards of `seat` the play rules allow now, as a card set (bit CardBit(c) per card), read
+// from the hand's card set: the led suit if held, else trumps if held, else every card.
+inline std::uint32_t LegalCards(const TTableState& st, int seat) {
+  const std::uint32_t hand = st.HandMask[static_cast<std::size_t>(seat)];
+  if (st.TrickPos <= 1) return hand;
+  const int led = SuitIndex(st.LedSuit);
+  if (led < 0) return hand;
+  if (const std::uint32_t follow = hand & (0x3Fu << (led * 6))) return follow;
+  const int trump = SuitIndex(st.TrumpSuit);
+  if (trump < 0) return hand;
+  if (const std::uint32_t trumps = hand & (0x3Fu << (trump * 6))) return trumps;
+  return hand;
+}
+
+// True when hand slot `slot` (1..6) of `seat` holds a card that LegalCards allows.
+inline bool IsLegalSlot(const TTableState& st, int seat, int slot, std::uint32_t legal) {
+  const int bit = CardBit(st.HandCards[static_cast<std::size_t>(seat)][static_cast<std::size_t>(slot)]);
+  return bit >= 0 && ((legal >> bit) & 1u) != 0;
+}
+
 // Trick place 1..4 of the card winning the cards laid so far: the highest trump, else the
 // highest card of the led suit; 0 when none qualifies. Empty places never qualify.
 int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,

@@ -8,15 +8,10 @@ void TEngine::CheckMarriage(int seat, int slot) {
   if (st_.TrickPos != 1) return;
   const TCardCode card = st_.HandCards[seat][slot];
   if (card.rank != kRankKing && card.rank != kRankQueen) return;
-  bool king = false;
-  bool queen = false;
-  for (int k = 1; k <= 6; ++k) {
-    const TCardCode c = st_.HandCards[seat][k];
-    if (c.suit != card.suit) continue;
-    king = king || c.rank == kRankKing;
-    queen = queen || c.rank == kRankQueen;
-  }
-  if (!king || !queen) return;
+  // The card is still in the hand: both pieces must be there.
+  const int suit = SuitIndex(card.suit);
+  const std::uint32_t kingAndQueen = 0x0Cu << (suit * 6);  // strengths 4 and 3
+  if ((st_.HandMask[seat] & kingAndQueen) != kingAndQueen) return;
   const bool forty = card.suit == st_.TrumpSuit;
   const std::uint8_t value = forty ? 40 : 20;
   st_.LastMarriage = forty ? 2 : 1;
@@ -35,11 +30,12 @@ void TEngine::DealEnd(bool reached66) {
   st_.Phase = Phase::DealOver;
   const int winner = TeamOf(st_.TrickLeader);
   st_.DealLoser = static_cast<std::uint8_t>(3 - winner);
-  if (!reached66)
+  if (obs_ && !reached66)
     obs_->SpeechPlate(st_.TrickLeader, PlateText{1, {Msg::SayICloseGame, Msg::SayICloseGame}, "", true});
-  obs_->PlaySound(winner == 1 ? Sound::WKoBadX : Sound::WKoGutX, false);
+  if (obs_) obs_->PlaySound(winner == 1 ? Sound::WKoBadX : Sound::WKoGutX, false);
   const int loserPoints = st_.TeamPoints[st_.DealLoser];
   st_.DealGamePoints = loserPoints == 0 ? 3 : (loserPoints < 33 ? 2 : 1);
+  if (!obs_) return;
   ScoreBoardUpdate u;
   u.team = winner;
   u.cardPoints = BoardValue::Number(st_.TeamPoints[winner]);
@@ -49,7 +45,7 @@ void TEngine::DealEnd(bool reached66) {
 }
 
 void TEngine::ScoreDeal(bool fromThisCopy) {
-  for (int seat = 1; seat <= 3; ++seat) obs_->HandDrawn(seat, true);
+  if (obs_) for (int seat = 1; seat <= 3; ++seat) obs_->HandDrawn(seat, true);
   const int winner = 3 - st_.DealLoser;
   st_.GamePoints[winner] += st_.DealGamePoints;
   if (st_.ShortGame && st_.GamePoints[winner] > 8) st_.GamePoints[winner] = 8;
@@ -59,12 +55,12 @@ void TEngine::ScoreDeal(bool fromThisCopy) {
   u.cardPoints = BoardValue::Number(st_.TeamPoints[winner]);
   u.justWon = BoardValue::Clear();
   u.highlight = true;
-  obs_->ScoreBoard(u);
+  if (obs_) obs_->ScoreBoard(u);
 
   bool enabled = main_.enabled;
   if (st_.LanGame) enabled = IsLanHost();
   if (st_.OnlineGame) enabled = st_.OnlineSeat == 1;
-  obs_->DealScored();
+  if (obs_) obs_->DealScored();
   if (st_.GamePoints[1] < st_.GameTarget && st_.GamePoints[2] < st_.GameTarget) {
     SetMainButton(Msg::ButtonNextRound, true, enabled);
     st_.Phase = Phase::NextDeal;
@@ -86,47 +82,38 @@ void TEngine::SumUpGame() {
     u.cardPoints = BoardValue::Number(team == 1 ? -st_.GameScore : st_.GameScore);
     u.justWon = BoardValue::Clear();
     u.cardPointsAsGameScore = true;
-    obs_->ScoreBoard(u);
+    if (obs_) obs_->ScoreBoard(u);
   }
-  obs_->PlaySound(st_.GameScore < 1 ? Sound::WKoBads : Sound::WKoGood, false);
+  if (obs_) obs_->PlaySound(st_.GameScore < 1 ? Sound::WKoBads : Sound::WKoGood, false);
   st_.ResultReady = true;
   st_.ScoreAfter = st_.ScoreBefore + st_.GameScore;
-  obs_->GameOver();
-  if (!st_.OnlineGame) obs_->ShowGameCount();
+  if (obs_) obs_->GameOver();
+  if (obs_ && !st_.OnlineGame) obs_->ShowGameCount();
   SetMainButton(main_.caption, main_.visible, false);
   SetSecondButton(true, true);
 }
 
-void TEngine::DrawHand(int seat) {
-  SortHand(st_, seat);
-  obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
-}
-
 void TEngine::DrawBoards(int highlightTeam, bool clearCardPoints) {
+  if (!obs_) return;
   for (int team = 1; team <= 2; ++team) {
     ScoreBoardUpdate u;
     u.team = team;
     u.gamePoints = BoardValue::Number(st_.GamePoints[team]);
     u.cardPoints = clearCardPoints ? BoardValue::Clear() : BoardValue::Number(st_.TeamPoints[team]);
     u.highlight = team == highlightTeam;
-    obs_->ScoreBoard(u);
+    if (obs_) obs_->ScoreBoard(u);
   }
 }
 
 void TEngine::SetMainButton(Msg caption, bool visible, bool enabled) {
   main_ = MainButtonState{caption, visible, enabled};
-  obs_->MainButton(caption, visible, enabled);
+  if (obs_) obs_->MainButton(caption, visible, enabled);
 }
 
 void TEngine::SetSecondButton(bool visible, bool enabled) {
   secondVisible_ = visible;
   secondEnabled_ = enabled;
-  obs_->SecondButton(visible, enabled);
-}
-
-void TEngine::SendAction(const Action& a) {
-  if (!st_.LanGame && !st_.OnlineGame) return;
-  obs_->ActionToSend(a);
+  if (obs_) obs_->SecondButton(visible, enabled);
 }
 
 void TEngine::SetUpGame(GameMode mode, bool shortGame, bool lanGame) {
@@ -156,7 +143,7 @@ void TEngine::CloseTable() {
 }
 
 bool TEngine::Refuse(Refusal why) {
-  obs_->Refused(why);
+  if (obs_) obs_->Refused(why);
   return false;
 }
 

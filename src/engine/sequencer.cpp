@@ -29,16 +29,6 @@ std::string_view RefusalText(Refusal r) {
   return "refused";
 }
 
-Control TEngine::ControlOf(int seat) const {
-  if (seat == 4 || seat < 1 || seat > 4) return Control::Player;
-  if (st_.OnlineGame) return Control::Remote;
-  if (!st_.LanGame) return Control::Computer;
-  // A LAN game of two people: local seats 1 and 3 are the computer seats, played by the host.
-  if (st_.LanExtraHumans == 0 && (seat == 1 || seat == 3))
-    return IsLanHost() ? Control::Computer : Control::RemoteComputer;
-  return Control::Remote;
-}
-
 bool TEngine::IsComputerSeat(int seat) const {
   if (seat < 1 || seat > 4 || st_.OnlineGame) return false;
   if (seat == 4) return seat4Computer_;
@@ -140,22 +130,13 @@ bool TEngine::Tick() {
   if (!chooser_) return Refuse(Refusal::NoChooser);
   int slot = chooser_->ChooseSlot(st_);
   // A chooser's mistake must not corrupt the deal: fall back to the first legal card.
-  if (slot < 1 || slot > st_.HandCount[seat] || IsIllegalFor(st_, seat, slot)) {
+  const std::uint32_t legal = LegalCards(st_, seat);
+  if (slot < 1 || slot > st_.HandCount[seat] || !IsLegalSlot(st_, seat, slot, legal)) {
     slot = 0;
     for (int k = 1; k <= st_.HandCount[seat] && slot == 0; ++k)
-      if (!IsIllegalFor(st_, seat, k)) slot = k;
+      if (IsLegalSlot(st_, seat, k, legal)) slot = k;
     if (slot == 0) return Refuse(Refusal::NoSuchSlot);
   }
-  return PlayDecidedCard(seat, Action::CardAt(slot));
-}
-
-bool TEngine::PlayDecidedCard(int seat, const Action& a) {
-  const int slot = a.slot;
-  if (!st_.TableActive || st_.Phase != Phase::Play || st_.TrickPos > 4) return Refuse(Refusal::WrongPhase);
-  if (seat != st_.SeatToPlay) return Refuse(Refusal::NotYourTurn);
-  if (slot < 1 || slot > st_.HandCount[seat] || st_.HandCards[seat][slot].Empty())
-    return Refuse(Refusal::NoSuchSlot);
-  if (IsIllegalFor(st_, seat, slot)) return Refuse(Refusal::IllegalCard);
   const bool r = PlayCard(seat, slot, true);
   if (st_.TrickPos == 5 || r) EndTrick(r);
   return true;
@@ -191,7 +172,7 @@ bool TEngine::MainButtonClick() {
     case Phase::ToBegin:
       st_.Phase = Phase::Play;
       SetMainButton(Msg::ButtonOK, true, false);
-      obs_->PlayTimer(200, true);
+      if (obs_) obs_->PlayTimer(200, true);
       return true;
     case Phase::TrickDone:
       if (st_.TrickPos != 5) return Refuse(Refusal::WrongPhase);
@@ -205,7 +186,7 @@ bool TEngine::MainButtonClick() {
       return true;
     case Phase::NextDeal:
       if (st_.OnlineGame) return false;  // the table starts the next deal
-      obs_->PlayTimer(200, false);
+      if (obs_) obs_->PlayTimer(200, false);
       return StartDeal(true, 2);
     default:
       return Refuse(Refusal::WrongPhase);
@@ -219,10 +200,10 @@ bool TEngine::HandClick(int slot) {
   if (st_.Phase != Phase::Play || st_.TrickPos > 4) return Refuse(Refusal::WrongPhase);
   if (st_.SeatToPlay != 4 || IsComputerSeat(4)) return Refuse(Refusal::NotYourTurn);
   if (st_.TrickPos > 1 && IsIllegal(slot)) {
-    obs_->PlaySound(Sound::WWrongs, false);
+    if (obs_) obs_->PlaySound(Sound::WWrongs, false);
     return Refuse(Refusal::IllegalCard);
   }
-  obs_->SpeechPlate(4, PlateText{});
+  if (obs_) obs_->SpeechPlate(4, PlateText{});
   const bool r = PlayCard(4, slot, true);
   if (st_.TrickPos == 5 || r) EndTrick(r);
   return true;

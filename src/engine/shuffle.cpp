@@ -10,19 +10,36 @@ std::uint32_t ClockSeed() {
   return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
 }
 
+namespace {
+// By deck index 0..23 (one less than the rules number it): the card, its strength and points.
+struct DeckCard {
+  TCardCode card;
+  std::uint8_t strength;
+  std::uint8_t points;
+};
+constexpr std::array<DeckCard, 24> kDeckCards = [] {
+  std::array<DeckCard, 24> t{};
+  for (int i = 0; i < 24; ++i) {
+    const TCardCode c = CardOfDeckIndex(i + 1);
+    t[static_cast<std::size_t>(i)] = {c, CardStrength(c.rank), CardPoints(c.rank)};
+  }
+  return t;
+}();
+}  // namespace
+
 void ShuffleDeck(TTableState& st, std::uint32_t seed) {
   TShuffleRng rng(seed);
-  std::uint32_t used = 0;  // bit r-1 set once deck index r is placed
+  std::uint32_t used = 0;  // bit r set once deck index r + 1 is placed
   for (int p = 1; p <= 24; ++p) {
     std::uint32_t r;
     do {
-      r = rng.Below(24) + 1;
-    } while (used & (1u << (r - 1)));
-    used |= 1u << (r - 1);
-    const TCardCode c = CardOfDeckIndex(static_cast<int>(r));
-    st.Deck[p] = c;
-    st.DeckStrength[p] = CardStrength(c.rank);
-    st.DeckPoints[p] = CardPoints(c.rank);
+      r = rng.Below(24);
+    } while (used & (1u << r));
+    used |= 1u << r;
+    const DeckCard& c = kDeckCards[r];
+    st.Deck[p] = c.card;
+    st.DeckStrength[p] = c.strength;
+    st.DeckPoints[p] = c.points;
   }
 }
 

@@ -33,29 +33,52 @@ constexpr std::array<std::array<std::uint8_t, 4>, 5> MakeOrderTable() {
 constexpr auto kOrderBySuitIndex = MakeOrderTable();
 }  // namespace
 
-void SortHand(TTableState& st, int seat) {
-  std::uint32_t mask = 0;
-  auto& cards = st.HandCards[seat];
-  for (int k = 1; k <= 6; ++k) {
-    const int bit = CardBit(cards[k]);
-    if (bit >= 0) mask |= 1u << bit;
+namespace {
+// By card bit: the card, its strength and its points.
+struct BitCard {
+  TCardCode card;
+  std::uint8_t strength;
+  std::uint8_t points;
+};
+constexpr std::array<BitCard, 24> kCardOfBit = [] {
+  std::array<BitCard, 24> t{};
+  for (int b = 0; b < 24; ++b) {
+    const std::uint8_t rank = kRankByStrength[static_cast<std::size_t>(b % 6 + 1)];
+    t[static_cast<std::size_t>(b)] = {TCardCode{rank, kSuits[static_cast<std::size_t>(b / 6)]},
+                                      static_cast<std::uint8_t>(b % 6 + 1), CardPoints(rank)};
   }
-  const int trumpIndex = SuitIndex(st.TrumpSuit);
-  const auto& order = kOrderBySuitIndex[static_cast<std::size_t>(trumpIndex < 0 ? 4 : trumpIndex)];
+  return t;
+}();
+}  // namespace
+
+// By trump suit index (4 = none) and place 0..23 of a card set rearranged into hand order
+// (suit fields in the hand's suit order, ranks rising): the card at that place.
+constexpr std::array<std::array<BitCard, 24>, 5> kCardInHandOrder = [] {
+  std::array<std::array<BitCard, 24>, 5> t{};
+  for (std::size_t trump = 0; trump <= 4; ++trump)
+    for (std::size_t place = 0; place < 24; ++place)
+      t[trump][place] = kCardOfBit[kOrderBySuitIndex[trump][place / 6] * 6u + place % 6];
+  return t;
+}();
+
+void SetHand(TTableState& st, int seat, std::uint32_t mask) {
+  auto& cards = st.HandCards[seat];
   auto& strength = st.HandStrength[seat];
   auto& points = st.HandPoints[seat];
+  const int trumpIndex = SuitIndex(st.TrumpSuit);
+  const std::size_t order = trumpIndex < 0 ? 4u : static_cast<std::size_t>(trumpIndex);
+  const auto& suits = kOrderBySuitIndex[order];
+  std::uint32_t inHandOrder = ((mask >> (suits[0] * 6u)) & 0x3Fu) |
+                              ((mask >> (suits[1] * 6u)) & 0x3Fu) << 6 |
+                              ((mask >> (suits[2] * 6u)) & 0x3Fu) << 12 |
+                              ((mask >> (suits[3] * 6u)) & 0x3Fu) << 18;
   int n = 0;
-  for (std::uint8_t suitIndex : order) {
-    std::uint32_t field = (mask >> (suitIndex * 6)) & 0x3Fu;
-    while (field) {
-      const int r = __builtin_ctz(field);
-      field &= field - 1;
-      ++n;
-      const std::uint8_t rank = kRankByStrength[static_cast<std::size_t>(r + 1)];
-      cards[n] = TCardCode{rank, kSuits[suitIndex]};
-      strength[n] = static_cast<std::uint8_t>(r + 1);
-      points[n] = CardPoints(rank);
-    }
+  for (; inHandOrder != 0 && n < 6; inHandOrder &= inHandOrder - 1) {
+    const BitCard& c = kCardInHandOrder[order][static_cast<std::size_t>(__builtin_ctz(inHandOrder))];
+    ++n;
+    cards[n] = c.card;
+    strength[n] = c.strength;
+    points[n] = c.points;
   }
   for (int k = n + 1; k <= 6; ++k) {
     cards[k] = kEmptyCard;
@@ -63,33 +86,44 @@ void SortHand(TTableState& st, int seat) {
     points[k] = kEmptyValue;
   }
   st.HandCount[seat] = static_cast<std::uint8_t>(n);
-  st.HandMask[seat] = mask;
+  st.HandMask[seat] = mask & ((1u << 24) - 1);
 }
 
-void ClearHandsAndPlayed(TTableState& st, int count) {
-  const auto n = static_cast<std::size_t>(count);
-  for (int s = 1; s <= 4; ++s) {
-    std::fill_n(st.HandCards[s].begin() + 1, n, kEmptyCard);
-    std::fill_n(st.HandStrength[s].begin() + 1, n, kEmptyValue);
-    std::fill_n(st.HandPoints[s].begin() + 1, n, kEmptyValue);
-    st.HandMask[s] = 0;
+void SortHand(TTableState& st, int seat) {
+  std::uint32_t mask = 0;
+  const auto& cards = st.HandCards[seat];
+  for (int k = 1; k <= 6; ++k) {
+    const int bit = CardBit(cards[k]);
+    if (bit >= 0) mask |= 1u << bit;
   }
-  std::fill_n(st.PlayedCards.begin() + 1, n, kEmptyCard);
-  st.PlayedMask = 0;
+  SetHand(st, seat, mask);
 }
 
 void CloseUpHand(TTableState& st, int seat, int slot) {
   if (seat < 1 || seat > 4 || slot < 1 || slot > 6) return;
   auto& cards = st.HandCards[seat];
+  auto& strength = st.HandStrength[seat];
+  auto& points = st.HandPoints[seat];
   const int bit = CardBit(cards[slot]);
   if (bit >= 0) st.HandMask[seat] &= ~(1u << bit);
-  const auto tail = static_cast<std::size_t>(6 - slot);
-  std::memmove(&cards[slot], &cards[slot + 1], tail * sizeof(TCardCode));
-  std::memmove(&st.HandStrength[seat][slot], &st.HandStrength[seat][slot + 1], tail);
-  std::memmove(&st.HandPoints[seat][slot], &st.HandPoints[seat][slot + 1], tail);
+  // Written out from `slot` on: a copy loop would become three library calls for a handful
+  // of bytes.
+  const auto moveDown = [&](int k) {
+    cards[k] = cards[k + 1];
+    strength[k] = strength[k + 1];
+    points[k] = points[k + 1];
+  };
+  switch (slot) {
+    case 1: moveDown(1); [[fallthrough]];
+    case 2: moveDown(2); [[fallthrough]];
+    case 3: moveDown(3); [[fallthrough]];
+    case 4: moveDown(4); [[fallthrough]];
+    case 5: moveDown(5); [[fallthrough]];
+    default: break;
+  }
   cards[6] = kEmptyCard;
-  st.HandStrength[seat][6] = kEmptyValue;
-  st.HandPoints[seat][6] = kEmptyValue;
+  strength[6] = kEmptyValue;
+  points[6] = kEmptyValue;
   if (st.HandCount[seat] > 0) --st.HandCount[seat];
 }
 

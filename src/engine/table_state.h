@@ -1,8 +1,10 @@
 // The one table-state record of a game in progress, with its hand order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/cards.h"
@@ -134,13 +136,28 @@ constexpr std::array<std::uint8_t, 4> HandSuitOrder(std::uint8_t trumpSuit) {
 // Rebuilds a hand in place: cards grouped by suit in hand order and by rising strength,
 // written to slots 1..n with strengths and points, slots n+1..6 emptied, HandCount = n.
 void SortHand(TTableState& st, int seat);
+// The same for a hand given as a card set (bit CardBit(c) per card; at most six are written).
+void SetHand(TTableState& st, int seat, std::uint32_t mask);
 
 // Takes the card out of `slot` of a sorted hand and closes the gap: the same result as
 // emptying the slot and sorting, without the sort.
 void CloseUpHand(TTableState& st, int seat, int slot);
 
-// Empties hand slots 1..count of every seat and PlayedCards 1..count.
-void ClearHandsAndPlayed(TTableState& st, int count);
+// Empties hand slots 1..count of every seat and PlayedCards 1..count. Inline: with a constant
+// count the byte runs are set without library calls.
+inline void ClearHandsAndPlayed(TTableState& st, int count) {
+  // An empty card is two '#' bytes, so whole runs of slots are set byte-wise.
+  static_assert(sizeof(TCardCode) == 2 && kEmptyCard.rank == '#' && kEmptyCard.suit == '#');
+  const auto n = static_cast<std::size_t>(std::clamp(count, 0, kHandSlots));
+  for (int s = 1; s <= 4; ++s) {
+    std::memset(static_cast<void*>(&st.HandCards[s][1]), '#', n * sizeof(TCardCode));
+    std::memset(&st.HandStrength[s][1], kEmptyValue, n);
+    std::memset(&st.HandPoints[s][1], kEmptyValue, n);
+    st.HandMask[s] = 0;
+  }
+  std::memset(static_cast<void*>(&st.PlayedCards[1]), '#', std::min(n, std::size_t{kPlayedSlots}) * sizeof(TCardCode));
+  st.PlayedMask = 0;
+}
 
 // Empties the current trick.
 void ClearTrick(TTableState& st);

@@ -44,14 +44,14 @@ void TEngine::ChooseTrump(int chooser) {
     const TCardCode hand[3] = {st_.HandCards[chooser][1], st_.HandCards[chooser][2],
                                st_.HandCards[chooser][3]};
     st_.TrumpSuit = ComputerTrump(hand);
-    obs_->TrumpChosen(chooser, st_.TrumpSuit);
+    if (obs_) obs_->TrumpChosen(chooser, st_.TrumpSuit);
     // A headless copy's own seat: the others learn the choice as from a human.
     if (chooser == 4 && st_.LanGame) SendAction(Action::TrumpOf(st_.TrumpSuit));
     return;
   }
   if (chooser == 4) {
-    obs_->PlaySound(Sound::WOpenFo, false);
-    obs_->AskTrump();
+    if (obs_) obs_->PlaySound(Sound::WOpenFo, false);
+    if (obs_) obs_->AskTrump();
   }
 }
 
@@ -61,7 +61,7 @@ bool TEngine::ChooseHumanTrump(std::uint8_t suit) {
       IsComputerSeat(4) || !st_.TableActive)
     return Refuse(Refusal::WrongPhase);
   st_.TrumpSuit = suit;
-  obs_->TrumpChosen(4, suit);
+  if (obs_) obs_->TrumpChosen(4, suit);
   SendAction(Action::TrumpOf(suit));
   AnnounceTrump(4);
   return true;
@@ -73,13 +73,13 @@ bool TEngine::RemoteTrump(std::uint8_t suit) {
       st_.DealStarter == 4 || IsComputerSeat(st_.DealStarter))
     return Refuse(Refusal::WrongPhase);
   st_.TrumpSuit = suit;
-  obs_->TrumpChosen(st_.DealStarter, suit);
+  if (obs_) obs_->TrumpChosen(st_.DealStarter, suit);
   // The remote chooser's announcement is shown here, whatever the skip rule says for
   // the local choice step.
   const int chooser = st_.DealStarter;
-  obs_->SpeechPlate(chooser, PlateText{2, {Msg::TrumpColon, SuitMessage(suit)}, " ", true});
-  obs_->GamePanel();
-  obs_->PlaySound(Sound::WDing_1, true);
+  if (obs_) obs_->SpeechPlate(chooser, PlateText{2, {Msg::TrumpColon, SuitMessage(suit)}, " ", true});
+  if (obs_) obs_->GamePanel();
+  if (obs_) obs_->PlaySound(Sound::WDing_1, true);
   SetMainButton(main_.caption, true, false);
   return true;
 }
@@ -90,10 +90,10 @@ void TEngine::AnnounceTrump(int chooser) {
   if (st_.LanGame && st_.LanExtraHumans == 2 && chooser != 4) return;
   if (st_.OnlineGame && chooser != 4) return;
   if (st_.TrumpSuit == kNoSuit) return;  // the suit dialog is still open
-  obs_->SpeechPlate(chooser,
+  if (obs_) obs_->SpeechPlate(chooser,
                     PlateText{2, {Msg::TrumpColon, SuitMessage(st_.TrumpSuit)}, " ", true});
-  obs_->GamePanel();
-  obs_->PlaySound(Sound::WDing_1, true);
+  if (obs_) obs_->GamePanel();
+  if (obs_) obs_->PlaySound(Sound::WDing_1, true);
   bool enable;
   if (AgainstComputer())
     enable = true;

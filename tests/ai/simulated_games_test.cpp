@@ -100,6 +100,63 @@ TEST(SimulatorTrace, GoldenTracesStayByteForByte) {
     EXPECT_EQ(Fnv1a(TraceOf(c.seed, 5, c.shortGame)), c.hash) << std::hex << "seed " << c.seed;
 }
 
+// Totals of long fixed-seed runs without a trace, and a digest of every deal's outcome (trump,
+// the order of the gathered cards, the cards left on the table, the card points, the loser
+// and the game points): the lean path without an observer plays exactly the same deals.
+struct LongRun {
+  std::uint32_t seed;
+  bool shortGame;
+  std::int64_t games, deals, wonByTeam1, wonByTeam2, gameScoreSum;
+  std::uint64_t digest;
+};
+
+LongRun PlayLongRun(std::uint32_t seed, bool shortGame, int deals) {
+  sim::Simulator sim(seed, shortGame, nullptr);
+  LongRun r{seed, shortGame, 0, 0, 0, 0, 0, 14695981039346656037ull};
+  const auto mix = [&r](unsigned v) { r.digest = (r.digest ^ v) * 1099511628211ull; };
+  for (int d = 0; d < deals; ++d) {
+    if (!sim.PlayDeal()) {
+      ADD_FAILURE() << "refused in deal " << d + 1;
+      break;
+    }
+    const TTableState& st = sim.State();
+    mix(st.TrumpSuit);
+    for (int i = 1; i < st.PlayedNext && i <= 24; ++i) mix(static_cast<unsigned>(CardBit(st.PlayedCards[i])));
+    for (int p = 1; p <= 4; ++p) mix(static_cast<unsigned>(CardBit(st.TrickCards[p]) + 1));
+    mix(st.TeamPoints[1]);
+    mix(st.TeamPoints[2]);
+    mix(st.DealLoser);
+    mix(st.DealGamePoints);
+  }
+  const sim::Totals& t = sim.Total();
+  r.games = t.games;
+  r.deals = t.deals;
+  r.wonByTeam1 = t.gamesWon[1];
+  r.wonByTeam2 = t.gamesWon[2];
+  r.gameScoreSum = t.gameScoreSum;
+  EXPECT_EQ(t.refusals, 0u);
+  EXPECT_EQ(t.ruleFallbacks, 0u);
+  return r;
+}
+
+TEST(SimulatorTotals, FixedSeedRunsGiveTheRecordedTotals) {
+  const LongRun expected[] = {
+      // seed, short, games, deals, won by team 1, won by team 2, sum of game scores, digest
+      {1, false, 2296, 20000, 1129, 1167, 57740, 15602077650627454960ull},
+      {12345, false, 2287, 20000, 1139, 1148, 32000, 1180948278804836754ull},
+      {0xFFFFFFFFu, true, 2938, 20000, 1447, 1491, 68850, 16232984283834126475ull},
+  };
+  for (const LongRun& e : expected) {
+    const LongRun got = PlayLongRun(e.seed, e.shortGame, static_cast<int>(e.deals));
+    EXPECT_EQ(got.deals, e.deals) << "seed " << e.seed;
+    EXPECT_EQ(got.games, e.games) << "seed " << e.seed;
+    EXPECT_EQ(got.wonByTeam1, e.wonByTeam1) << "seed " << e.seed;
+    EXPECT_EQ(got.wonByTeam2, e.wonByTeam2) << "seed " << e.seed;
+    EXPECT_EQ(got.gameScoreSum, e.gameScoreSum) << "seed " << e.seed;
+    EXPECT_EQ(got.digest, e.digest) << "seed " << e.seed;
+  }
+}
+
 TEST(SimulatorTrace, OneDealLinePerDealThenOneGameLine) {
   const std::string text = TraceOf(5, 2, true);
   int deals = 0, games = 0, dealsInGame = 0;

@@ -1,8 +1,10 @@
-// Complete deals per second (with and without the trace), nanoseconds per decision of
+// Complete deals per second (with and without the trace, and the engine's share alone),
+// nanoseconds per decision of
 // each computer-player procedure, the exact solver per whole deal and the Expert's decisions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "ai/computer_player.h"
@@ -24,6 +26,61 @@ void BM_DealsNoTrace(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DealsNoTrace);
+
+// The same deals as BM_DealsNoTrace with the engine alone: the slots the computer players chose
+// in a recorded run are handed back in order, so the computer players' share is the difference.
+class SlotRecorder final : public belvane::CardChooser {
+ public:
+  int ChooseSlot(const belvane::TTableState& st) override {
+    const int slot = inner_.ChooseSlot(st);
+    slots.push_back(static_cast<std::uint8_t>(slot));
+    return slot;
+  }
+  std::vector<std::uint8_t> slots;
+
+ private:
+  belvane::ComputerPlayer inner_;
+};
+
+class SlotReplayer final : public belvane::CardChooser {
+ public:
+  explicit SlotReplayer(const std::vector<std::uint8_t>& slots) : slots_(slots) {}
+  int ChooseSlot(const belvane::TTableState&) override { return next_ < slots_.size() ? slots_[next_++] : 0; }
+  void Rewind() { next_ = 0; }
+
+ private:
+  const std::vector<std::uint8_t>& slots_;
+  std::size_t next_ = 0;
+};
+
+void BM_DealsEngineOnly(benchmark::State& state) {
+  constexpr int kDeals = 8192;
+  static const std::vector<std::uint8_t> recorded = [] {
+    SlotRecorder r;
+    Simulator sim(12345, false, nullptr);
+    sim.UseChooser(&r);
+    for (int d = 0; d < kDeals; ++d) sim.PlayDeal();
+    return r.slots;
+  }();
+  SlotReplayer replay(recorded);
+  std::optional<Simulator> sim;
+  int played = kDeals;
+  for (auto _ : state) {
+    if (played == kDeals) {
+      state.PauseTiming();
+      sim.emplace(12345, false, nullptr);
+      sim->UseChooser(&replay);
+      replay.Rewind();
+      played = 0;
+      state.ResumeTiming();
+    }
+    if (!sim->PlayDeal()) state.SkipWithError("the engine refused a step");
+    ++played;
+  }
+  state.counters["deals/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DealsEngineOnly);
 
 void BM_DealsWithTrace(benchmark::State& state) {
   std::FILE* f = std::tmpfile();

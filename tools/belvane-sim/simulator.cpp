@@ -5,16 +5,19 @@ namespace belvane::sim {
 
 Simulator::Simulator(std::uint32_t seed, bool shortGame, std::FILE* trace)
     : engine_(st_), seeds_(seed), shortGame_(shortGame), recorder_(st_, trace) {
-  recorder_.SetNext(this);
   recorder_.SetShuffler(&engine_);
-  engine_.SetObserver(trace ? static_cast<TableObserver*>(&recorder_) : this);
+  // Without a trace the engine has no observer: nothing is reported or built for it.
+  engine_.SetObserver(trace ? &recorder_ : nullptr);
   engine_.SetRecordSource(this);
   engine_.SetChooser(&player_);
   engine_.SetSeat4Computer(true);
   engine_.SetSeedSource([this] { return seeds_.Next(); });
 }
 
-void Simulator::Refused(Refusal) { ++totals_.refusals; }
+bool Simulator::Check(bool ok) {
+  if (!ok) ++totals_.refusals;
+  return ok;
+}
 
 bool Simulator::ReadPlayerRecord(int, bool, PlayerRecord& out) {
   out.name = "Sim";
@@ -24,13 +27,13 @@ bool Simulator::ReadPlayerRecord(int, bool, PlayerRecord& out) {
   return true;
 }
 
-bool Simulator::PressMainButton() { return engine_.Apply(4, engine_.MainButtonAction()); }
+bool Simulator::PressMainButton() { return Check(engine_.Apply(4, engine_.MainButtonAction())); }
 
 bool Simulator::PlayDeal() {
   if (!inGame_) {
     ++gameIndex_;
     engine_.SetUpGame(GameMode::Club1, shortGame_, false);
-    if (!engine_.StartDeal(false, 2)) return false;
+    if (!Check(engine_.StartDeal(false, 2))) return false;
     inGame_ = true;
   } else if (st_.Phase != Phase::NextDeal || !PressMainButton()) {
     return false;
@@ -39,7 +42,7 @@ bool Simulator::PlayDeal() {
   if (!PressMainButton() || !PressMainButton()) return false;
   for (;;) {
     if (st_.Phase == Phase::Play) {
-      if (!engine_.Tick()) return false;
+      if (!Check(engine_.Tick())) return false;
     } else if (st_.Phase == Phase::TrickDone) {
       if (!PressMainButton()) return false;
     } else if (st_.Phase == Phase::DealOver) {

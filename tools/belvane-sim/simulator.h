@@ -35,7 +35,7 @@ class DealSeeds {
   std::uint64_t state_;
 };
 
-class Simulator final : private TableObserver, private RecordSource {
+class Simulator final : private RecordSource {
  public:
   // trace may be null; it is written, never closed, by the simulator.
   Simulator(std::uint32_t seed, bool shortGame, std::FILE* trace);
@@ -55,8 +55,8 @@ class Simulator final : private TableObserver, private RecordSource {
  private:
   // The table's main button, pressed by the player's seat.
   bool PressMainButton();
-  // TableObserver (behind the trace recorder when there is a trace)
-  void Refused(Refusal why) override;
+  // Counts a refused engine operation (`ok` false) and passes `ok` on.
+  bool Check(bool ok);
   // RecordSource: game i of the run is game number i of a stored player.
   bool ReadPlayerRecord(int gameMode, bool lanGame, PlayerRecord& out) override;
 
