@@ -62,6 +62,7 @@ void DealLog::PacketDealt(int packet) {
     }
   }
   ForwardingObserver::PacketDealt(packet);
+  if (packet == 1 && listener_) listener_(false);
 }
 
 void DealLog::CardPlayed(int seat, int slot, int trickPos, TCardCode card) {
@@ -75,6 +76,7 @@ void DealLog::CardPlayed(int seat, int slot, int trickPos, TCardCode card) {
 void DealLog::DealScored() {
   if (!deals_.empty()) deals_.back().finished = true;
   ForwardingObserver::DealScored();
+  if (listener_) listener_(true);
 }
 
 bool StartPosition(const DealRecord& d, solver::Position& out) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ai/solver.h"
@@ -35,6 +36,9 @@ class DealLog final : public ForwardingObserver {
   void Clear() { deals_.clear(); }
   // Adds a deal as if it had been played at the table (tests, replays).
   void Add(DealRecord d) { deals_.push_back(std::move(d)); }
+  // Told true when a deal has been scored (a review can be had) and false when the next
+  // deal's first packet is dealt.
+  void SetListener(std::function<void(bool scored)> f) { listener_ = std::move(f); }
 
   void PacketDealt(int packet) override;
   void CardPlayed(int seat, int slot, int trickPos, TCardCode card) override;
@@ -43,6 +47,7 @@ class DealLog final : public ForwardingObserver {
  private:
   const TTableState& st_;
   std::vector<DealRecord> deals_;
+  std::function<void(bool)> listener_;
 };
 
 struct ReviewTrick {
