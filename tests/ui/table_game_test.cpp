@@ -408,8 +408,10 @@ TEST_F(TableGame, HintMarksALegalCardAndAStaleHintIsDropped) {
   if (const int illegal = FirstCard(st, false); illegal && st.TrickPos > 1) {
     ClickCard(illegal);
     EXPECT_GT(table->HintedIndex(), 0);
+    ASSERT_TRUE(testing::WaitFor([&] { return !w_->InGame() || !w_->Queue().Busy(); }));
   }
   ClickCard(FirstCard(st, true));
+  EXPECT_NE(st.SeatToPlay, 4) << "the card was played";
   EXPECT_EQ(table->HintedIndex(), 0);
 
   // Asked, then the card is played before the answer is in: the answer is dropped.
@@ -456,8 +458,8 @@ TEST_F(TableGame, DealReviewOpensAtTheDealsEndWithItsTricks) {
   const QStringList rows = review->Rows();
   ASSERT_EQ(rows.size(), static_cast<int>(r.tricks.size()));
   ASSERT_EQ(static_cast<int>(r.tricks.size()), (static_cast<int>(deal.plays.size()) + 3) / 4);
-  EXPECT_TRUE(rows[0].startsWith(QStringLiteral("1|") + QString::fromStdString(st.SeatNames[static_cast<std::size_t>(deal.starter)]).trimmed() + '|'))
-      << rows[0].toStdString();
+  EXPECT_EQ(r.tricks[0].leader, deal.starter);
+  EXPECT_TRUE(rows[0].startsWith(QStringLiteral("1|"))) << rows[0].toStdString();
   for (std::size_t i = 0; i < deal.plays.size(); ++i) {
     const ReviewTrick& t = r.tricks[i / 4];
     const int seat = SeatAtTrickPos(t.leader, static_cast<int>(i % 4) + 1);

@@ -26,7 +26,7 @@ constexpr int kCardH = 42;
 constexpr int kGridTop = 92;
 constexpr int kRowH = 48;
 // Left edges of the columns: trick, leader, the four seats, winner, points.
-constexpr std::array<int, 8> kColumn{24, 64, 176, 256, 336, 416, 500, 640};
+constexpr std::array<int, 8> kColumn{20, 78, 180, 260, 340, 420, 500, 640};
 
 const QColor kGold(255, 205, 40);
 const QColor kCream(255, 245, 200);
@@ -131,8 +131,11 @@ const DealReview* DealReviewWindow::Shown() const {
 
 QString DealReviewWindow::SeatName(int seat) const {
   if (seat < 1 || seat > 4) return {};
-  const QString& n = seatNames_[static_cast<std::size_t>(seat)];
-  if (!n.trimmed().isEmpty()) return n.trimmed();
+  // A name tells the seat only when no other seat has it (the computer seats share theirs).
+  const QString n = seatNames_[static_cast<std::size_t>(seat)].trimmed();
+  int same = 0;
+  for (int other = 1; other <= 4; ++other) same += seatNames_[static_cast<std::size_t>(other)].trimmed() == n ? 1 : 0;
+  if (!n.isEmpty() && same == 1) return n;
   static constexpr std::array<Msg, 5> kSeat{Msg::ReviewSeatYou, Msg::ReviewSeatLeft, Msg::ReviewSeatPartner,
                                             Msg::ReviewSeatRight, Msg::ReviewSeatYou};
   return Word(kSeat[static_cast<std::size_t>(seat)]);
