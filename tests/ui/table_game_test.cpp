@@ -27,6 +27,7 @@
 #include "ui/table/deal_review_window.h"
 #include "ui/table/dialogs_game.h"
 #include "ui/table/presentation_queue.h"
+#include "ui/table/table_accessible.h"
 #include "ui/table/table_widget.h"
 #include "ui_test_support.h"
 
@@ -403,6 +404,7 @@ TEST_F(TableGame, HintMarksALegalCardAndAStaleHintIsDropped) {
   ASSERT_GT(slot, 0) << "the marked card is in the player's hand";
   EXPECT_EQ(slot, table->HintedIndex());
   EXPECT_FALSE(IsIllegalFor(st, 4, slot)) << "the hint is a card that may be played";
+  EXPECT_TRUE(table->StatusText().endsWith(CardSpokenName(table->HintCard()))) << "screen readers hear the hint";
   SaveShot(w_.get(), "hint");
   // A refused card leaves the mark; the played card takes it away.
   if (const int illegal = FirstCard(st, false); illegal && st.TrickPos > 1) {

@@ -190,6 +190,8 @@ void TableWidget::SetHintCard(TCardCode card) {
   hint_ = card;
   stillDirty_ = true;
   update();
+  // Screen readers hear the hint as the status line says it.
+  if (IsCard(card)) Announce({Tr(Msg::PopupHint) + QStringLiteral(": ") + CardSpokenName(card)});
 }
 
 int TableWidget::HintedIndex() const {
