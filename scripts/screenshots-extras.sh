@@ -56,6 +56,16 @@ xdotool mousemove 1919 1199
 sleep 1
 import -window "$window" "$out/extras_menu_size4.png"
 echo "$out/extras_menu_size4.png"
+# A hint balloon: the pointer rests on the right column's world top ten icon.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool windowfocus --sync "$window" 2>/dev/null || true  # tooltips come to the active window
+xdotool mousemove --window "$window" $((WIDTH - 80)) 82
+sleep 0.3
+xdotool mousemove --window "$window" $((WIDTH - 29)) 82
+sleep 2
+import -window root -crop 640x200+$((X + WIDTH - 420))+$((Y + 40)) "$out/extras_menu_balloon.png"
+echo "$out/extras_menu_balloon.png"
+xdotool mousemove 1919 1199
 # The radio panel: centred between the left animation and "New Player", below the club table.
 read -r rx ry < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ { split($2, g, "x"); print int(g[1] * 0.273), int(g[2] * 0.914) }')
 xdotool mousemove --window "$window" "$rx" "$ry" click 3

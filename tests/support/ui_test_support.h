@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QPoint>
 #include <QPushButton>
 #include <QStringList>
@@ -23,6 +24,7 @@
 #include "app/file_io.h"
 #include "club_test_support.h"
 #include "engine/engine.h"
+#include "ui/common/hint_balloon.h"
 #include "ui/shell/main_window.h"
 #include "ui/table/dialogs_game.h"
 #include "ui/table/presentation_queue.h"
@@ -66,6 +68,14 @@ inline bool DriveUntil(const std::function<bool()>& done, const std::function<vo
     step();
   }
   return done();
+}
+
+// Rests the pointer on `w` (its tooltip request) and returns the hint balloon then shown.
+inline QWidget* PointAt(QWidget* w) {
+  const QPoint at(w->width() / 2, w->height() / 2);
+  QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+  QCoreApplication::sendEvent(w, &help);
+  return VisibleHintBalloon();
 }
 
 // Clicks the index-th card (from 1) of the window player's hand.

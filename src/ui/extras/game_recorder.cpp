@@ -2,9 +2,10 @@
 // "Creating a GIF..." notice.
 #include "ui/extras/game_recorder.h"
 
-#include <QDateTime>
 #include <QApplication>
 #include <QBackingStore>
+#include <QDateTime>
+#include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -121,7 +122,6 @@ const QImage* GameRecorder::RenderChanges() {
     QPaintDevice* device = store->paintDevice();
     if (device && device->devType() == QInternal::Image) {
       const auto* shown = static_cast<const QImage*>(device);
-      if (qEnvironmentVariableIsSet("GIFDBG")) fprintf(stderr, "store %dx%d fmt %d\n", shown->width(), shown->height(), int(shown->format()));
       if (shown->size() == canvas_.size()) {
         dirty_ = QRegion();
         return shown;
@@ -164,7 +164,11 @@ bool GameRecorder::CaptureFrame() {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     std::memcpy(pixels.data() + static_cast<std::size_t>(y) * w, image.constScanLine(y), static_cast<std::size_t>(w) * 4);
+  QImage copy;
+  if (isSignalConnected(QMetaMethod::fromSignal(&GameRecorder::frameCaptured)))
+    copy = QImage(reinterpret_cast<const uchar*>(pixels.data()), w, h, w * 4, QImage::Format_RGB32).copy();
   const bool taken = recorder_->Push(std::move(pixels), w, h);
+  if (taken && !copy.isNull()) emit frameCaptured(copy);
   const double ms = clock.nsecsElapsed() / 1e6;
   ++figures_.frames;
   figures_.totalMs += ms;

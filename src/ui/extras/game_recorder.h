@@ -59,6 +59,9 @@ class GameRecorder : public QObject {
 
  signals:
   void progress(int done, int total);
+  // A frame the recorder's thread took over, as captured; emitted (as a copy) only while
+  // something listens, so recording costs nothing more otherwise.
+  void frameCaptured(const QImage& frame);
   void finished(const belvane::AsyncGifRecorder::Result& result);
 
  private:

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "app/words.h"
+#include "ui/common/hint_balloon.h"
 #include "ui/resources/assets.h"
 
 namespace belvane {
@@ -54,7 +55,9 @@ void MenuIconButton::Relabel(int accountState, const QString& nick) {
       text_ = accountState >= 2 ? nick : W(Msg::AccLogin) + " / " + W(Msg::AccCreateAccount);
       break;
   }
-  setToolTip(text_.isEmpty() ? title_ : "<b>" + title_.toHtmlEscaped() + "</b><br>" + text_.toHtmlEscaped());
+  setToolTip(text_.isEmpty() ? title_ : title_ + QLatin1Char('\n') + text_);
+  // The store icon has a plain hint; the others open a balloon.
+  if (icon_ != MenuIcon::GooglePlay) SetHintBalloon(this, title_, text_);
   update();
 }
 

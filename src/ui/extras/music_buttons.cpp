@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 
+#include "ui/common/hint_balloon.h"
 #include "ui/resources/assets.h"
 
 namespace belvane {
@@ -129,6 +130,10 @@ MusicButtons::MusicButtons(WebMusicPlayer& player, QWidget* parent) : QObject(pa
   connect(buttons_[2], &MusicButton::released, &player_, [this](int x) { player_.VolumeClick(x); });
   connect(&player_, &WebMusicPlayer::changed, this, [this] {
     buttons_[0]->setToolTip(player_.Hint());
+    if (player_.Current() >= 0) {
+      const PlaylistEntry& e = player_.Songs()[static_cast<std::size_t>(player_.Current())];
+      SetHintBalloon(buttons_[0], QString::fromStdString(e.artist), QString::fromStdString(e.title));
+    }
     for (MusicButton* b : buttons_) b->update();
   });
 }

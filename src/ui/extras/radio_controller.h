@@ -30,6 +30,7 @@ class RadioController : public QObject {
   bool SaveRadioState() const;
 
   bool Available() const { return available_; }
+  const Settings& AppSettings() const { return settings_; }
   const RadioState& State() const { return state_; }
   bool Playing() const { return state_.playing; }
   AudioStream& Stream() { return stream_; }

@@ -1,10 +1,12 @@
 // Radio panel.
 #include "ui/extras/radio_panel.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "app/words.h"
+#include "ui/common/hint_balloon.h"
 #include "ui/extras/radio_controller.h"
 #include "ui/resources/assets.h"
 
@@ -26,7 +28,10 @@ QString RadioPanel::StatePicture() const {
 }
 
 void RadioPanel::UpdateHint() {
-  setToolTip(QString::fromStdString(Text(Msg::RadioName)) + ": " + QString::fromStdString(radio_.State().station.name));
+  const QString name = QString::fromStdString(Text(Msg::RadioName));
+  const QString station = QString::fromStdString(radio_.State().station.name);
+  setToolTip(name + ": " + station);
+  SetHintBalloon(this, name + QLatin1Char(':'), station);
 }
 
 void RadioPanel::paintEvent(QPaintEvent*) {
@@ -45,5 +50,7 @@ void RadioPanel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) radio_.Toggle();
   else if (event->button() == Qt::RightButton) emit windowRequested();
 }
+
+void RadioPanel::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
 
 }  // namespace belvane

@@ -23,6 +23,8 @@ class RadioPanel : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // The right button belongs to the radio window, not to the menu's popup behind the panel.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void UpdateHint();

@@ -2,6 +2,7 @@
 #include "ui/extras/radio_window.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/settings.h"
 #include "app/words.h"
+#include "ui/common/options_firework.h"
 #include "ui/extras/radio_controller.h"
 #include "ui/packages/packages.h"
 
@@ -49,7 +52,7 @@ TFormRadio::TFormRadio(RadioController& radio, const QString& programDir, QWidge
   down_ = new QPushButton("-", this);
   up_ = new QPushButton("+", this);
   for (QPushButton* b : {down_, up_}) b->setFixedSize(28, 24);
-  auto* ok = new QPushButton(Q(Text(Msg::ButtonOk)), this);
+  ok_ = new QPushButton(Q(Text(Msg::ButtonOk)), this);
 
   auto* left = new QVBoxLayout;
   left->addWidget(countries_);
@@ -64,7 +67,7 @@ TFormRadio::TFormRadio(RadioController& radio, const QString& programDir, QWidge
   right->addWidget(playStop_, 0, Qt::AlignHCenter);
   right->addLayout(volumeRow);
   right->addStretch(1);
-  right->addWidget(ok, 0, Qt::AlignRight);
+  right->addWidget(ok_, 0, Qt::AlignRight);
   auto* top = new QHBoxLayout(this);
   top->addLayout(left, 1);
   top->addLayout(right);
@@ -80,7 +83,14 @@ TFormRadio::TFormRadio(RadioController& radio, const QString& programDir, QWidge
   connect(playStop_, &QToolButton::clicked, this, [this] { radio_.Toggle(); });
   connect(up_, &QPushButton::clicked, this, [this] { radio_.VolumeUp(); });
   connect(down_, &QPushButton::clicked, this, [this] { radio_.VolumeDown(); });
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    if (radio_.AppSettings().SaluteButtons) {
+      const QPoint at = QCursor::pos();
+      if (firework_) firework_(at);
+      else PlayClickFirework(programDir_, at);
+    }
+    accept();
+  });
   connect(&radio_, &RadioController::changed, this, &TFormRadio::Redraw);
 
   filling_ = true;

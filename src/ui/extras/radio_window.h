@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <functional>
 #include <vector>
 
 #include "extras/radio.h"
@@ -30,6 +32,9 @@ class TFormRadio : public QDialog {
   QPushButton* VolumeDownButton() const { return down_; }
   QLabel* VolumePicture() const { return volume_; }
   QLabel* Logo() const { return logo_; }
+  QPushButton* OkButton() const { return ok_; }
+  // What "Ok" shows first when SaluteButtons is set; empty: the click firework at the pointer.
+  void SetFirework(std::function<void(QPoint)> firework) { firework_ = std::move(firework); }
 
  private:
   void FillStations();
@@ -49,6 +54,8 @@ class TFormRadio : public QDialog {
   QLabel* volume_;
   QLabel* logo_;
   QLabel* empty_;
+  QPushButton* ok_;
+  std::function<void(QPoint)> firework_;
 };
 
 }  // namespace belvane

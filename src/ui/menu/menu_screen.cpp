@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/club_file.h"
+#include "ui/common/hint_balloon.h"
 #include "ui/common/menu_pictures.h"
 #include "ui/common/menu_words.h"
 #include "ui/common/options_firework.h"
@@ -146,8 +147,6 @@ MenuScreen::MenuScreen(Settings& settings, QWidget* parent)
     ToggleMode();
   });
   connect(exit_, &QAbstractButton::clicked, this, &MenuScreen::exitRequested);
-  topTen_->setStyleSheet(QStringLiteral(
-      "QToolTip { background: #ffffe1; color: black; border: 1px solid #d00000; padding: 3px; }"));
 
   timer_.setInterval(kTickMs);
   connect(&timer_, &QTimer::timeout, this, &MenuScreen::Tick);
@@ -370,8 +369,8 @@ void MenuScreen::reloadClub() {
   options_->setText(Word(Msg::MenuOptions));
   mode_->setText(Word(Msg::MenuMode));
   exit_->setText(Word(Msg::MenuExit));
-  // The hint balloon: a title and a text on light yellow with a red border.
-  topTen_->setToolTip(QStringLiteral("<b>%1:</b><br>30").arg(Word(Msg::MenuGamesInCycle).toHtmlEscaped()));
+  topTen_->setToolTip(Word(Msg::MenuGamesInCycle) + QStringLiteral(": 30"));
+  SetHintBalloon(topTen_, Word(Msg::MenuGamesInCycle) + QLatin1Char(':'), QStringLiteral("30"));
   FillClubTable();
   RebuildBackground();
   UpdateTimers();

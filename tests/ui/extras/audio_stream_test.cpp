@@ -120,6 +120,11 @@ TEST_F(Streaming, MusicPlayerReadsThePlaylistAndPlaysSongs) {
   QTest::mouseClick(buttons.Button(1), Qt::LeftButton);  // next
   EXPECT_TRUE(player.Playing());
   EXPECT_TRUE(buttons.Button(0)->toolTip().startsWith("Test Band  :  Song "));
+  // Pointing at it: the balloon with the artist as its title and the song's title as its text.
+  const QWidget* balloon = testing::PointAt(buttons.Button(0));
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_EQ(balloon->property("balloonTitle").toString(), "Test Band");
+  EXPECT_TRUE(balloon->property("balloonText").toString().startsWith("Song "));
   ASSERT_TRUE(WaitFor([&] { return started.count() > 0; }, 15000));
   QTest::mouseClick(buttons.Button(2), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
   EXPECT_EQ(player.Volume(), 55);

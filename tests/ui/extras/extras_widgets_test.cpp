@@ -148,6 +148,32 @@ TEST_F(RadioWindow, CountryFilterStationsVolumeAndTheSavedState) {
   EXPECT_EQ(again.State().station.country, "France");
 }
 
+// "Ok" closes the window, with the click firework first when SaluteButtons is set; Escape
+// closes it without.
+TEST_F(RadioWindow, OkShowsTheClickFireworkFirstWithSaluteButtons) {
+  for (const bool salute : {false, true}) {
+    SCOPED_TRACE(salute);
+    settings_.SaluteButtons = salute;
+    RadioController radio(dir_, settings_);
+    radio.LoadRadioState();
+    TFormRadio window(radio, dir_);
+    int fireworks = 0;
+    window.SetFirework([&](QPoint) {
+      ++fireworks;
+      EXPECT_TRUE(window.isVisible());  // before the window goes
+    });
+    window.show();
+    QTest::mouseClick(window.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(fireworks, salute ? 1 : 0);
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(fireworks, salute ? 1 : 0);
+  }
+}
+
 TEST_F(RadioWindow, WithoutThePackageTheRadioIsUnavailable) {
   QFile::remove(dir_ + "ZelRadio02.dll");
   RadioController radio(dir_, settings_);

@@ -1,6 +1,7 @@
 // Recording a game at window size 3: what capturing costs the window's thread, the encoding
 // time and file size of a 250-frame game (printed), the file read back, and a recording that
 // is closed while it encodes.
+#include <QFile>
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -57,17 +58,23 @@ class GameRecording : public ::testing::Test {
     QTest::qWait(1);
   }
 
-  // Plays on, capturing after every step, until `frames` are kept or the game is over.
-  void PlayAndCapture(GameRecorder& rec, int frames) {
+  // Plays on, capturing after every step, until `frames` are kept. A game that ends sooner
+  // (how many frames a game gives depends on the machine's pace) ends the recording there,
+  // unless `acrossGames`: then the next game is played into the same recording.
+  void PlayAndCapture(GameRecorder& rec, int frames, bool acrossGames = false) {
     ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
     rec.StartGifRecording();
     testing::DriveUntil(
         [&] {
           if (rec.FrameCount() >= frames) return true;  // the window is still as last captured
           QCoreApplication::processEvents();
-          return testing::GameOverShown(*w_);
+          if (!testing::GameOverShown(*w_)) return false;
+          if (!acrossGames) return true;
+          QTest::mouseClick(w_->Table()->SecondButton(), Qt::LeftButton);
+          return false;
         },
         [&] {
+          if (acrossGames && w_->OnMenu() && !w_->GameDialog() && !w_->StartGame(2, "Tester", "")) return;
           Step();
           QCoreApplication::processEvents();
           rec.CaptureFrame();
@@ -82,16 +89,17 @@ class GameRecording : public ::testing::Test {
   testing::DialogAnswers answers_;
 };
 
-// Disabled until the last-frame comparison is made deterministic: under ctest's parallel run the
-// window's later grab can differ from the last captured frame (passes when run on its own).
-TEST_F(GameRecording, DISABLED_AGameOf250FramesIsWrittenAndReadsBack) {
+TEST_F(GameRecording, AGameOf250FramesIsWrittenAndReadsBack) {
   GameRecorder rec(w_.get(), w_->AppSettings(), dir_);
   QSignalSpy done(&rec, &GameRecorder::finished);
+  // What the recorder took last: the window may paint again after it (timers, a busy machine).
+  QImage lastCaptured;
+  QObject::connect(&rec, &GameRecorder::frameCaptured, [&](const QImage& frame) { lastCaptured = frame; });
   w_->Queue().SetInstant(false);  // cards fly: the frames of a game as it is seen
-  PlayAndCapture(rec, kMaxGifFrames);
+  PlayAndCapture(rec, kMaxGifFrames, true);
   EXPECT_EQ(rec.FrameCount(), kMaxGifFrames);
   const GameRecorder::CaptureFigures figures = rec.Figures();
-  const QImage shown = w_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(lastCaptured.isNull());
   EXPECT_FALSE(rec.CaptureFrame());  // full
   rec.FinishGifRecording();
   EXPECT_TRUE(rec.Encoding());
@@ -112,24 +120,28 @@ TEST_F(GameRecording, DISABLED_AGameOf250FramesIsWrittenAndReadsBack) {
   EXPECT_EQ(result.path.parent_path(), dir_ / "GIFGame");
   QImageReader reader(QString::fromStdString(result.path.string()));
   EXPECT_EQ(reader.imageCount(), kMaxGifFrames);
-  // The last frame is the window as it was shown (colours within the palette's reach).
+  // The last frame is the window as it was captured (colours within the palette's reach).
   std::vector<QImage> frames;
   for (QImage f = reader.read(); !f.isNull(); f = reader.read()) frames.push_back(f);
   ASSERT_EQ(frames.size(), static_cast<std::size_t>(kMaxGifFrames));
   const QImage last = frames.back().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(last.size(), shown.size());
+  ASSERT_EQ(last.size(), lastCaptured.size());
   // The palette rounds the felt's texture a little; a pixel far off means a wrong picture.
   long far = 0;
   for (int y = 0; y < last.height(); ++y)
     for (int x = 0; x < last.width(); ++x) {
-      const QRgb a = last.pixel(x, y), b = shown.pixel(x, y);
+      const QRgb a = last.pixel(x, y), b = lastCaptured.pixel(x, y);
       if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96) ++far;
     }
   EXPECT_LT(far, last.width() * last.height() / 100);
 
   const QImage& middle = frames[kMaxGifFrames / 2];
-  if (const QByteArray shots = qgetenv("BELVANE_SHOT_DIR"); !shots.isEmpty())
+  if (const QByteArray shots = qgetenv("BELVANE_SHOT_DIR"); !shots.isEmpty()) {
     middle.save(QString::fromUtf8(shots) + "/gif-frame.png");
+    const QString copy = QString::fromUtf8(shots) + "/recorded-game.gif";
+    QFile::remove(copy);
+    QFile::copy(QString::fromStdString(result.path.string()), copy);
+  }
 }
 
 TEST_F(GameRecording, ClosingDuringEncodingLeavesAWholeFile) {

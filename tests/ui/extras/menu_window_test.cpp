@@ -2,6 +2,7 @@
 // columns and the "Radio" popup item at window sizes 1 and 4, and a game recorded through the
 // window when "Save games as GIFs" is ticked.
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "ui/extras/menu_icons.h"
 #include "ui/extras/radio_controller.h"
 #include "ui/extras/radio_panel.h"
+#include "ui/extras/radio_window.h"
 #include "ui/menu/menu_screen.h"
 #include "ui/table/presentation_queue.h"
 #include "ui/table/table_widget.h"
@@ -106,6 +108,69 @@ TEST_F(MenuWindow, LargeWindowShowsClocksAndTheRadio) {
   const QRect radio = X().Radio().geometry();
   std::printf("window size 4: client %dx%d, radio panel at %d,%d %dx%d\n", w_->width(), w_->height(), radio.x(),
               radio.y(), radio.width(), radio.height());
+}
+
+// A right click on the radio panel opens the radio window; the menu's popup stays for the
+// rest of the menu.
+TEST_F(MenuWindow, RightClickOnTheRadioPanelOpensTheRadioWindow) {
+  Open(4, true);
+  QSignalSpy popup(w_->Menu(), &MenuScreen::popupRequested);
+  RadioPanel& panel = X().Radio();
+  const QPoint at(100, 50);
+  QContextMenuEvent onPanel(QContextMenuEvent::Mouse, at, panel.mapToGlobal(at));
+  QCoreApplication::sendEvent(&panel, &onPanel);
+  EXPECT_EQ(popup.count(), 0);
+  QTest::mouseClick(&panel, Qt::RightButton, Qt::NoModifier, at);
+  auto* radio = w_->findChild<TFormRadio*>();
+  ASSERT_NE(radio, nullptr);
+  EXPECT_TRUE(radio->isVisible());
+  radio->reject();
+  QContextMenuEvent onMenu(QContextMenuEvent::Mouse, QPoint(300, 20), w_->Menu()->mapToGlobal(QPoint(300, 20)));
+  QCoreApplication::sendEvent(w_->Menu(), &onMenu);
+  EXPECT_EQ(popup.count(), 1);
+}
+
+// Pointing at "Top Ten", an icon or the radio panel opens the menu's balloon: a title and a
+// text on light yellow inside a red border, gone when the pointer leaves.
+TEST_F(MenuWindow, HintBalloonsOfTheMenu) {
+  Open(4, true);
+  QAbstractButton* topTen = nullptr;
+  for (QAbstractButton* b : w_->Menu()->findChildren<QAbstractButton*>())
+    if (b->text() == "Top Ten") topTen = b;
+  ASSERT_NE(topTen, nullptr);
+  const auto icon = [&](MenuIcon i) -> QWidget* { return X().Icons().Button(i); };
+  struct Case {
+    QWidget* widget;
+    const char* title;
+    const char* text;
+  };
+  const Case cases[] = {
+      {topTen, "Games in cycle:", "30"},
+      {&X().Radio(), "Zel Internet-Radio:", "Авторадио Moscow"},
+      {icon(MenuIcon::MoreGames), "More games!", "Play our other games"},
+      {icon(MenuIcon::Android), "Download", "\"Belvane.apk\""},
+      {icon(MenuIcon::Help), "Help", "Online-Help"},
+      {icon(MenuIcon::Tournament), "Online-Tournament", "Take the place of"},
+      {icon(MenuIcon::Support), "Support us!", "Thank you for Your support!"},
+      {icon(MenuIcon::WorldTopTen), "World Top 10", "Windows / Android / Account"},
+      {icon(MenuIcon::Statistics), "Statistics", "World-Statistics"},
+      {icon(MenuIcon::Account), "You are not logged in to your account!", "Login to account / Create an account"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_TRUE(c.widget->isVisible());
+    QWidget* balloon = testing::PointAt(c.widget);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->property("balloonTitle").toString(), QString::fromUtf8(c.title));
+    EXPECT_EQ(balloon->property("balloonText").toString(), QString::fromUtf8(c.text));
+    const QImage shot = balloon->grab().toImage();
+    // Halfway down, the left edge is the border and the margin inside it the background.
+    EXPECT_EQ(shot.pixelColor(3, shot.height() / 2), kHintBalloonBack);
+    EXPECT_EQ(shot.pixelColor(0, shot.height() / 2), kHintBalloonBorder);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(c.widget, &leave);
+    EXPECT_EQ(VisibleHintBalloon(), nullptr);
+  }
 }
 
 TEST_F(MenuWindow, WithoutPackagesNoCalendarAndTheRadioSaysWhatIsMissing) {
