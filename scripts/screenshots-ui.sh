@@ -65,3 +65,13 @@ for size in 1 4; do
   APP=""
 done
 ls "$SHOTS"
+
+# The hint on the player's card, the table at a deal's end and the deal review, from the table
+# tests run on the same display.
+UITEST=$BUILD/bin/ui_table_game_test
+if [ -x "$UITEST" ]; then
+  SHOT_ABS=$(cd "$SHOTS" && pwd)
+  BELVANE_SHOT_DIR=$SHOT_ABS QT_QPA_PLATFORM=xcb "$UITEST" \
+    --gtest_filter='TableGame.HintMarks*:TableGame.DealReviewOpens*' >/dev/null
+  ls "$SHOTS"
+fi

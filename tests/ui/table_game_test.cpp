@@ -24,8 +24,10 @@
 #include "session/game_session.h"
 #include "ui/common/program_dir.h"
 #include "ui/shell/main_window.h"
+#include "ui/table/deal_review_window.h"
 #include "ui/table/dialogs_game.h"
 #include "ui/table/presentation_queue.h"
+#include "ui/table/table_accessible.h"
 #include "ui/table/table_widget.h"
 #include "ui_test_support.h"
 
@@ -325,6 +327,131 @@ TEST_F(TableGame, RightClicksOpenTheTableMenuOnlyOutsideHandsAndCentre) {
   EXPECT_EQ(count->Values()[3], "0");
   EXPECT_EQ(count->PictureName(), "GCountClub");
   QTest::mouseClick(count->OkButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w_->GameDialog(), nullptr);
+}
+
+// Pictures for review, written only when BELVANE_SHOT_DIR names a folder (scripts/screenshots-ui.sh).
+void SaveShot(QWidget* w, const char* name) {
+  const QString dir = qEnvironmentVariable("BELVANE_SHOT_DIR");
+  if (dir.isEmpty()) return;
+  QCoreApplication::processEvents();
+  w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+// The player is to play and has a choice of cards; the table shows everything.
+bool PlayerHasAChoice(MainWindow& w) {
+  const TTableState& st = w.State();
+  if (!PlayerToPlay(st) || w.Queue().Busy() || w.GameDialog() || w.Table()->Flying()) return false;
+  int legal = 0;
+  for (int k = 1; k <= st.HandCount[4]; ++k) legal += IsIllegalFor(st, 4, k) ? 0 : 1;
+  return legal > 1;
+}
+
+TEST_F(TableGame, HintMarksALegalCardAndAStaleHintIsDropped) {
+  ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
+  TableWidget* table = w_->Table();
+  EXPECT_EQ(w_->HintAction()->shortcut(), QKeySequence(Qt::Key_F5));
+  ASSERT_TRUE(DriveUntil([&] { return PlayerHasAChoice(*w_); })) << Describe();
+  ASSERT_TRUE(w_->HintAction()->isEnabled());
+  w_->HintAction()->trigger();
+  ASSERT_TRUE(testing::WaitFor([&] { return table->HintedIndex() > 0; }, 20000));
+  const TTableState& st = w_->State();
+  int slot = 0;
+  for (int k = 1; k <= st.HandCount[4]; ++k)
+    if (st.HandCards[4][static_cast<std::size_t>(k)] == table->HintCard()) slot = k;
+  ASSERT_GT(slot, 0) << "the marked card is in the player's hand";
+  EXPECT_EQ(slot, table->HintedIndex());
+  EXPECT_FALSE(IsIllegalFor(st, 4, slot)) << "the hint is a card that may be played";
+  EXPECT_TRUE(table->StatusText().endsWith(CardSpokenName(table->HintCard()))) << "screen readers hear the hint";
+  SaveShot(w_.get(), "hint");
+  // A refused card leaves the mark; the played card takes it away.
+  if (const int illegal = FirstCard(st, false); illegal && st.TrickPos > 1) {
+    ClickCard(illegal);
+    EXPECT_GT(table->HintedIndex(), 0);
+    ASSERT_TRUE(testing::WaitFor([&] { return !w_->InGame() || !w_->Queue().Busy(); }));
+  }
+  ClickCard(FirstCard(st, true));
+  EXPECT_NE(st.SeatToPlay, 4) << "the card was played";
+  EXPECT_EQ(table->HintedIndex(), 0);
+
+  // Asked, then the card is played before the answer is in: the answer is dropped.
+  ASSERT_TRUE(DriveUntil([&] { return PlayerHasAChoice(*w_); })) << Describe();
+  w_->HintAction()->trigger();
+  ClickCard(FirstCard(st, true));
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 600) {
+    QCoreApplication::processEvents();
+    ASSERT_EQ(table->HintedIndex(), 0) << "a hint for a position that has moved on";
+    QTest::qWait(5);
+  }
+}
+
+TEST_F(TableGame, DealReviewOpensAtTheDealsEndWithItsTricks) {
+  ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
+  TableWidget* table = w_->Table();
+  EXPECT_FALSE(w_->ReviewAction()->isEnabled());
+  EXPECT_EQ(w_->ReviewAction()->shortcut(), QKeySequence(Qt::Key_F6));
+  ASSERT_TRUE(DriveUntil([&] { return !w_->Queue().Busy() && table->ReviewButton()->isVisible(); })) << Describe();
+  EXPECT_TRUE(w_->ReviewAction()->isEnabled());
+  const TTableState& st = w_->State();
+  ASSERT_EQ(w_->Deals().FinishedDeals().size(), 1u);
+  const DealRecord deal = w_->Deals().FinishedDeals().back();
+  EXPECT_EQ(deal.dealNumber, 1);
+  EXPECT_EQ(deal.trump, st.TrumpSuit);
+
+  QTest::mouseClick(table->ReviewButton(), Qt::LeftButton);
+  auto* review = qobject_cast<DealReviewWindow*>(w_->ReviewWindow());
+  ASSERT_NE(review, nullptr);
+  EXPECT_EQ(w_->GameDialog(), review) << "the game waits while the review is open";
+  ASSERT_TRUE(testing::WaitFor([&] { return review->Ready(); }, 20000));
+  const DealReview& r = *review->Shown();
+  ASSERT_TRUE(r.valid);
+  SaveShot(review, "deal_review");
+  SaveShot(w_.get(), "deal_end_review_button");
+  // The review's replay ends where the engine's deal ended.
+  EXPECT_EQ(r.points[1], st.TeamPoints[1]);
+  EXPECT_EQ(r.points[2], st.TeamPoints[2]);
+  EXPECT_EQ(r.winnerTeam, 3 - st.DealLoser);
+  EXPECT_EQ(r.gamePoints, st.DealGamePoints);
+  // One row a trick, the cards by seat in the order they were played from the leader.
+  const QStringList rows = review->Rows();
+  ASSERT_EQ(rows.size(), static_cast<int>(r.tricks.size()));
+  ASSERT_EQ(static_cast<int>(r.tricks.size()), (static_cast<int>(deal.plays.size()) + 3) / 4);
+  EXPECT_EQ(r.tricks[0].leader, deal.starter);
+  EXPECT_TRUE(rows[0].startsWith(QStringLiteral("1|"))) << rows[0].toStdString();
+  for (std::size_t i = 0; i < deal.plays.size(); ++i) {
+    const ReviewTrick& t = r.tricks[i / 4];
+    const int seat = SeatAtTrickPos(t.leader, static_cast<int>(i % 4) + 1);
+    EXPECT_EQ(t.cards[static_cast<std::size_t>(seat)], deal.plays[i]) << "card " << i;
+    const QStringList cells = rows[static_cast<int>(i / 4)].split('|');
+    ASSERT_EQ(cells.size(), 5);
+    EXPECT_EQ(cells[2].split(' ')[seat - 1], QString::fromStdString(CardPictureName(CardOfId(deal.plays[i]))));
+  }
+  EXPECT_FALSE(review->NextButton()->isEnabled());
+  EXPECT_FALSE(review->PreviousButton()->isEnabled());
+  const Snapshot before = Snap(st);
+  QTest::qWait(50);
+  EXPECT_EQ(Snap(st), before);
+  QTest::mouseClick(review->CloseButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w_->GameDialog(), nullptr);
+
+  // The next deal hides the button; after it the review holds both deals of the game.
+  ASSERT_TRUE(DriveUntil([&] { return !table->ReviewButton()->isVisible(); })) << Describe();
+  ASSERT_TRUE(DriveUntil([&] { return !w_->Queue().Busy() && table->ReviewButton()->isVisible(); })) << Describe();
+  w_->ReviewAction()->trigger();
+  review = qobject_cast<DealReviewWindow*>(w_->ReviewWindow());
+  ASSERT_NE(review, nullptr);
+  EXPECT_EQ(review->DealCount(), 2);
+  EXPECT_EQ(review->Current(), 1);
+  EXPECT_TRUE(review->Caption().endsWith(QString::fromStdString(Text(Msg::ReviewRound)).arg(2)));
+  QTest::mouseClick(review->PreviousButton(), Qt::LeftButton);
+  EXPECT_EQ(review->Current(), 0);
+  ASSERT_TRUE(testing::WaitFor([&] { return review->Ready(); }, 20000));
+  EXPECT_EQ(review->Shown()->dealNumber, 1);
+  review->reject();
   QCoreApplication::processEvents();
   EXPECT_EQ(w_->GameDialog(), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/computer_player.h"
+#include "ai/deal_review.h"
 #include "ai/expert_player.h"
 #include "ai/solver.h"
 #include "match.h"
@@ -179,6 +180,41 @@ void SolveWholeDeals(benchmark::State& state, belvane::solver::Objective objecti
 }
 BENCHMARK_CAPTURE(SolveWholeDeals, GamePoints, belvane::solver::Objective::GamePoints);
 BENCHMARK_CAPTURE(SolveWholeDeals, GameThenCardPoints, belvane::solver::Objective::Full);
+
+// The review of a whole deal (every card solved with all hands open), on random deals played
+// by random legal cards: the worst case, with a loss at most cards.
+void ReviewWholeDeals(benchmark::State& state) {
+  const auto starts = belvane::match::RandomDeals(512, 77);
+  std::vector<belvane::DealRecord> deals;
+  std::uint64_t rng = 99;
+  for (const auto& start : starts) {
+    belvane::DealRecord d;
+    d.starter = start.leader + 1;
+    d.trump = belvane::kSuits[static_cast<std::size_t>(start.trump)];
+    for (int s = 0; s < 4; ++s) d.hands[static_cast<std::size_t>(s + 1)] = start.hand[static_cast<std::size_t>(s)];
+    auto p = start;
+    belvane::solver::Outcome o;
+    for (bool ended = false; !ended;) {
+      std::uint32_t legal = p.Legal();
+      rng = rng * 6364136223846793005ull + 1442695040888963407ull;
+      for (int skip = static_cast<int>((rng >> 33) % static_cast<std::uint64_t>(__builtin_popcount(legal))); skip > 0; --skip)
+        legal &= legal - 1;
+      const int card = __builtin_ctz(legal);
+      d.plays.push_back(static_cast<std::int8_t>(card));
+      ended = belvane::solver::PlayCard(p, card, o);
+    }
+    deals.push_back(std::move(d));
+  }
+  belvane::solver::Solver solver(16);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(belvane::ReviewDeal(deals[i], solver));
+    if (++i == deals.size()) i = 0;
+  }
+  state.counters["ms/review"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ReviewWholeDeals)->Unit(benchmark::kMillisecond);
 
 // One Expert decision on tables met in real play, by trick position.
 void ExpertDecision(benchmark::State& state, int pos) {

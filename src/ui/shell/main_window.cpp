@@ -49,6 +49,7 @@
 #include "ui/options/speed_dialog.h"
 #include "ui/packages/packages.h"
 #include "ui/resources/assets.h"
+#include "ui/table/deal_review_window.h"
 #include "ui/table/dialogs_game.h"
 #include "ui/table/engine_adapter.h"
 #include "ui/table/presentation_queue.h"
@@ -68,7 +69,8 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
     : QMainWindow(parent),
       programDir_(std::move(programDir)),
       session_(programDir_, settings_, club_),
-      st_(session_.State()) {
+      st_(session_.State()),
+      dealLog_(session_.State()) {
   setWindowTitle(QStringLiteral("Belvane"));
   InstallDialogScaler(qobject_cast<QApplication*>(QCoreApplication::instance()));
   stack_ = new QStackedWidget(this);
@@ -83,8 +85,18 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   queue_ = new PresentationQueue(this);
   sounds_ = new TableSounds(this);
   adapter_ = new EngineAdapter(st_, settings_, *table_, *queue_, *sounds_, this);
-  session_.SetObserver(adapter_);
+  dealLog_.SetNext(adapter_);
+  session_.SetObserver(&dealLog_);
   session_.SetChooser(&levels_);
+  dealLog_.SetListener([this](bool scored) {
+    // The button comes with the deal's end as the table shows it; the items at once.
+    queue_->Push([this, scored] {
+      table_->SetReviewButtonVisible(scored);
+      if (!scored) table_->SetHintCard(kEmptyCard);
+      return 0;
+    });
+    UpdateAidItems();
+  });
   LanWindowHooks lanHooks;
   lanHooks.enterTable = [this](int mode, const QString& name, const QString& password) {
     return EnterTable(mode, name, password, true);
@@ -97,7 +109,7 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   };
   lanHooks.tell = [this](const QString& text) { Tell(text); };
   lanHooks.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
-  lan_ = new LanController(session_, settings_, programDir_, *table_, *queue_, *adapter_, std::move(lanHooks),
+  lan_ = new LanController(session_, settings_, programDir_, *table_, *queue_, dealLog_, std::move(lanHooks),
                            this);
 
   table_->SetPlayableTest([this](int index) {
@@ -116,6 +128,7 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   connect(table_, &TableWidget::cardNameRequested, this, &MainWindow::CardNameRequested);
   connect(table_, &TableWidget::tableMenuRequested, this, [this](QPoint at) { popup_->popup(at); });
   connect(table_, &TableWidget::leaveRequested, this, &MainWindow::LeaveGame);
+  connect(table_, &TableWidget::reviewButtonClicked, this, &MainWindow::ShowDealReview);
   connect(adapter_, &EngineAdapter::playTimerChanged, this, [this](int period, bool running) {
     playTimer_.setInterval(tickOverrideMs_ > 0 ? tickOverrideMs_ : period);
     if (running) playTimer_.start();
@@ -125,6 +138,7 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
     actGeneralCount_->setEnabled(count);
     actExitToMenu_->setEnabled(exit);
     actChangeName_->setEnabled(name);
+    UpdateAidItems();
   });
   connect(adapter_, &EngineAdapter::trumpWanted, this, &MainWindow::AskTrump);
   connect(adapter_, &EngineAdapter::countWanted, this,
@@ -179,6 +193,9 @@ void MainWindow::BuildPopup() {
   actExitToMenu_ = popup_->addAction(QString(), this, &MainWindow::LeaveGame);
   actChangeName_ = popup_->addAction(QString(), this, &MainWindow::ChangeName);
   actSpeed_ = popup_->addAction(QString(), this, &MainWindow::ShowSpeedDialog);
+  actHint_ = popup_->addAction(QString(), this, &MainWindow::ShowHint);
+  actReview_ = popup_->addAction(QString(), this, &MainWindow::ShowDealReview);
+  connect(popup_, &QMenu::aboutToShow, this, &MainWindow::UpdateAidItems);
   popup_->addSeparator();
   actHelp_ = popup_->addAction(QString(), this, [this] {
     adapter_->PlayNow(QStringLiteral("WOpenFo"));
@@ -198,9 +215,12 @@ void MainWindow::BuildPopup() {
   actGeneralCount_->setEnabled(false);
   actExitToMenu_->setEnabled(false);
   actChangeName_->setEnabled(false);
+  actHint_->setEnabled(false);
+  actReview_->setEnabled(false);
   // Keys of the items, working while the table has the focus (Escape is the table's own).
   for (const auto& [action, key] : {std::pair{actHelp_, Qt::Key_F1}, std::pair{actGeneralCount_, Qt::Key_F2},
-                                    std::pair{actChangeName_, Qt::Key_F3}, std::pair{actSpeed_, Qt::Key_F4}}) {
+                                    std::pair{actChangeName_, Qt::Key_F3}, std::pair{actSpeed_, Qt::Key_F4},
+                                    std::pair{actHint_, Qt::Key_F5}, std::pair{actReview_, Qt::Key_F6}}) {
     action->setShortcut(QKeySequence(key));
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     table_->addAction(action);
@@ -338,6 +358,7 @@ void MainWindow::ShowMenu() {
   actExitToMenu_->setEnabled(false);
   actChangeName_->setEnabled(false);
   stack_->setCurrentWidget(menu_);
+  UpdateAidItems();
   menu_->reloadClub();
   menu_->setMenuActive(true);
   ShowSirens();
@@ -380,6 +401,73 @@ bool MainWindow::ExpertThinking() {
     return std::make_pair(LevelChooser::Signature(snapshot), slot);
   });
   return true;
+}
+
+void MainWindow::UpdateAidItems() {
+  const bool onTable = stack_->currentWidget() == table_;
+  actHint_->setEnabled(InGame() && session_.Engine().AgainstComputer());
+  const auto& deals = dealLog_.Deals();
+  actReview_->setEnabled(onTable && std::any_of(deals.begin(), deals.end(), [](const DealRecord& d) { return d.finished; }));
+}
+
+void MainWindow::ShowHint() {
+  UpdateAidItems();
+  if (!actHint_->isEnabled()) return;
+  if (st_.Phase != Phase::Play || st_.SeatToPlay != 4 || st_.TrickPos < 1 || st_.TrickPos > 4 || dialog_) {
+    adapter_->PlayNow(QStringLiteral("WWrongs"));
+    return;
+  }
+  const std::uint64_t signature = LevelChooser::Signature(st_);
+  if (hintPending_ && hintSignature_ == signature) return;  // already being worked out
+  int legal = 0;
+  int only = 0;
+  for (int k = 1; k <= st_.HandCount[4]; ++k)
+    if (!IsIllegalFor(st_, 4, k)) {
+      ++legal;
+      only = k;
+    }
+  if (legal == 0) return;
+  if (legal == 1) {
+    HintReady(signature, CardBit(st_.HandCards[4][static_cast<std::size_t>(only)]));
+    return;
+  }
+  ApplyLevels();
+  hintPending_ = true;
+  hintSignature_ = signature;
+  const TTableState snapshot = st_;
+  const ExpertOptions options = levels_.OptionsFor(st_);
+  QPointer<MainWindow> self(this);
+  QThreadPool::globalInstance()->start([self, snapshot, options, signature] {
+    solver::Solver solver(13);
+    const int card = ExpertCard(snapshot, options, solver);
+    QMetaObject::invokeMethod(qApp, [self, signature, card] {
+      if (self) self->HintReady(signature, card);
+    }, Qt::QueuedConnection);
+  });
+}
+
+void MainWindow::HintReady(std::uint64_t signature, int card) {
+  if (signature == hintSignature_) hintPending_ = false;
+  // A hint for a position that has moved on is of no use.
+  if (!InGame() || st_.Phase != Phase::Play || st_.SeatToPlay != 4 || signature != LevelChooser::Signature(st_))
+    return;
+  const TCardCode c = CardOfId(card);
+  if (!IsCard(c)) return;
+  table_->SetHintCard(c);
+  SpeakCard(c);
+}
+
+void MainWindow::ShowDealReview() {
+  UpdateAidItems();
+  if (!actReview_->isEnabled() || dialog_) return;
+  std::array<QString, 5> names;
+  for (int seat = 1; seat <= 4; ++seat)
+    names[static_cast<std::size_t>(seat)] = QString::fromStdString(st_.SeatNames[static_cast<std::size_t>(seat)]);
+  adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  auto* w = new DealReviewWindow(dealLog_.FinishedDeals(), names, settings_.Scale, this);
+  review_ = w;
+  // The game waits while the review is open, as for the other game dialogs.
+  OpenDialog(w, nullptr);
 }
 
 void MainWindow::PlayerChosen(int gameMode) {
@@ -473,7 +561,7 @@ void MainWindow::SecondButtonClicked() {
 void MainWindow::HandCardClicked(int index) {
   if (InputBlocked() || !st_.TableActive) return;
   if (settings_.SaluteCards && st_.Phase == Phase::Play && st_.SeatToPlay == 4) Salute(QCursor::pos());
-  session_.Engine().Apply(4, Action::CardAt(index));
+  if (session_.Engine().Apply(4, Action::CardAt(index))) table_->SetHintCard(kEmptyCard);
 }
 
 void MainWindow::CardNameRequested(int seat, int index, bool onTable) {
@@ -488,6 +576,10 @@ void MainWindow::CardNameRequested(int seat, int index, bool onTable) {
     const auto& cards = v.hands[static_cast<std::size_t>(seat)].cards;
     if (index >= 1 && index <= static_cast<int>(cards.size())) card = cards[static_cast<std::size_t>(index - 1)];
   }
+  SpeakCard(card);
+}
+
+void MainWindow::SpeakCard(TCardCode card) {
   if (!IsCard(card)) return;
   // The voices live in the voice package; without it nothing is spoken.
   const QString code = QString::fromStdString(CardPictureName(card));
@@ -816,6 +908,8 @@ void MainWindow::Relabel() {
   actChangeName_->setText(Tr(Msg::PopupChangeName));
   actSpeed_->setText(Tr(Msg::PopupSpeed));
   actHelp_->setText(Tr(Msg::PopupHelp));
+  actHint_->setText(Tr(Msg::PopupHint));
+  actReview_->setText(Tr(Msg::PopupDealReview));
   for (auto& [action, message] : laterItems_) action->setText(Tr(message));
 }
 

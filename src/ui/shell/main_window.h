@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "ai/deal_review.h"
 #include "ai/level_chooser.h"
 #include "ai/solver.h"
 #include "app/club_file.h"
@@ -72,6 +73,12 @@ class MainWindow : public QMainWindow {
   void SetChooser(CardChooser* chooser);
   // The computer seats by level (tests read how the Expert's decisions arrived).
   const LevelChooser& Levels() const { return levels_; }
+  // The deals of the running game as played.
+  DealLog& Deals() { return dealLog_; }
+  QAction* HintAction() const { return actHint_; }
+  QAction* ReviewAction() const { return actReview_; }
+  // The deal review window while it is open.
+  QDialog* ReviewWindow() const { return review_; }
 
   Settings& AppSettings() { return settings_; }
   TEngine& Engine() { return session_.Engine(); }
@@ -107,6 +114,12 @@ class MainWindow : public QMainWindow {
   void ShowOptions();
   void ShowRadioWindow();  // the popup's "Radio" and the radio panel's right click
   void ShowAbout();
+  // The popup's "Hint" (F5): the Expert's card for the player's hand, marked on the card and
+  // spoken; worked out off the window's thread and dropped when the table has moved on.
+  void ShowHint();
+  // The popup's "Deal review" (F6) and the table's button after a deal: the finished deals of
+  // the running game.
+  void ShowDealReview();
   // A new WindowSize (1..5): the window takes its size at once; the pictures for the new size
   // are made off the window's thread and replace the old ones when ready.
   void ChangeWindowSize(int size);
@@ -161,12 +174,19 @@ class MainWindow : public QMainWindow {
   // one is being worked out.
   bool ExpertThinking();
   void ApplyLevels();
+  // Enables the hint for games against the computer and the review once a deal is finished.
+  void UpdateAidItems();
+  void HintReady(std::uint64_t signature, int card);
+  // Says the card's name from the voice package (nothing without it or with the sound off).
+  void SpeakCard(TCardCode card);
 
   std::filesystem::path programDir_;
   Settings settings_;
   ClubState club_;
   GameSession session_;
   const TTableState& st_;  // the session's table state, read only
+  // Records each deal on the engine's way to the table (and to a LAN session's display).
+  DealLog dealLog_;
   // The computer seats by the levels of the settings; an Expert seat's card is worked out
   // on another thread with its own solver while the table waits.
   LevelChooser levels_;
@@ -194,6 +214,11 @@ class MainWindow : public QMainWindow {
   QAction* actSpeed_ = nullptr;
   QAction* actHelp_ = nullptr;
   QAction* actRadio_ = nullptr;
+  QAction* actHint_ = nullptr;
+  QAction* actReview_ = nullptr;
+  QPointer<QDialog> review_;
+  bool hintPending_ = false;
+  std::uint64_t hintSignature_ = 0;
   RadioController* radio_ = nullptr;
   WebMusicPlayer* music_ = nullptr;
   GameRecorder* recorder_ = nullptr;

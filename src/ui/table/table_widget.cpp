@@ -73,6 +73,11 @@ TableWidget::TableWidget(const Settings& settings, QWidget* parent)
       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #706860, stop:1 #4a4440); }");
   main_->setStyleSheet(style);
   second_->setStyleSheet(style);
+  review_ = new QPushButton(this);
+  review_->setObjectName(QStringLiteral("tableReviewButton"));
+  review_->setFocusPolicy(Qt::NoFocus);
+  review_->setStyleSheet(style);
+  connect(review_, &QPushButton::clicked, this, &TableWidget::reviewButtonClicked);
   connect(main_, &QPushButton::clicked, this, &TableWidget::mainButtonClicked);
   connect(second_, &QPushButton::clicked, this, &TableWidget::secondButtonClicked);
   lastTrickTimer_.setSingleShot(true);
@@ -191,7 +196,30 @@ void TableWidget::ResetView() {
   flights_.clear();
   frameTimer_.stop();
   flightDone_ = nullptr;
+  hint_ = kEmptyCard;
+  reviewWanted_ = false;
   ViewChanged();
+}
+
+void TableWidget::SetReviewButtonVisible(bool visible) {
+  reviewWanted_ = visible;
+  SyncButtons();
+}
+
+void TableWidget::SetHintCard(TCardCode card) {
+  if (card == hint_) return;
+  hint_ = card;
+  stillDirty_ = true;
+  update();
+  // Screen readers hear the hint as the status line says it.
+  if (IsCard(card)) Announce({Tr(Msg::PopupHint) + QStringLiteral(": ") + CardSpokenName(card)});
+}
+
+int TableWidget::HintedIndex() const {
+  if (!IsCard(hint_)) return 0;
+  const auto& cards = view_.hands[4].cards;
+  const auto it = std::find(cards.begin(), cards.end(), hint_);
+  return it == cards.end() ? 0 : static_cast<int>(it - cards.begin()) + 1;
 }
 
 void TableWidget::Announce(const QStringList& sentences) {
@@ -277,9 +305,11 @@ void TableWidget::Relayout() {
   layout_ = LayoutTable(t, settings_.CardSet);
   main_->setGeometry(layout_.mainButton);
   second_->setGeometry(layout_.secondButton);
+  review_->setGeometry(layout_.secondButton.translated(0, layout_.secondButton.top() - layout_.mainButton.top()));
   QFont f = RoleFont(FontRole::Serif, 14, true);
   main_->setFont(f);
   second_->setFont(f);
+  review_->setFont(f);
   stillDirty_ = true;
   update();
 }
@@ -291,6 +321,8 @@ void TableWidget::SyncButtons() {
   second_->setText(Tr(Msg::ButtonExitToMenu));
   second_->setVisible(view_.shown && view_.secondVisible && !view_.waiting);
   second_->setEnabled(view_.secondEnabled);
+  review_->setText(Tr(Msg::PopupDealReview));
+  review_->setVisible(view_.shown && reviewWanted_ && !view_.waiting);
 }
 
 QFont TableWidget::RoleFont(FontRole role, int designHeight, bool bold) const {
@@ -525,6 +557,31 @@ void TableWidget::PaintHand(QPainter& p, int seat) {
     p.drawRoundedRect(QRectF(left - 1, top - 1, right - left + 2, layout_.card.height() + 2), 5, 5);
     p.setPen(QPen(Qt::white, 1, Qt::DashLine));
     p.drawRoundedRect(QRectF(left + 2, top + 2, right - left - 4, layout_.card.height() - 4), 4, 4);
+    p.restore();
+  }
+  if (const int k = seat == 4 ? HintedIndex() : 0; k > 0) {
+    // The hint: a gold frame round the card's visible part and a star above it.
+    const double s = layout_.scale.s;
+    const int left = lefts[static_cast<std::size_t>(k - 1)];
+    const int right = k < static_cast<int>(lefts.size()) ? lefts[static_cast<std::size_t>(k)] : left + layout_.card.width();
+    const QColor gold(255, 205, 40);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 0, 140), std::max(3.0, 5 * s)));
+    p.drawRoundedRect(QRectF(left - 2, top - 2, right - left + 4, layout_.card.height() + 4), 6, 6);
+    p.setPen(QPen(gold, std::max(2.0, 3 * s)));
+    p.drawRoundedRect(QRectF(left - 2, top - 2, right - left + 4, layout_.card.height() + 4), 6, 6);
+    const QPointF c((left + right) / 2.0, top - 12 * s);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+      const double r = (i % 2 == 0 ? 10.0 : 4.2) * s;
+      const double a = -M_PI / 2 + i * M_PI / 5;
+      star << c + QPointF(r * std::cos(a), r * std::sin(a));
+    }
+    p.setPen(QPen(QColor(90, 60, 0), std::max(1.0, 1.2 * s)));
+    p.setBrush(gold);
+    p.drawPolygon(star);
     p.restore();
   }
 }

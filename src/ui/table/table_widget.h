@@ -117,8 +117,16 @@ class TableWidget : public QWidget {
   const std::array<TCardCode, 5>& LastTrick() const { return lastTrick_; }
   QStringList Announcements() const { return said_; }
   void SetCues(const TableCues& cues);
+  // The card of the local hand the hint suggests, marked until cleared (kEmptyCard clears).
+  void SetHintCard(TCardCode card);
+  TCardCode HintCard() const { return hint_; }
+  // Index 1..n of the marked card in the local hand as shown; 0 when no card is marked.
+  int HintedIndex() const;
 
   QPushButton* MainButton() { return main_; }
+  // "Deal review" under the table's buttons once a deal is over.
+  QPushButton* ReviewButton() { return review_; }
+  void SetReviewButtonVisible(bool visible);
   QPushButton* SecondButton() { return second_; }
 
   // Decides the hand cursor over card `index` of the local hand (may it be played now?).
@@ -140,6 +148,7 @@ class TableWidget : public QWidget {
  signals:
   void mainButtonClicked();
   void secondButtonClicked();
+  void reviewButtonClicked();
   // Any button but the right one on card `index` of the local hand.
   void handCardClicked(int index);
   // A right click on a card that lies open (a hand card, or a table card by seat).
@@ -188,6 +197,8 @@ class TableWidget : public QWidget {
   bool stillDirty_ = true;
   QPushButton* main_ = nullptr;
   QPushButton* second_ = nullptr;
+  QPushButton* review_ = nullptr;
+  bool reviewWanted_ = false;
 
   std::vector<ViewFlight> flights_;
   int flightMs_ = 0;
@@ -212,6 +223,7 @@ class TableWidget : public QWidget {
   void PaintLastTrick(QPainter& p);
   QString status_;
   QStringList said_;
+  TCardCode hint_ = kEmptyCard;
 };
 
 }  // namespace belvane

@@ -94,6 +94,23 @@ TEST_F(LanWindowGame, FourPlayerGameHostedByTheWindowIsPlayedToTheEnd) {
   EXPECT_TRUE(messages_.isEmpty());
 }
 
+TEST_F(LanWindowGame, HintIsOffAndTheDealsAreKeptForTheReview) {
+  lan::HeadlessLanCopy guest("Gina");
+  ASSERT_NO_FATAL_FAILURE(StartHostedGame(guest));
+  EXPECT_FALSE(w_->HintAction()->isEnabled()) << "no hint against other players";
+  ASSERT_TRUE(DriveUntil([&] { return PlayerToPlay(w_->State()) && !w_->Queue().Busy(); }));
+  EXPECT_FALSE(w_->HintAction()->isEnabled());
+  w_->ShowHint();
+  QTest::qWait(100);
+  EXPECT_EQ(w_->Table()->HintedIndex(), 0);
+  // The deal reaches the table through the LAN session and is kept all the same.
+  ASSERT_TRUE(DriveUntil([&] { return !w_->Deals().FinishedDeals().empty(); }));
+  EXPECT_TRUE(w_->ReviewAction()->isEnabled());
+  const DealRecord d = w_->Deals().FinishedDeals().front();
+  EXPECT_EQ(d.dealNumber, 1);
+  EXPECT_GE(d.plays.size(), 4u);
+}
+
 TEST_F(LanWindowGame, GuestLostInMidGameEndsItWithTheInterruptedMessage) {
   lan::HeadlessLanCopy guest("Gina");
   guest.SetStepMs(5);
