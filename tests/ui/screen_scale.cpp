@@ -3,12 +3,18 @@
 // sources at the card size times the screen scale, and the game's dialogs grow with the
 // window-size setting while their pictures stay at device resolution.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include "app/card_sizes.h"
 #include "app/settings.h"
@@ -103,6 +109,112 @@ TEST_P(TableAtScale, CardsAreDrawnAtDevicePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TableAtScale, ::testing::Values(1, 3, 5));
+
+// The first paint of a deal on a large table must not wait for SVG renders: it draws the
+// scaled bitmaps, and the crisp pictures arrive from worker threads afterwards.
+TEST(ScreenScale, FirstPaintDoesNotWaitForVectorRenders) {
+  const double dpr = qApp->devicePixelRatio();
+  Settings s;
+  s.WindowSize = 5;
+  ApplyWindowSize(s, 1600, 1100);
+  PictureSources sources;
+  sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+  sources.ownVector = [](const QString& name) { return LoadVectorPicture(name); };
+  sources.devicePixelRatio = dpr;
+  TCardPictures cards;
+  ASSERT_TRUE(LoadCardFaces(s, cards, sources));
+  // Small bitmaps, so that every card on the table would be enlarged at any screen scale.
+  for (QImage& face : cards.faces) face = face.scaled(face.size() / 2);
+  for (QImage& back : cards.backs) back = back.scaled(back.size() / 2);
+  const QImage background;
+
+  TableWidget table(s);
+  std::atomic<int> onWindowThread{0};
+  std::atomic<int> offWindowThread{0};
+  table.SetSvgRenderer([&](const QByteArray& svg, QSize device) {
+    ++(QThread::currentThread() == qApp->thread() ? onWindowThread : offWindowThread);
+    return RenderSvg(svg, device);
+  });
+  table.resize(s.ClientWidth, s.ClientHeight);
+  table.View().shown = true;
+  const std::array<std::string, 24> codes = AllCardCodes();
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    ViewHand& hand = table.View().hands[1 + i / 6];
+    hand.cards.push_back(CardFromPictureName(codes[i]));
+    hand.faceUp = i / 6 != 1;
+  }
+  table.ViewChanged();
+  table.SetPictureHolders(&cards, &background);
+  table.Relayout();
+
+  QElapsedTimer clock;
+  clock.start();
+  (void)table.grab();
+  const qint64 firstPaintMs = clock.elapsed();
+  std::printf("[ figure ] first paint of a deal at window size 5, screen scale %.2f: %lld ms\n", dpr,
+              static_cast<long long>(firstPaintMs));
+  EXPECT_EQ(onWindowThread.load(), 0);
+
+  // Every face and the back are rendered without being painted again, and the table then
+  // draws the rendered pictures.
+  QTRY_COMPARE_WITH_TIMEOUT(offWindowThread.load(), 25, 60000);
+  const QSize device = Device(table.Layout().card, dpr);
+  const TCardCode king{kRankKing, kHearts};
+  const std::size_t kingIndex =
+      std::size_t(std::find(codes.begin(), codes.end(), CardPictureName(king)) - codes.begin());
+  ASSERT_LT(kingIndex, codes.size());
+  const QImage crisp = RenderSvg(cards.faceVectors[kingIndex], device);
+  const auto drawn = [&] { return table.FacePicture(king).toImage().convertToFormat(crisp.format()); };
+  QTRY_VERIFY_WITH_TIMEOUT(drawn() == crisp, 10000);
+  clock.restart();
+  (void)table.grab();
+  std::printf("[ figure ] paint with the rendered pictures: %lld ms\n", static_cast<long long>(clock.elapsed()));
+  EXPECT_DOUBLE_EQ(table.FacePicture(king).devicePixelRatio(), dpr);
+  EXPECT_EQ(table.BackPicture().size(), device);
+
+  // A smaller table renders its pictures afresh, at once, without waiting for a paint.
+  s.WindowSize = 4;
+  ApplyWindowSize(s, 1600, 1100);
+  table.Relayout();
+  const QSize smaller = Device(table.Layout().card, dpr);
+  ASSERT_NE(smaller, device);
+  const QImage crispSmaller = RenderSvg(cards.faceVectors[kingIndex], smaller);
+  QTRY_COMPARE_WITH_TIMEOUT(offWindowThread.load(), 50, 60000);
+  EXPECT_EQ(drawn().convertToFormat(crispSmaller.format()), crispSmaller);
+  EXPECT_EQ(onWindowThread.load(), 0);
+}
+
+// A table closed while its pictures are being rendered waits for the running renders and
+// drops the rest; no result reaches the widget after it is gone.
+TEST(ScreenScale, TableGoneWhileRendering) {
+  Settings s;
+  s.WindowSize = 5;
+  ApplyWindowSize(s, 1600, 1100);
+  PictureSources sources;
+  sources.ownPicture = [](const QString& name) { return LoadPictureImage(name); };
+  sources.ownVector = [](const QString& name) { return LoadVectorPicture(name); };
+  sources.devicePixelRatio = qApp->devicePixelRatio();
+  TCardPictures cards;
+  ASSERT_TRUE(LoadCardFaces(s, cards, sources));
+  for (QImage& face : cards.faces) face = face.scaled(face.size() / 2);
+  const QImage background;
+  std::atomic<int> started{0};
+  {
+    auto table = std::make_unique<TableWidget>(s);
+    table->SetSvgRenderer([&](const QByteArray& svg, QSize device) {
+      ++started;
+      return RenderSvg(svg, device);
+    });
+    table->resize(s.ClientWidth, s.ClientHeight);
+    table->SetPictureHolders(&cards, &background);
+    table->Relayout();
+  }
+  const int atClose = started.load();
+  EXPECT_LT(atClose, 24);  // the queued renders were dropped
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(started.load(), atClose);
+}
 
 TEST(ScreenScale, DialogsGrowWithTheWindowSize) {
   const double dpr = qApp->devicePixelRatio();

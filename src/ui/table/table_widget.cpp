@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QPainter>
+#include <QThread>
 
 #include "ui/common/text_fit.h"
 #include "app/card_sizes.h"
@@ -88,14 +89,25 @@ TableWidget::TableWidget(const Settings& settings, QWidget* parent)
   });
   frameTimer_.setTimerType(Qt::PreciseTimer);
   connect(&frameTimer_, &QTimer::timeout, this, &TableWidget::FlightFrame);
+  // Renders leave a core to the window, which keeps painting meanwhile.
+  renders_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+  renders_.setThreadPriority(QThread::LowPriority);
   Relayout();
   SyncButtons();
+}
+
+TableWidget::~TableWidget() {
+  // Renders still queued are dropped; running ones finish before the widget goes away.
+  renders_.clear();
+  renders_.waitForDone();
 }
 
 void TableWidget::SetPictureHolders(const TCardPictures* cards, const QImage* background) {
   cards_ = cards;
   background_ = background;
   scaled_.clear();
+  renderedCards_ = nullptr;  // the holders were refilled: a new generation of renders
+  StartVectorRenders();
   stillDirty_ = true;
   update();
 }
@@ -135,6 +147,64 @@ QPixmap TableWidget::Crisp(const QString& key, QSize size, const std::function<Q
   return *it;
 }
 
+QString TableWidget::VectorKey(const QString& key) const {
+  return key + QLatin1Char('#') + QString::number(layout_.card.width()) + QLatin1Char('x') +
+         QString::number(layout_.card.height()) + QLatin1Char('*') + QString::number(devicePixelRatioF());
+}
+
+QPixmap TableWidget::Vector(const QString& key, const QByteArray& svg) {
+  StartVectorRenders();
+  const QString k = VectorKey(key);
+  if (auto it = scaled_.constFind(k); it != scaled_.constEnd()) return *it;  // null when it failed
+  if (rendering_.contains(k)) return {};
+  rendering_.insert(k);
+  const quint64 generation = renderGeneration_;
+  const qreal dpr = devicePixelRatioF();
+  const QSize device = (QSizeF(layout_.card) * dpr).toSize();
+  const SvgRenderer render = svgRenderer_ ? svgRenderer_ : SvgRenderer(&RenderSvg);
+  // The destructor waits for running tasks, and posted results die with the widget.
+  renders_.start([this, k, svg, device, generation, dpr, render] {
+    const QImage image = render(svg, device);
+    QMetaObject::invokeMethod(
+        this, [this, k, generation, dpr, image] { VectorRendered(k, generation, dpr, image); }, Qt::QueuedConnection);
+  });
+  return {};
+}
+
+void TableWidget::VectorRendered(const QString& key, quint64 generation, qreal dpr, const QImage& image) {
+  if (generation != renderGeneration_) return;  // the set, card size or screen changed meanwhile
+  rendering_.remove(key);
+  QPixmap pm;
+  if (!image.isNull()) {
+    pm = QPixmap::fromImage(image);
+    pm.setDevicePixelRatio(dpr);
+  }
+  scaled_.insert(key, pm);
+  if (!pm.isNull()) {
+    stillDirty_ = true;
+    update();
+  }
+}
+
+void TableWidget::StartVectorRenders() {
+  const qreal dpr = devicePixelRatioF();
+  if (cards_ == renderedCards_ && layout_.card == renderedCard_ && dpr == renderedDpr_) return;
+  renderedCards_ = cards_;
+  renderedCard_ = layout_.card;
+  renderedDpr_ = dpr;
+  ++renderGeneration_;
+  renders_.clear();
+  rendering_.clear();
+  if (!cards_) return;
+  const std::size_t k = BackIndex();
+  if (k < cards_->backs.size() && k < cards_->backVectors.size() && !cards_->backVectors[k].isEmpty() &&
+      Enlarged(cards_->backs[k]))
+    Vector(QStringLiteral("vback") + QString::number(k), cards_->backVectors[k]);
+  for (std::size_t i = 0; i < cards_->faces.size(); ++i)
+    if (!cards_->faceVectors[i].isEmpty() && Enlarged(cards_->faces[i]))
+      Vector(QStringLiteral("vface") + QString::number(i), cards_->faceVectors[i]);
+}
+
 QPixmap TableWidget::Picture(const QString& name, QSize size) {
   return Crisp(QStringLiteral("pic:") + name, size, [&](QSize device) { return TablePicture(name, device); });
 }
@@ -148,8 +218,7 @@ QPixmap TableWidget::Face(TCardCode card) {
       // Rendered from its SVG source where the picture would be enlarged (a render costs up
       // to about half a second for a detailed court, so smaller cards scale the picture down).
       if (const QByteArray& svg = cards_->faceVectors[i]; !svg.isEmpty() && Enlarged(cards_->faces[i])) {
-        const QPixmap pm = Crisp(QStringLiteral("vface") + QString::number(i), layout_.card,
-                                 [&](QSize device) { return QPixmap::fromImage(RenderSvg(svg, device)); });
+        const QPixmap pm = Vector(QStringLiteral("vface") + QString::number(i), svg);
         if (!pm.isNull()) return pm;
       }
       if (!cards_->faces[i].isNull())
@@ -160,15 +229,17 @@ QPixmap TableWidget::Face(TCardCode card) {
                [&](QSize device) { return CardFace(card, device); });
 }
 
+std::size_t TableWidget::BackIndex() const {
+  // Monday's back on Monday, and so on; a fixed choice keeps the first.
+  const std::size_t n = std::max<std::size_t>(1, cards_->backs.size());
+  return settings_.DeckBackFixed ? 0 : static_cast<std::size_t>(QDate::currentDate().dayOfWeek() - 1) % n;
+}
+
 QPixmap TableWidget::Back() {
   if (cards_ && !cards_->backs.empty()) {
-    // Monday's back on Monday, and so on; a fixed choice keeps the first.
-    const std::size_t n = cards_->backs.size();
-    const std::size_t k = settings_.DeckBackFixed ? 0 : static_cast<std::size_t>(QDate::currentDate().dayOfWeek() - 1) % n;
+    const std::size_t k = BackIndex();
     if (k < cards_->backVectors.size() && !cards_->backVectors[k].isEmpty() && Enlarged(cards_->backs[k])) {
-      const QByteArray& svg = cards_->backVectors[k];
-      const QPixmap pm = Crisp(QStringLiteral("vback") + QString::number(k), layout_.card,
-                               [&](QSize device) { return QPixmap::fromImage(RenderSvg(svg, device)); });
+      const QPixmap pm = Vector(QStringLiteral("vback") + QString::number(k), cards_->backVectors[k]);
       if (!pm.isNull()) return pm;
     }
     if (!cards_->backs[k].isNull()) return Scaled(QStringLiteral("back") + QString::number(k), cards_->backs[k], layout_.card);
@@ -310,6 +381,7 @@ void TableWidget::Relayout() {
   main_->setFont(f);
   second_->setFont(f);
   review_->setFont(f);
+  StartVectorRenders();
   stillDirty_ = true;
   update();
 }

@@ -13,7 +13,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -82,6 +84,7 @@ class TableWidget : public QWidget {
 
  public:
   explicit TableWidget(const Settings& settings, QWidget* parent = nullptr);
+  ~TableWidget() override;
 
   TableView& View() { return view_; }
   const TableView& View() const { return view_; }
@@ -139,6 +142,9 @@ class TableWidget : public QWidget {
   // The face and back as the table draws them: at the card size in the screen's device pixels.
   QPixmap FacePicture(TCardCode card) { return Face(card); }
   QPixmap BackPicture() { return Back(); }
+  // Renders SVG sources for the table's cards; runs on worker threads (tests count calls).
+  using SvgRenderer = std::function<QImage(const QByteArray& svg, QSize device)>;
+  void SetSvgRenderer(SvgRenderer render) { svgRenderer_ = std::move(render); }
 
   // The balloon over the game panel.
   void SetPanelTip(std::function<QString()> f) { panelTip_ = std::move(f); }
@@ -188,6 +194,14 @@ class TableWidget : public QWidget {
   QPixmap Crisp(const QString& key, QSize size, const std::function<QPixmap(QSize)>& make);
   // Whether the card size in device pixels is larger than the picture.
   bool Enlarged(const QImage& picture) const;
+  // SVG renders of faces and backs run off the window's thread; until one arrives the card
+  // is drawn from its scaled bitmap. A new card set, card size or screen scale starts a new
+  // generation: queued renders are dropped and late results of older ones are ignored.
+  std::size_t BackIndex() const;
+  QString VectorKey(const QString& key) const;
+  QPixmap Vector(const QString& key, const QByteArray& svg);
+  void StartVectorRenders();
+  void VectorRendered(const QString& key, quint64 generation, qreal dpr, const QImage& image);
   QPixmap Picture(const QString& name, QSize size);  // TablePicture, sharp
 
   const Settings& settings_;
@@ -212,6 +226,13 @@ class TableWidget : public QWidget {
   const TCardPictures* cards_ = nullptr;
   const QImage* background_ = nullptr;
   QHash<QString, QPixmap> scaled_;  // holder pictures at the size drawn
+  QThreadPool renders_;
+  SvgRenderer svgRenderer_;
+  quint64 renderGeneration_ = 0;
+  QSet<QString> rendering_;  // keys of the current generation being rendered
+  const TCardPictures* renderedCards_ = nullptr;
+  QSize renderedCard_;
+  qreal renderedDpr_ = 0;
   TableCues cues_;
   int focusCard_ = 1;
   void Announce(const QStringList& sentences);
