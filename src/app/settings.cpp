@@ -1,7 +1,9 @@
 // Loading and saving the settings file, and the geometry and font sizes derived from it.
 #include "app/settings.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -461,6 +463,112 @@ int FontSize(int size, std::string_view roleName, const Settings& s) {
   if (roleName == "fixed") return FontSize(size, FontRole::Fixed, s);
   if (roleName == "conew") return FontSize(size, FontRole::Conew, s);
   return size;
+}
+
+}  // namespace belvane
+
+namespace belvane {
+namespace {
+
+constexpr std::size_t kMaxClubAddress = 200;
+
+bool IsHostNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool IsHostName(std::string_view host) {
+  if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') return false;
+  if (host.find("..") != std::string_view::npos) return false;
+  for (char c : host)
+    if (!IsHostNameChar(c)) return false;
+  return true;
+}
+
+bool IsIpv6(std::string_view host) {
+  if (host.size() < 2 || host.find(':') == std::string_view::npos) return false;
+  for (char c : host) {
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!hex && c != ':' && c != '.') return false;
+  }
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckClubAddress(std::string_view typed) {
+  std::string_view text = TrimBlanks(typed);
+  if (text.empty() || text.size() > kMaxClubAddress) return std::nullopt;
+  for (unsigned char c : text)
+    if (c <= ' ' || c >= 0x7F) return std::nullopt;
+  std::string lower(text.substr(0, std::min<std::size_t>(8, text.size())));
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::size_t schemeEnd = 0;
+  if (lower.starts_with("http://")) schemeEnd = 7;
+  else if (lower.starts_with("https://")) schemeEnd = 8;
+  else return std::nullopt;
+  std::string_view rest = text.substr(schemeEnd);
+  if (rest.find_first_of("?#@\\") != std::string_view::npos) return std::nullopt;
+  const std::size_t slash = rest.find('/');
+  std::string_view authority = rest.substr(0, slash);
+  std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+  std::string_view host = authority, port;
+  if (authority.starts_with('[')) {
+    const std::size_t close = authority.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    host = authority.substr(1, close - 1);
+    std::string_view after = authority.substr(close + 1);
+    if (!after.empty() && !after.starts_with(':')) return std::nullopt;
+    if (!after.empty()) port = after.substr(1);
+    if (!IsIpv6(host)) return std::nullopt;
+    if (!after.empty() && port.empty()) return std::nullopt;
+  } else {
+    if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
+      host = authority.substr(0, colon);
+      port = authority.substr(colon + 1);
+      if (port.empty()) return std::nullopt;
+    }
+    if (!IsHostName(host)) return std::nullopt;
+  }
+  if (!port.empty()) {
+    if (port.size() > 5) return std::nullopt;
+    int value = 0;
+    for (char c : port) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535) return std::nullopt;
+  }
+  if (path.find("//") != std::string_view::npos && path.find_first_not_of('/') != std::string_view::npos) {
+    if (path.substr(0, path.find_last_not_of('/') + 1).find("//") != std::string_view::npos) return std::nullopt;
+  }
+  std::string club(text);
+  while (club.ends_with('/')) club.pop_back();
+  if (club.ends_with("/records")) club.resize(club.size() - 8);
+  while (club.ends_with('/')) club.pop_back();
+  if (club.size() <= schemeEnd) return std::nullopt;
+  return club;
+}
+
+std::string ClubAddress(const Settings& s) {
+  std::string club = s.RecordsAddressPlain;
+  while (club.ends_with('/')) club.pop_back();
+  if (club.ends_with("/records")) club.resize(club.size() - 8);
+  while (club.ends_with('/')) club.pop_back();
+  return club;
+}
+
+bool SetClubAddress(Settings& s, std::string_view typed) {
+  const auto club = CheckClubAddress(typed);
+  if (!club) return false;
+  s.RecordsAddressPlain = *club + "/records";
+  s.RecordsAddress = EncipherAddress(s.RecordsAddressPlain);
+  return true;
 }
 
 }  // namespace belvane

@@ -34,6 +34,11 @@ std::string EncipherAddress(std::string_view plain);
 // Nothing when `enciphered` is not a form EncipherAddress produces.
 std::optional<std::string> DecipherAddress(std::string_view enciphered);
 
+// A typed club address in its stored form (trimmed, no trailing "/" or "/records"), or nothing
+// when it is not one: http or https, a host name or IPv4 / [IPv6] address, an optional port
+// 1..65535, an optional path; no user part, query, fragment, blanks or control characters.
+std::optional<std::string> CheckClubAddress(std::string_view typed);
+
 // Text fields hold UTF-8; the file holds them in Windows-1251.
 struct Settings {
   std::uint8_t Language = 0;
@@ -140,5 +145,11 @@ void ApplyWindowSize(Settings& s, int screenClientWidth, int screenClientHeight)
 int FontSize(int size, FontRole role, const Settings& s);
 // The same by role name "decor", "serif", "fixed" or "conew"; another name uses 100 %.
 int FontSize(int size, std::string_view roleName, const Settings& s);
+
+// The club the online features talk to: the records address without its "/records".
+std::string ClubAddress(const Settings& s);
+// Keeps a checked club address as the records address (line 27); false, and nothing changed,
+// when CheckClubAddress refuses it.
+bool SetClubAddress(Settings& s, std::string_view typed);
 
 }  // namespace belvane

@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <memory>
+
 #include "online/club_address.h"
 
 namespace belvane::onlineqt {
@@ -118,9 +120,11 @@ void WebClient::Start(QNetworkReply* reply, int readTimeoutMs, Done done) {
   QObject::connect(reply, &QNetworkReply::socketStartedConnecting, connect, qOverload<>(&QTimer::start));
   QObject::connect(reply, &QNetworkReply::requestSent, connect, &QTimer::stop);
   QObject::connect(reply, &QNetworkReply::requestSent, read, rearm);
+  auto sent = std::make_shared<bool>(false);
+  QObject::connect(reply, &QNetworkReply::requestSent, reply, [sent] { *sent = true; });
   read->start(connectTimeoutMs_ + readMs);  // until the request is out, both time-outs together
   QPointer<WebClient> self(this);
-  QObject::connect(reply, &QNetworkReply::finished, this, [self, reply, read, connect, done = std::move(done)] {
+  QObject::connect(reply, &QNetworkReply::finished, this, [self, reply, read, connect, sent, done = std::move(done)] {
     read->stop();
     connect->stop();
     Exchange e;
@@ -130,8 +134,11 @@ void WebClient::Start(QNetworkReply* reply, int readTimeoutMs, Done done) {
     e.ok = reply->error() == QNetworkReply::NoError && e.status == 200;
     if (!e.ok) e.error = reply->error() == QNetworkReply::OperationCanceledError ? QStringLiteral("time-out")
                                                                                  : reply->errorString();
+    e.unreachable = !e.ok && e.status == 0 && !*sent;
+    const QUrl url = reply->url();
     reply->deleteLater();
     if (self && --self->inFlight_ == 0) emit self->busyChanged(false);
+    if (self && e.unreachable) emit self->unreachable(url);
     done(e);
   });
 }

@@ -34,6 +34,7 @@ struct Exchange {
   int status = 0;      // HTTP status, 0 when none arrived
   QString error;       // why not, for logs and the command-line client
   std::string body;    // the reply bytes (Windows-1251 text)
+  bool unreachable = false;  // the request never went out: no connection to the service
 };
 
 class WebClient : public QObject {
@@ -62,6 +63,9 @@ class WebClient : public QObject {
 
  signals:
   void busyChanged(bool busy);
+  // An exchange found no service at `url` (refused, unknown host or the connect time-out);
+  // emitted before its callback runs.
+  void unreachable(const QUrl& url);
 
  private:
   void Start(QNetworkReply* reply, int readTimeoutMs, Done done);

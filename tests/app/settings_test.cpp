@@ -467,3 +467,71 @@ TEST(FontSizes, RoleScales) {
 
 }  // namespace
 }  // namespace belvane
+
+namespace belvane {
+namespace {
+
+struct ClubAddressCase {
+  const char* typed;
+  const char* stored;  // nullptr: refused
+};
+
+TEST(ClubAddressOption, AcceptsOnlyHttpUrlsWithHostAndOptionalPort) {
+  const ClubAddressCase cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+      {"  https://club.example.org/  ", "https://club.example.org"},
+      {"http://localhost:9000/records", "http://localhost:9000"},
+      {"http://[::1]:8080/", "http://[::1]:8080"},
+      {"HTTP://Club.Example:1/belvane/", "HTTP://Club.Example:1/belvane"},
+      {"http://club.example:65535", "http://club.example:65535"},
+      {"", nullptr},
+      {"club.example", nullptr},
+      {"ftp://club.example", nullptr},
+      {"http://", nullptr},
+      {"http:///records", nullptr},
+      {"http://club.example:", nullptr},
+      {"http://club.example:0", nullptr},
+      {"http://club.example:65536", nullptr},
+      {"http://club.example:80a", nullptr},
+      {"http://club example", nullptr},
+      {"http://user:pw@club.example", nullptr},
+      {"http://club.example/?a=1", nullptr},
+      {"http://club.example/#top", nullptr},
+      {"http://[::1", nullptr},
+      {"http://[zz]:80", nullptr},
+      {"http://club_name.example", nullptr},
+      {"http://клуб.example", nullptr},
+      {"http://club.example/a\r\nb", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto stored = CheckClubAddress(c.typed);
+    if (!c.stored) {
+      EXPECT_FALSE(stored);
+      continue;
+    }
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, c.stored);
+  }
+  EXPECT_FALSE(CheckClubAddress("http://" + std::string(300, 'a')));
+}
+
+TEST(ClubAddressOption, KeptAsTheRecordsAddressAndReadBack) {
+  Settings s;
+  EXPECT_EQ(ClubAddress(s), "http://127.0.0.1:8080");
+  ASSERT_TRUE(SetClubAddress(s, "https://club.example:8443/"));
+  EXPECT_EQ(s.RecordsAddressPlain, "https://club.example:8443/records");
+  EXPECT_EQ(ClubAddress(s), "https://club.example:8443");
+
+  Settings back;
+  ParseSettings(FormatSettings(s), back);
+  EXPECT_EQ(ClubAddress(back), "https://club.example:8443");
+
+  // A refused address changes nothing.
+  EXPECT_FALSE(SetClubAddress(s, "not an address"));
+  EXPECT_EQ(ClubAddress(s), "https://club.example:8443");
+  EXPECT_EQ(DecipherAddress(s.RecordsAddress), s.RecordsAddressPlain);
+}
+
+}  // namespace
+}  // namespace belvane

@@ -96,7 +96,7 @@ void LanController::NewGame(int gameMode) {
   gameMode_ = gameMode;
   auto* d = new LanWelcomeDialog(dialogParent_, gameMode, name, password, settings_);
   d->setAttribute(Qt::WA_DeleteOnClose);
-  d->SetOutsideAddress(outside_);
+  d->SetOutsideAddress(outside_, service_);
   connect(d, &LanWelcomeDialog::startRequested, this, &LanController::StartFromWelcome);
   welcome_ = d;
   d->open();

@@ -65,7 +65,11 @@ class LanController : public QObject, private lan::LanEvents, private Forwarding
 
   // Where the host listens (all interfaces; the tests keep to 127.0.0.1).
   void SetListenAddress(const QHostAddress& a) { listenAddress_ = a; }
-  void SetOutsideAddress(std::function<QString()> f) { outside_ = std::move(f); }
+  // The outside address of the welcome dialog's address boxes and the service that told it.
+  void SetOutsideAddress(std::function<QString()> f, std::function<QString()> service = {}) {
+    outside_ = std::move(f);
+    service_ = std::move(service);
+  }
   // The table's layout changed: the chat line follows.
   void Relayout();
 
@@ -122,6 +126,7 @@ class LanController : public QObject, private lan::LanEvents, private Forwarding
   QWidget* dialogParent_;
   QHostAddress listenAddress_ = QHostAddress::Any;
   std::function<QString()> outside_;
+  std::function<QString()> service_;
 
   QPointer<LanWelcomeDialog> welcome_;
   QPointer<WaitDialog> wait_;

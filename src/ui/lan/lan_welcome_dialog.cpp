@@ -158,7 +158,7 @@ void LanWelcomeDialog::PortEdited(const QString& text) {
 void LanWelcomeDialog::ShowAddresses() {
   const QString outside = outside_ ? outside_() : QString();
   const std::vector<AddressBox> boxes =
-      FillAddressBoxes(lan::ListLocalAddresses(), outside, QString(), Word(Msg::WelcomeLoopHint));
+      FillAddressBoxes(lan::ListLocalAddresses(), outside, service_ ? service_() : QString(), Word(Msg::WelcomeLoopHint));
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     boxes_[i]->setText(boxes[i].text);
     boxes_[i]->setToolTip(boxes[i].hint);

@@ -54,8 +54,12 @@ class LanWelcomeDialog : public WelcomeDialog {
   // Closes the dialog confirmed (the game has started).
   void Confirm() { QDialog::accept(); }
 
-  // The outside address for the address button; unset: none is known.
-  void SetOutsideAddress(std::function<QString()> f) { outside_ = std::move(f); }
+  // The outside address for the address button (unset: none is known) and the address of the
+  // service that told it, the box's hint.
+  void SetOutsideAddress(std::function<QString()> f, std::function<QString()> service = {}) {
+    outside_ = std::move(f);
+    service_ = std::move(service);
+  }
   // The address button's work: fills and shows the address boxes.
   void ShowAddresses();
 
@@ -90,6 +94,7 @@ class LanWelcomeDialog : public WelcomeDialog {
   QPushButton* addressButton_ = nullptr;
   QPushButton* help_ = nullptr;
   std::function<QString()> outside_;
+  std::function<QString()> service_;
 };
 
 }  // namespace belvane

@@ -1,7 +1,12 @@
 #include "ui/online/online_controller.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
 #include "online/account_rules.h"
@@ -30,10 +35,126 @@ OnlineController::OnlineController(Settings& settings, std::filesystem::path pro
   ask = [this](const QString& text) {
     return QMessageBox::question(window_, Word(Msg::NoticeCaption), text) == QMessageBox::Yes;
   };
+  connect(web_.get(), &onlineqt::WebClient::unreachable, this, &OnlineController::ClubUnreachable);
 }
 
 OnlineController::~OnlineController() {
   if (busy_ > 0) QApplication::restoreOverrideCursor();
+  StopLocalClub();
+}
+
+void OnlineController::ClubAddressChanged() {
+  web_->Addresses() = onlineqt::ClubAddresses::FromRecordsAddress(settings_.RecordsAddressPlain);
+  outsideAddress_.clear();
+  FetchOutsideAddress();
+  QPointer<OnlineController> self(this);
+  web_->FetchDirectory([self](bool ok, const online::Directory& d) {
+    if (!self) return;
+    self->chatAvailable_ = !ok || d.chatAvailable;
+    self->recordsAvailable_ = !ok || d.recordsAvailable;
+  });
+}
+
+void OnlineController::FetchOutsideAddress(std::function<void()> done) {
+  QPointer<OnlineController> self(this);
+  web_->Get(web_->Addresses().getIp, [self, done](const onlineqt::Exchange& e) {
+    if (!self) return;
+    // Read as UTF-8 and trimmed; anything but a short single line is no address.
+    const QString text = e.ok ? QString::fromUtf8(e.body.data(), qsizetype(e.body.size())).trimmed() : QString();
+    self->outsideAddress_ = text.size() <= 64 && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char(' '))
+                                ? text
+                                : QString();
+    if (done) done();
+  });
+}
+
+bool OnlineController::LocalClubRunning() const {
+  return localClub_ && localClub_->state() == QProcess::Running;
+}
+
+qint64 OnlineController::LocalClubProcessId() const { return LocalClubRunning() ? localClub_->processId() : 0; }
+
+QDialog* OnlineController::PlayerWindow(QDialog* w) {
+  ++playerWindows_;
+  QPointer<OnlineController> self(this);
+  connect(w, &QObject::destroyed, this, [self] {
+    if (self) --self->playerWindows_;
+  });
+  return w;
+}
+
+void OnlineController::ClubUnreachable(const QUrl& url) {
+  // Only what the player started (an online window, a rated game's exchanges), not the start
+  // steps or the background checks; only the configured club itself, not a role moved elsewhere.
+  if (playerWindows_ == 0 && busy_ == 0) return;
+  const QUrl club = web_->Addresses().club;
+  if (localClubOffered_ || url.host() != club.host() || url.port() != club.port()) return;
+  const std::string address = ClubAddress(settings_);
+  if (!online::IsLocalClub(address) || club.scheme() != QLatin1String("http")) return;
+  localClubOffered_ = true;
+  // Asked after the failed operation has told its own story.
+  QTimer::singleShot(0, this, &OnlineController::OfferLocalClub);
+}
+
+void OnlineController::OfferLocalClub() {
+  const QString club = QString::fromStdString(ClubAddress(settings_));
+  if (!ask || !ask(Word(Msg::OnlineStartLocalClub).arg(club))) return;
+  StartLocalClub();
+}
+
+void OnlineController::StartLocalClub() {
+  const QString program =
+      clubProgram.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/belvane-club") : clubProgram;
+  QString dataDir = clubDataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                          : clubDataDir;
+  if (!QFileInfo(program).isExecutable()) return Tell(Word(Msg::OnlineLocalClubFailed).arg(program));
+  if (dataDir.isEmpty() || !QDir().mkpath(dataDir)) return Tell(Word(Msg::OnlineLocalClubFailed).arg(dataDir));
+  const QUrl club = web_->Addresses().club;
+  QString host = club.host();
+  if (host == QLatin1String("localhost")) host = QStringLiteral("127.0.0.1");
+  if (host.contains(QLatin1Char(':'))) host = QLatin1Char('[') + host + QLatin1Char(']');
+  const int port = club.port(80);
+  localClub_ = new QProcess(this);
+  localClub_->setProcessChannelMode(QProcess::MergedChannels);
+  QPointer<QProcess> process(localClub_);
+  auto started = std::make_shared<bool>(false);
+  connect(localClub_, &QProcess::readyReadStandardOutput, this, [this, process, started] {
+    if (!process) return;
+    while (process->canReadLine()) {
+      const QString line = QString::fromUtf8(process->readLine());
+      if (!*started && line.contains(QLatin1String(" serving "))) {
+        *started = true;
+        Tell(Word(Msg::OnlineLocalClubStarted));
+      }
+    }
+  });
+  connect(localClub_, &QProcess::errorOccurred, this, [this, process, started](QProcess::ProcessError error) {
+    if (!process || *started || error != QProcess::FailedToStart) return;
+    Tell(Word(Msg::OnlineLocalClubFailed).arg(process->errorString()));
+  });
+  connect(localClub_, &QProcess::finished, this, [this, process, started] {
+    if (!process || *started) return;
+    // Gone before it served: its last words say why (a port in use, a database it cannot open).
+    const QString said = QString::fromUtf8(process->readAll()).trimmed().section(QLatin1Char('\n'), -1);
+    Tell(Word(Msg::OnlineLocalClubFailed).arg(said.isEmpty() ? process->errorString() : said));
+  });
+  localClub_->start(program, {QStringLiteral("serve"), QStringLiteral("--db"),
+                              QStringLiteral("sqlite:") + QDir(dataDir).filePath(QStringLiteral("club.db")),
+                              QStringLiteral("--listen"), host + QLatin1Char(':') + QString::number(port)});
+}
+
+void OnlineController::StopLocalClub() {
+  if (!localClub_) return;
+  localClub_->disconnect(this);
+  if (localClub_->state() != QProcess::NotRunning) {
+    localClub_->terminate();
+    if (!localClub_->waitForFinished(3000)) {
+      localClub_->kill();
+      localClub_->waitForFinished(2000);
+    }
+  }
+  delete localClub_;
+  localClub_ = nullptr;
 }
 
 void OnlineController::Tell(const QString& text) {
@@ -49,6 +170,7 @@ void OnlineController::SetBusy(bool busy) {
 void OnlineController::Changed() { emit accountChanged(account_.state, Qs(account_.user.Nick)); }
 
 void OnlineController::Start(bool reportStart, std::function<void()> done) {
+  FetchOutsideAddress();  // for the LAN dialog's address boxes
   QPointer<OnlineController> self(this);
   web_->FetchDirectory([self, reportStart, done](bool ok, const online::Directory& d) {
     if (!self) return;
@@ -130,7 +252,7 @@ QDialog* OnlineController::OpenAccount(bool ratingAllowed, std::function<void()>
     if (a.state != stateAtOpen || a.user.Nick != nickAtOpen) self->Changed();
   });
   w->open();
-  return w;
+  return PlayerWindow(w);
 }
 
 QDialog* OnlineController::OpenStatistics() {
@@ -139,7 +261,7 @@ QDialog* OnlineController::OpenStatistics() {
   }, window_);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->open();
-  return w;
+  return PlayerWindow(w);
 }
 
 QDialog* OnlineController::OpenTopTen(int category) {
@@ -151,7 +273,7 @@ QDialog* OnlineController::OpenTopTen(int category) {
                                 window_);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->open();
-  return w;
+  return PlayerWindow(w);
 }
 
 QDialog* OnlineController::OpenChat() {
@@ -171,7 +293,7 @@ QDialog* OnlineController::OpenChat() {
   };
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->open();
-  return w;
+  return PlayerWindow(w);
 }
 
 QDialog* OnlineController::OpenPassport() {
@@ -181,7 +303,7 @@ QDialog* OnlineController::OpenPassport() {
     if (saveSettings) saveSettings();
   });
   d->open();
-  return d;
+  return PlayerWindow(d);
 }
 
 void OnlineController::SettleRatedGame(long long gameScore, long long scoreAfter, std::function<void(Settled)> done) {

@@ -15,6 +15,7 @@
 #include "onlineqt/club_client.h"
 #include "ui/online/online_account.h"
 
+class QProcess;
 class QWidget;
 
 namespace belvane {
@@ -41,6 +42,20 @@ class OnlineController : public QObject {
   std::function<void()> saveSettings;
   // Waits between the pre-charge's attempts (tests shorten them).
   onlineqt::RetryWaits waits;
+  // The club program started for a local club that does not answer, and the folder of its
+  // database; empty: belvane-club beside the game's program, the per-user data folder.
+  QString clubProgram;
+  QString clubDataDir;
+
+  // The club address of the settings changed: the next operations go to the new club.
+  void ClubAddressChanged();
+  // This computer's address as the club sees it ("/get_ip.php"), fetched by FetchOutsideAddress;
+  // empty while unknown.
+  QString OutsideAddress() const { return outsideAddress_; }
+  void FetchOutsideAddress(std::function<void()> done = {});
+  // The club this controller started (and stops when it is destroyed) runs.
+  bool LocalClubRunning() const;
+  qint64 LocalClubProcessId() const;
 
   // The start: the endpoint directory, the start report (unless `reportStart` is false) and the
   // automatic sign-in to the stored account. `done` runs when all three are through.
@@ -83,6 +98,12 @@ class OnlineController : public QObject {
   void SettleAttempt(long long keptKonL, long long gameScore, long long scoreAfter, std::function<void(Settled)> done);
   void EnterCycle(Settled settled, long long scoreAfter, std::function<void(Settled)> done);
   void FinishRated(Settled settled, const std::function<void(Settled)>& done);
+  // Counts `w` as a window the player opened while it lives.
+  QDialog* PlayerWindow(QDialog* w);
+  void ClubUnreachable(const QUrl& url);
+  void OfferLocalClub();
+  void StartLocalClub();
+  void StopLocalClub();
 
   Settings& settings_;
   std::filesystem::path programDir_;
@@ -92,6 +113,10 @@ class OnlineController : public QObject {
   OnlineAccount account_;
   onlineqt::AccountFile file_;
   bool chatAvailable_ = true, recordsAvailable_ = true;
+  bool localClubOffered_ = false;
+  int playerWindows_ = 0;
+  QProcess* localClub_ = nullptr;
+  QString outsideAddress_;
   int busy_ = 0;
 };
 

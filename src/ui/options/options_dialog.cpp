@@ -111,6 +111,11 @@ PictureSources TFormOptions::Sources() {
 }
 
 void TFormOptions::Changed(OptionsChange change) {
+  // Packages come from the club.
+  if (change == OptionsChange::ClubAddress) {
+    fx_.packageServer = QUrl(QString::fromStdString(ClubAddress(s_)));
+    if (downloader_) downloader_->SetServer(fx_.packageServer);
+  }
   if (fx_.changed) fx_.changed(change);
 }
 

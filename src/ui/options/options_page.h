@@ -20,6 +20,7 @@ class QComboBox;
 class QDialog;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QNetworkAccessManager;
 class QRadioButton;
@@ -53,6 +54,7 @@ enum class OptionsChange {
   RadioList,     // RadioListFromServer: LoadRadioState
   Salute,        // SaluteButtons, SaluteCards
   QuickPlay,     // QuickPlay
+  ClubAddress,   // RecordsAddress: the online features move to the new club
 };
 
 // The main window's side of the dialog. Every member may be left empty: the dialog then does
@@ -132,6 +134,9 @@ struct OptionsControls {
   QGroupBox* radioList = nullptr;
   QRadioButton* fromServer = nullptr;
   QRadioButton* fromDisk = nullptr;
+  QGroupBox* online = nullptr;
+  QLabel* clubLabel = nullptr;
+  QLineEdit* clubAddress = nullptr;
   // "Design"
   QLabel* menuDesignLabel = nullptr;
   QLabel* tableDesignLabel = nullptr;

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -199,7 +200,38 @@ OptionsDllPage::OptionsDllPage(OptionsPageHost& host) : OptionsTab(host) {
     host_.Changed(OptionsChange::RadioList);
   });
   grid->addWidget(c_.radioList, 4, 0, 1, 2);
-  grid->setRowStretch(5, 1);
+  c_.online = new QGroupBox(page);
+  auto* online = new QGridLayout(c_.online);
+  c_.clubLabel = new QLabel(c_.online);
+  c_.clubAddress = new QLineEdit(c_.online);
+  c_.clubAddress->setMaxLength(200);
+  c_.clubAddress->setPlaceholderText(QStringLiteral("http://127.0.0.1:8080"));
+  c_.clubLabel->setBuddy(c_.clubAddress);
+  online->addWidget(c_.clubLabel, 0, 0);
+  online->addWidget(c_.clubAddress, 0, 1);
+  online->setColumnStretch(1, 1);
+  connect(c_.clubAddress, &QLineEdit::editingFinished, this, [this] {
+    if (!syncing_) TakeClubAddress();
+  });
+  grid->addWidget(c_.online, 5, 0, 1, 2);
+  grid->setRowStretch(6, 1);
+}
+
+void OptionsDllPage::TakeClubAddress() {
+  const QString typed = c_.clubAddress->text().trimmed();
+  const QString stored = QString::fromStdString(ClubAddress(s_));
+  if (typed == stored) return;
+  if (!SetClubAddress(s_, typed.toStdString())) {
+    // Shown again first: the message's focus change must not take the bad text a second time.
+    const bool was = syncing_;
+    syncing_ = true;
+    c_.clubAddress->setText(stored);
+    syncing_ = was;
+    host_.Notice(Word(Msg::OptBadClubAddress));
+    return;
+  }
+  c_.clubAddress->setText(QString::fromStdString(ClubAddress(s_)));
+  host_.Changed(OptionsChange::ClubAddress);
 }
 
 OptionsDesignPage::OptionsDesignPage(OptionsPageHost& host) : OptionsTab(host) {
@@ -275,6 +307,8 @@ void OptionsDllPage::ReLabel() {
   c_.radioList->setTitle(Word(Msg::OptRadioList));
   c_.fromServer->setText(Word(Msg::OptFromServer));
   c_.fromDisk->setText(Word(Msg::OptFromDisk));
+  c_.online->setTitle(Word(Msg::OptOnline));
+  c_.clubLabel->setText(Word(Msg::OptClubAddress));
 }
 
 void OptionsDesignPage::ReLabel() {
@@ -318,6 +352,7 @@ void OptionsSaveGamesPage::Sync() {
 
 void OptionsDllPage::Sync() {
   (s_.RadioListFromServer ? c_.fromServer : c_.fromDisk)->setChecked(true);
+  c_.clubAddress->setText(QString::fromStdString(ClubAddress(s_)));
 }
 
 void OptionsDesignPage::Sync() {

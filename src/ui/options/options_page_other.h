@@ -32,12 +32,16 @@ class OptionsSaveGamesPage : public OptionsTab {
   void Sync() override;
 };
 
-// Every package's button and where the radio list comes from.
+// Every package's button, where the radio list comes from and the club address.
 class OptionsDllPage : public OptionsTab {
  public:
   explicit OptionsDllPage(OptionsPageHost& host);
   void ReLabel() override;
   void Sync() override;
+
+ private:
+  // Keeps the typed club address; a bad one is refused with a message and the stored one shown again.
+  void TakeClubAddress();
 };
 
 // The menu, table and dialog designs and the salutes.

@@ -111,6 +111,8 @@ class PackageDownloader : public QObject {
   // False when a download is already running.
   bool Download(Package package);
   bool Busy() const { return reply_ != nullptr; }
+  // The next download comes from `server` (a running one finishes where it started).
+  void SetServer(QUrl server) { server_ = std::move(server); }
 
  signals:
   // ok: the package is in place. The sound to play (when sound is on) is "WToMenK" on

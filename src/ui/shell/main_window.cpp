@@ -159,6 +159,8 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
     if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
   };
   connect(online_, &OnlineController::accountChanged, this, [this] { ShowAccountState(); });
+  lan_->SetOutsideAddress([this] { return online_->OutsideAddress(); },
+                          [this] { return online_->Web().Addresses().club.toString(); });
   checks_ = new ChatNewsChecks(online_->Club(), programDir_, this);
   checks_->menuShown = [this] { return OnMenu(); };
   checks_->gameOn = [this] { return InGame(); };
@@ -819,6 +821,7 @@ void MainWindow::LoadTablePicturesInBackground() {
 
 void MainWindow::ShowOptions() {
   OptionsEffects fx;
+  fx.packageServer = QUrl(QString::fromStdString(ClubAddress(settings_)));
   fx.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
   // The table's holders follow the dialog when the table has been shown in this run; before
   // that a choice is still loaded once, into scratch holders, so that a missing package is
@@ -881,6 +884,9 @@ void MainWindow::ShowOptions() {
         break;
       case OptionsChange::WindowSize:
         ChangeWindowSize(settings_.WindowSize);
+        break;
+      case OptionsChange::ClubAddress:
+        online_->ClubAddressChanged();
         break;
       case OptionsChange::RadioList:
         radio_->LoadRadioState(nullptr, QString::fromLatin1(kPackageServer));

@@ -416,6 +416,36 @@ TEST_F(RatedGame, ServiceGoneBeforeTheSettlementAsksAndKeepsThePreCharge) {
   EXPECT_EQ(ctl_->Account().game.Kon, 0);  // the program's copy as before the game
 }
 
+TEST_F(RatedGame, OutsideAddressAndMovesWithTheClubAddress) {
+  bool fetched = false;
+  ctl_->FetchOutsideAddress([&] { fetched = true; });
+  ASSERT_TRUE(WaitFor([&] { return fetched; }));
+  EXPECT_EQ(ctl_->OutsideAddress(), "127.0.0.1");
+
+  // The options move the club: the next operations and the address go to the new one.
+  onlineqt::test::ClubProcess other;
+  ASSERT_TRUE(other.Start());
+  Member("Anna");
+  ASSERT_TRUE(SetClubAddress(settings_, other.Url().toStdString()));
+  ctl_->ClubAddressChanged();
+  EXPECT_EQ(ctl_->Web().Addresses().club, QUrl(other.Url()));
+  std::optional<long long> members;
+  ctl_->Club().ReadMemberCount([&](std::optional<long long> n) { members = n.value_or(-1); });
+  ASSERT_TRUE(WaitFor([&] { return members.has_value(); }));
+  EXPECT_EQ(*members, 0);  // Anna is a member of the first club only
+  fetched = false;
+  ctl_->FetchOutsideAddress([&] { fetched = true; });
+  ASSERT_TRUE(WaitFor([&] { return fetched; }));
+  EXPECT_EQ(ctl_->OutsideAddress(), "127.0.0.1");
+
+  // A club that does not answer leaves no address.
+  other.Stop();
+  fetched = false;
+  ctl_->FetchOutsideAddress([&] { fetched = true; });
+  ASSERT_TRUE(WaitFor([&] { return fetched; }));
+  EXPECT_TRUE(ctl_->OutsideAddress().isEmpty());
+}
+
 TEST_F(AccountWindow, ProfileEditorSavesTextsAndUploadsAScaledPicture) {
   Member("Anna");
   auto w = SignedIn("Anna");

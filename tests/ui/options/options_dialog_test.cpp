@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSlider>
@@ -248,6 +249,29 @@ TEST_F(Fixture, RadioListChoiceIsStored) {
   EXPECT_TRUE(Changed(OptionsChange::RadioList));
   C().fromServer->click();
   EXPECT_TRUE(s.RadioListFromServer);
+}
+
+TEST_F(Fixture, ClubAddressIsCheckedBeforeItIsKept) {
+  C().pages->setCurrentIndex(kPageDll);
+  EXPECT_EQ(C().clubAddress->text(), "http://127.0.0.1:8080");
+
+  C().clubAddress->setText("https://club.example:8443/");
+  emit C().clubAddress->editingFinished();
+  EXPECT_EQ(s.RecordsAddressPlain, "https://club.example:8443/records");
+  EXPECT_EQ(C().clubAddress->text(), "https://club.example:8443");
+  EXPECT_TRUE(Changed(OptionsChange::ClubAddress));
+  EXPECT_TRUE(notices.isEmpty());
+
+  changes.clear();
+  for (const char* bad : {"club.example", "ftp://club.example", "http://club.example:99999"}) {
+    C().clubAddress->setText(bad);
+    emit C().clubAddress->editingFinished();
+  }
+  EXPECT_EQ(notices.size(), 3);
+  EXPECT_EQ(notices.value(0), W(Msg::OptBadClubAddress));
+  EXPECT_EQ(s.RecordsAddressPlain, "https://club.example:8443/records");
+  EXPECT_EQ(C().clubAddress->text(), "https://club.example:8443");
+  EXPECT_FALSE(Changed(OptionsChange::ClubAddress));
 }
 
 TEST_F(Fixture, PurpleDesignsWithoutWindowGraphicsReturnToTheFirstItems) {

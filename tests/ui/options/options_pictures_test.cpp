@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QRadioButton>
@@ -232,6 +233,23 @@ TEST_F(Fixture, FailedDownloadOnlySoundsTheRefusal) {
       EXPECT_TRUE(button->isEnabled());
     }
   }
+}
+
+TEST_F(Fixture, PackagesComeFromTheClubAddress) {
+  QFile source(TestPackage(Package::CGraph1));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  PackageServer club(source.readAll());
+  QNetworkAccessManager network;
+  fx.network = &network;
+  fx.packageServer = QUrl("http://127.0.0.1:1");  // nothing listens there
+  ASSERT_TRUE(Dialog().DownloadPackage(Package::CGraph1));
+  EXPECT_FALSE(WaitForDownload(Dialog()));
+  C().clubAddress->setText(club.Url().toString());
+  emit C().clubAddress->editingFinished();
+  ASSERT_TRUE(Changed(OptionsChange::ClubAddress));
+  ASSERT_TRUE(Dialog().DownloadPackage(Package::CGraph1));
+  EXPECT_TRUE(WaitForDownload(Dialog()));
+  EXPECT_TRUE(QFile::exists(ParentDir() + "ZelCGraph1.dll"));
 }
 
 TEST_F(Fixture, FireworkNeedsTheWindowGraphics) {
