@@ -18,6 +18,7 @@
 #include "ui/online/passport_dialog.h"
 #include "ui/online/stats_window.h"
 #include "ui/online/topten_viewer.h"
+#include "ui/online/tour_lobby.h"
 
 namespace belvane {
 
@@ -30,6 +31,7 @@ OnlineController::OnlineController(Settings& settings, std::filesystem::path pro
       web_(std::make_unique<onlineqt::WebClient>(
           onlineqt::ClubAddresses::FromRecordsAddress(settings.RecordsAddressPlain))),
       club_(std::make_unique<onlineqt::ClubClient>(*web_)),
+      tour_(std::make_unique<onlineqt::TourClient>(*web_)),
       file_(online::OnlineFilePath(programDir_, "ZelUser.zel"), useKeyring) {
   notice = [this](const QString& text) { ShowNotice(window_, text); };
   ask = [this](const QString& text) {
@@ -270,9 +272,31 @@ QDialog* OnlineController::OpenTopTen(int category) {
     return nullptr;
   }
   auto* w = new TFormServerRead(*club_, settings_, programDir_, account_.user.Nick, account_.user.City, category,
-                                window_);
+                                tour_.get(), window_);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->open();
+  return PlayerWindow(w);
+}
+
+QDialog* OnlineController::OpenTournament() {
+  if (!account_.SignedIn()) {
+    Tell(Word(Msg::TourLogInFirst));
+    return nullptr;
+  }
+  if (lobby_) {
+    lobby_->raise();
+    lobby_->activateWindow();
+    return lobby_;
+  }
+  const online::TZelUser& u = account_.user;
+  auto* w = new TFTour4(*tour_, TourAccount{u.Nick, u.City, u.Country1, u.Sex}, std::string(), window_);
+  w->SetNoticeHandler([this](const QString& text) { Tell(text); });
+  w->SetSoundHandler([this](const char* name) {
+    if (std::string_view(name) == "WWrongs" && wrongSound) wrongSound();
+  });
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->open();
+  lobby_ = w;
   return PlayerWindow(w);
 }
 

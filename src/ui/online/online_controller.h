@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "onlineqt/account_file.h"
 #include "onlineqt/club_client.h"
+#include "onlineqt/tour_client.h"
 #include "ui/online/online_account.h"
 
 class QProcess;
@@ -30,6 +31,7 @@ class OnlineController : public QObject {
 
   onlineqt::WebClient& Web() { return *web_; }
   onlineqt::ClubClient& Club() { return *club_; }
+  onlineqt::TourClient& Tour() { return *tour_; }
   OnlineAccount& Account() { return account_; }
   onlineqt::AccountFile& File() { return file_; }
   bool ChatAvailable() const { return chatAvailable_; }
@@ -68,6 +70,9 @@ class OnlineController : public QObject {
   QDialog* OpenAccount(bool ratingAllowed, std::function<void()> rated);
   QDialog* OpenStatistics();
   QDialog* OpenTopTen(int category);
+  // The tournament lobby for the signed-in account; signed out, "Log in to your account!" and
+  // nothing. An open lobby is raised instead of a second one.
+  QDialog* OpenTournament();
   QDialog* OpenChat();
   QDialog* OpenPassport();
 
@@ -110,6 +115,8 @@ class OnlineController : public QObject {
   QWidget* window_;
   std::unique_ptr<onlineqt::WebClient> web_;
   std::unique_ptr<onlineqt::ClubClient> club_;
+  std::unique_ptr<onlineqt::TourClient> tour_;
+  QPointer<QDialog> lobby_;
   OnlineAccount account_;
   onlineqt::AccountFile file_;
   bool chatAvailable_ = true, recordsAvailable_ = true;

@@ -1,6 +1,7 @@
 #include "ui/online/topten_viewer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -12,7 +13,12 @@
 namespace belvane {
 namespace {
 
+using online::TourKey;
 using online::TZelRecord;
+
+// The tournament category's sort key; it stays while the program runs.
+constexpr TourKey kTourKeys[3] = {TourKey::Score, TourKey::Rating, TourKey::Games};
+TourKey lastTourKey = TourKey::Score;
 
 constexpr Msg kTitles[7] = {Msg::ViewerAccountRating, Msg::ViewerAccountScore, Msg::ViewerWindowsScore,
                             Msg::ViewerAndroidScore,  Msg::ViewerTournament,   Msg::ViewerLocalGames,
@@ -35,9 +41,11 @@ QString RecordRow(int category, const TZelRecord& r) {
 }  // namespace
 
 TFormServerRead::TFormServerRead(onlineqt::ClubClient& club, const Settings& settings, std::filesystem::path programDir,
-                                 std::string accountNick, std::string accountCity, int category, QWidget* parent)
+                                 std::string accountNick, std::string accountCity, int category,
+                                 onlineqt::TourClient* tour, QWidget* parent)
     : QDialog(parent),
       club_(club),
+      tour_(tour),
       settings_(settings),
       programDir_(std::move(programDir)),
       accountNick_(std::move(accountNick)),
@@ -60,13 +68,24 @@ TFormServerRead::TFormServerRead(onlineqt::ClubClient& club, const Settings& set
   list_ = new QLabel(this);
   count_ = new QLabel(this);
   for_ = new QLabel(this);
+  key_ = new QComboBox(this);
+  key_->addItems({Word(Msg::WordScore), Word(Msg::WordRating), Word(Msg::WordGames)});
+  for (int i = 0; i < 3; ++i)
+    if (kTourKeys[i] == lastTourKey) key_->setCurrentIndex(i);
+  key_->hide();
+  connect(key_, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i < 0 || i >= 3) return;
+    lastTourKey = kTourKeys[i];
+    if (category_ == 5) Choose(5);
+  });
   list_->setMinimumWidth(520);
   grid->addWidget(title_, 1, 0, 1, 7);
-  grid->addWidget(list_, 2, 0, 1, 7);
-  grid->addWidget(count_, 3, 0, 1, 7);
-  grid->addWidget(for_, 4, 0, 1, 7);
+  grid->addWidget(key_, 2, 0, 1, 2);
+  grid->addWidget(list_, 3, 0, 1, 7);
+  grid->addWidget(count_, 4, 0, 1, 7);
+  grid->addWidget(for_, 5, 0, 1, 7);
   auto* close = new QPushButton(Word(Msg::ButtonClose), this);
-  grid->addWidget(close, 5, 6);
+  grid->addWidget(close, 6, 6);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   Choose(category);
 }
@@ -88,10 +107,8 @@ void TFormServerRead::Choose(int category) {
   list_->clear();
   count_->clear();
   for_->clear();
-  if (category == 5) {  // the tournament's own top ten
-    list_->setText(Word(Msg::NoConnect));
-    return;
-  }
+  key_->setVisible(category == 5);
+  if (category == 5) return ChooseTournament(generation);
   if (category >= 6) {
     auto lines = ReadClubLines(programDir_ / std::string(ClubFileName(category == 7)));
     if (!lines) {
@@ -163,6 +180,53 @@ void TFormServerRead::Choose(int category) {
       if (!rows[i].Empty()) lines << QString("%1. %2 %3").arg(rows[i].Place).arg(Qs(rows[i].Nick)).arg(rows[i].Score);
     }
     self->for_->setText(lines.join('\n'));
+  });
+}
+
+// The tournament's own top ten by the chosen key, then the player's place by his own value.
+void TFormServerRead::ChooseTournament(int generation) {
+  if (!tour_) {
+    list_->setText(Word(Msg::NoConnect));
+    return;
+  }
+  const TourKey key = lastTourKey;
+  auto start = [this] {
+    if (pending_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+  };
+  QPointer<TFormServerRead> self(this);
+  start();
+  tour_->ReadTourTop(key, [self, generation](bool ok, const std::array<online::TourTopRow, 10>& rows) {
+    if (!self) return;
+    self->Done();
+    if (generation != self->generation_) return;
+    if (!ok) return self->list_->setText(Word(Msg::NoConnect));
+    QStringList lines;
+    for (const auto& r : rows) {
+      if (r.Empty() || r.Nick == "#") continue;
+      lines << QString("%1. [%2] %3 %4 %5 %6")
+                   .arg(r.Place)
+                   .arg(Qs(r.Country), Face(std::string(1, r.Sex)), Qs(r.Nick), Qs(r.City))
+                   .arg(r.Value);
+    }
+    self->list_->setText(lines.join('\n'));
+  });
+  if (accountNick_.empty()) return;
+  start();
+  tour_->ReadTourRating(accountNick_, [self, generation, key](std::optional<online::TZelClient> own) {
+    if (!self) return;
+    if (generation != self->generation_ || !own) {
+      if (generation == self->generation_) self->for_->setText(Word(Msg::WorldYourPlace) + ": " + Word(Msg::NoConnect));
+      return self->Done();
+    }
+    const long long value = key == TourKey::Score ? own->Score : key == TourKey::Rating ? own->Rating : own->Kon;
+    self->tour_->ReadTourPlace(key, value, [self, generation](std::optional<long long> place) {
+      if (!self) return;
+      self->Done();
+      if (generation != self->generation_) return;
+      const bool medal = place && *place >= 1 && *place <= 10;
+      self->for_->setText((medal ? QStringLiteral("\U0001F3C5 ") : QString()) + Word(Msg::WorldYourPlace) + ": " +
+                          (place ? QString::number(*place) : Word(Msg::NoConnect)));
+    });
   });
 }
 

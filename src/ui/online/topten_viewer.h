@@ -9,7 +9,9 @@
 
 #include "app/settings.h"
 #include "onlineqt/club_client.h"
+#include "onlineqt/tour_client.h"
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -17,22 +19,27 @@ namespace belvane {
 
 class TFormServerRead : public QDialog {
  public:
-  // `accountNick`/`accountCity` serve category 2; the passport of `settings` serves 3 and 4.
+  // `accountNick`/`accountCity` serve category 2 (and the own place in category 5); the passport
+  // of `settings` serves 3 and 4. Without `tour` the tournament category says "No Connect".
   TFormServerRead(onlineqt::ClubClient& club, const Settings& settings, std::filesystem::path programDir,
-                  std::string accountNick, std::string accountCity, int category, QWidget* parent = nullptr);
+                  std::string accountNick, std::string accountCity, int category,
+                  onlineqt::TourClient* tour = nullptr, QWidget* parent = nullptr);
 
   void Choose(int category);
   int Category() const { return category_; }
   QString Title() const;
   QString ListText() const;   // the rows, one a line, or "No Connect"
   QString CountText() const;  // "Number of games: N", empty when the count failed
-  QString ForText() const;    // the rows for the player's own nick and city
+  QString ForText() const;    // the rows for the player's own nick and city; in category 5 his place
+  QComboBox* TourKeyBox() const { return key_; }  // the tournament's sort key, shown in category 5
   bool Busy() const { return pending_ > 0; }
 
  private:
   void Done();
+  void ChooseTournament(int generation);
 
   onlineqt::ClubClient& club_;
+  onlineqt::TourClient* tour_;
   const Settings& settings_;
   std::filesystem::path programDir_;
   std::string accountNick_, accountCity_;
@@ -43,6 +50,7 @@ class TFormServerRead : public QDialog {
   QLabel* list_ = nullptr;
   QLabel* count_ = nullptr;
   QLabel* for_ = nullptr;
+  QComboBox* key_ = nullptr;
 };
 
 }  // namespace belvane

@@ -664,7 +664,7 @@ void MainWindow::MenuIconClicked(int icon) {
     case MenuIcon::Android: QDesktopServices::openUrl(QUrl(site + "/downloads/Belvane.apk")); break;
     case MenuIcon::GooglePlay: break;  // shown only with a store link
     case MenuIcon::Help: QDesktopServices::openUrl(QUrl(site + "/online-help.html")); break;
-    case MenuIcon::Tournament: ShowNotice(this, Tr(Msg::TourLogInFirst)); break;
+    case MenuIcon::Tournament: online_->OpenTournament(); break;
     case MenuIcon::WorldTopTen: online_->OpenTopTen(settings_.LanGame ? 7 : 3); break;
     case MenuIcon::Statistics: online_->OpenStatistics(); break;
     case MenuIcon::Account:

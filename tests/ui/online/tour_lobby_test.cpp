@@ -3,9 +3,12 @@
 // tournament ratings, and a lost connection giving the seat back.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -18,6 +21,8 @@
 #include "onlineqt/club_client.h"
 #include "onlineqt/tour_client.h"
 #include "ui/common/hint_balloon.h"
+#include "ui/online/online_controller.h"
+#include "ui/online/topten_viewer.h"
 #include "ui/online/tour_lobby.h"
 
 namespace belvane {
@@ -218,6 +223,23 @@ TEST_F(TourLobby, ASeatTakenLeadsToTheGameAndItsResultInTheRatings) {
   ASSERT_TRUE(WaitFor([&] { return read; }));
   EXPECT_TRUE(tables[1].Seats[0].Free());
 
+  // The score-table viewer's tournament category lists the player by each key, with her place.
+  onlineqt::ClubClient club(*web_);
+  Settings settings;
+  QTemporaryDir dir;
+  TFormServerRead viewer(club, settings, dir.path().toStdString(), "Ann", "Omsk", 5, tour_.get());
+  ASSERT_TRUE(WaitFor([&] { return !viewer.Busy(); }));
+  EXPECT_EQ(viewer.Title(), "WINDOWS. ONLINE TOURNAMENT");
+  EXPECT_TRUE(viewer.TourKeyBox()->isVisibleTo(&viewer));
+  EXPECT_TRUE(viewer.ListText().startsWith("1. [1-001] ")) << viewer.ListText().toStdString();
+  EXPECT_TRUE(viewer.ListText().endsWith("Ann Omsk " + QString::number(rating->Score)));
+  EXPECT_TRUE(viewer.ForText().endsWith("Your place: 1")) << viewer.ForText().toStdString();
+  viewer.TourKeyBox()->setCurrentIndex(2);  // by games
+  ASSERT_TRUE(WaitFor([&] { return !viewer.Busy(); }));
+  EXPECT_TRUE(viewer.ListText().endsWith("Ann Omsk 1")) << viewer.ListText().toStdString();
+  viewer.TourKeyBox()->setCurrentIndex(0);
+  ASSERT_TRUE(WaitFor([&] { return !viewer.Busy(); }));
+
   // The lobby opens again with the new tournament values.
   auto again = Lobby();
   EXPECT_EQ(again->Own().Kon, 1);
@@ -244,6 +266,52 @@ TEST_F(TourLobby, ALostTableConnectionGivesTheSeatBack) {
   EXPECT_FALSE(lobby->isVisible());
 }
 
+// The main menu's tournament entry and the viewer's tournament category, through the window's
+// online controller: the lobby only for a signed-in account; an empty top ten before any game,
+// "No Connect" once the club is gone.
+TEST_F(TourLobby, TheMenuEntryOpensTheLobbyOnlyWhenSignedIn) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath("prog");
+  Settings settings;
+  settings.RecordsAddressPlain = (club_.Url() + "/records").toStdString();
+  OnlineController ctl(settings, dir.filePath("prog").toStdString(), nullptr, false);
+  ctl.notice = [this](const QString& t) { notices_ << t; };
+  ctl.ask = [](const QString&) { return false; };
+
+  EXPECT_EQ(ctl.OpenTournament(), nullptr);
+  EXPECT_EQ(notices_, QStringList{"Log in to your account!"});
+  notices_.clear();
+
+  bool saved = false, signedIn = false;
+  ctl.File().Save("Ann", "passAnn", [&](bool ok, bool) { saved = ok; });
+  ASSERT_TRUE(WaitFor([&] { return saved; }));
+  ctl.AutoSignIn([&](bool ok) { signedIn = ok; });
+  ASSERT_TRUE(WaitFor([&] { return signedIn; }));
+  auto* lobby = dynamic_cast<TFTour4*>(ctl.OpenTournament());
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_EQ(ctl.OpenTournament(), lobby);  // one lobby at a time
+  ASSERT_TRUE(WaitFor([&] { return !lobby->Busy() && lobby->ServerOn(); }));
+  EXPECT_TRUE(lobby->isVisible());
+  EXPECT_EQ(lobby->Own().Nick, "Ann");
+  EXPECT_EQ(lobby->Own().City, "Omsk");
+  EXPECT_EQ(lobby->SeatButton(1, 1)->text(), "Take the place of");
+  QPointer<TFTour4> open(lobby);
+  lobby->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(open.isNull());  // deleted on close
+
+  auto* viewer = dynamic_cast<TFormServerRead*>(ctl.OpenTopTen(5));
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !viewer->Busy(); }));
+  EXPECT_EQ(viewer->ListText(), "");  // no tournament game recorded yet
+  club_.Kill();
+  viewer->Choose(5);
+  ASSERT_TRUE(WaitFor([&] { return !viewer->Busy(); }, 20000));
+  EXPECT_EQ(viewer->ListText(), "No Connect");
+  EXPECT_TRUE(viewer->ForText().endsWith("No Connect")) << viewer->ForText().toStdString();
+  viewer->close();
+  EXPECT_TRUE(notices_.isEmpty()) << notices_.join("; ").toStdString();
+}
 
 // Four copies from the lobby: the lobby's player and three headless players who took their
 // seats at the service too, no computers; every deal gives every copy the same hands, and the
