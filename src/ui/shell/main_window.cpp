@@ -664,7 +664,10 @@ void MainWindow::MenuIconClicked(int icon) {
     case MenuIcon::Android: QDesktopServices::openUrl(QUrl(site + "/downloads/Belvane.apk")); break;
     case MenuIcon::GooglePlay: break;  // shown only with a store link
     case MenuIcon::Help: QDesktopServices::openUrl(QUrl(site + "/online-help.html")); break;
-    case MenuIcon::Tournament: online_->OpenTournament(); break;
+    // The lobby (OpenTournament) seats a player, but the window cannot yet play at an online
+    // table: a full table would lose its game when the lobby hands over. Until then the entry
+    // stays closed.
+    case MenuIcon::Tournament: ShowNotice(this, Tr(Msg::TourLogInFirst)); break;
     case MenuIcon::WorldTopTen: online_->OpenTopTen(settings_.LanGame ? 7 : 3); break;
     case MenuIcon::Statistics: online_->OpenStatistics(); break;
     case MenuIcon::Account:
