@@ -57,14 +57,14 @@ struct OperationSpec {
 
 // The operations of a role, in the order they are tried.
 std::span<const OperationSpec> OperationsOf(Role role);
-// The spec of an operation; for a tournament operation the one of that seat digit or key.
+// The description of an operation; for a tournament operation the one of that seat digit or key.
 const OperationSpec& SpecOf(Operation operation, char variant = 0);
 std::string_view OperationName(Operation operation);
 
 struct Request {
   Operation operation{};
   std::vector<std::string> values;  // one per field of the operation, in field order
-  char variant = 0;                 // as the matched spec's
+  char variant = 0;                 // as the matched description's
 
   // The value of the named field; empty for a name the operation does not have.
   std::string_view Value(std::string_view field) const;

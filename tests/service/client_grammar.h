@@ -1,7 +1,7 @@
 // A test-side web client that builds requests and reads replies to the letter of the game's
 // client: the two body styles (encoded form with blank entries, raw Windows-1251), the
 // pair-scan marker test, the first value block, list entries, number replies and the
-// statistics acceptance rule. The bodies and the marker test are written from the client's
+// statistics acceptance rule. The raw body and the marker test are written from the client's
 // rules, not from the service's code, so the tests catch a service that only agrees with
 // itself; the value readers are the game's own, so service and game are checked together.
 #pragma once
@@ -18,9 +18,8 @@ namespace belvane::clienttest {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-// Encoded form post: the entries come from one text whose lines end in LF CR, so a blank entry
-// sits between each two fields; names and values are percent-encoded from UTF-8.
-std::string EncodedBody(const Fields& fields);
+// Encoded form post (a blank entry between each two fields, percent-encoded UTF-8): the game's own.
+using online::EncodedBody;
 // Raw form post: name=value joined by "&", converted to Windows-1251, nothing escaped.
 std::string RawBody(const Fields& fields, bool closingStar = false);
 
