@@ -20,18 +20,7 @@ cp "$build"/bin/Belvane.clb "$build"/bin/Belvane.net "$build"/bin/ZelRadio.rad "
 for package in "$build"/bin/*.dll; do ln -sf "$(cd "$(dirname "$package")" && pwd)/$(basename "$package")" "$work/"; done
 
 window=""
-start_game() {
-  "$program" --program-dir "$work" >"$work/log.txt" 2>&1 &
-  game=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Belvane$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "The game window did not appear." >&2; cat "$work/log.txt" >&2; exit 1; }
-  sleep 1.5
-}
+start_game() { xvfb_start_game "$program" "$work"; }
 stop_game() { xvfb_stop "$game"; }
 leave_start() {
   xdotool key --window "$window" space

@@ -20,18 +20,7 @@ xvfb_start 1920x1200x24
 cp "$build"/bin/Belvane.clb "$build"/bin/Belvane.net "$work"/
 
 window=""
-start_game() {
-  "$program" --program-dir "$work" >"$work/log.txt" 2>&1 &
-  game=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Belvane$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "The game window did not appear." >&2; cat "$work/log.txt" >&2; exit 1; }
-  sleep 1.5
-}
+start_game() { xvfb_start_game "$program" "$work"; }
 
 shot() {  # file
   xdotool mousemove 1919 1199   # no button under the pointer

@@ -6,6 +6,8 @@
 #   xvfb_at_exit COMMAND        run COMMAND at exit (stopping the game), before Xvfb is stopped
 #   xvfb_wait_window PID [N]    wait until PID shows a window (N tries of 0.02 s); print its id
 #   xvfb_stop PID               stop a process started by the script and wait for it
+#   xvfb_start_game PROGRAM DIR start the game on the program folder DIR; sets game (its pid) and
+#                               window (the id of its "Belvane" window), stops if none appears
 # Everything registered is cleaned up on exit, whether the script ends or fails.
 
 XVFB_PID=""
@@ -74,4 +76,18 @@ xvfb_stop() {
   [ -n "${1:-}" ] || return 0
   kill "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
+}
+
+xvfb_start_game() {
+  local program=$1 dir=$2
+  "$program" --program-dir "$dir" >"$dir/log.txt" 2>&1 &
+  game=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Belvane$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "The game window did not appear." >&2; cat "$dir/log.txt" >&2; exit 1; }
+  sleep 1.5
 }
