@@ -103,7 +103,7 @@ constexpr Rule kLeadTrumpsAccountedFor[] = {
 
 Choice DecideLead(const SeatView& v) {
   const bool trumpsAccountedFor = CountPlayedOfSuit(v, v.trump) + CountOfSuit(v, v.trump) == 6;
-  return trumpsAccountedFor ? RunRules(kLeadTrumpsAccountedFor, v) : RunRules(kLeadTrumpsOut, v);
+  return trumpsAccountedFor ? RunRules<kLeadTrumpsAccountedFor>(v) : RunRules<kLeadTrumpsOut>(v);
 }
 
 }  // namespace belvane
