@@ -36,14 +36,16 @@ Choice DecideForSeat(const TTableState& st) {
     case 4: c = DecideFourth(v); break;
     default: return {0, "no trick position"};
   }
-  if (c.slot < 1 || c.slot > 6 || !IsLegalSlot(st, st.SeatToPlay, c.slot, LegalCards(st, st.SeatToPlay)))
+  const std::uint32_t legal = st.TrickPos <= 1 ? v.hand : LegalCardsOf(v.hand, v.led, v.trump);
+  if (c.slot < 1 || c.slot > 6 || !IsLegalSlot(st, v.seat, c.slot, legal))
     c = {SafeLegalSlot(st), kFallbackRule};
   return c;
 }
 
 int ComputerPlayer::ChooseSlot(const TTableState& st) {
   last_ = DecideForSeat(st);
-  if (last_.rule == kFallbackRule) ++fallbacks_;
+  // The fallback's name is one object: comparing where it lies spares comparing the text.
+  if (last_.rule.data() == kFallbackRule.data()) ++fallbacks_;
   return last_.slot;
 }
 

@@ -14,16 +14,19 @@ bool IsIllegalFor(const TTableState& st, int seat, int slot);
 
 // The cards of `seat` the play rules allow now, as a card set (bit CardBit(c) per card), read
 // from the hand's card set: the led suit if held, else trumps if held, else every card.
-inline std::uint32_t LegalCards(const TTableState& st, int seat) {
-  const std::uint32_t hand = st.HandMask[static_cast<std::size_t>(seat)];
-  if (st.TrickPos <= 1) return hand;
-  const int led = SuitIndex(st.LedSuit);
+// The same from a hand's card set and the suit indices (-1 for none) of the led suit and trump,
+// for a trick already led.
+constexpr std::uint32_t LegalCardsOf(std::uint32_t hand, int led, int trump) {
   if (led < 0) return hand;
   if (const std::uint32_t follow = hand & (0x3Fu << (led * 6))) return follow;
-  const int trump = SuitIndex(st.TrumpSuit);
   if (trump < 0) return hand;
   if (const std::uint32_t trumps = hand & (0x3Fu << (trump * 6))) return trumps;
   return hand;
+}
+inline std::uint32_t LegalCards(const TTableState& st, int seat) {
+  const std::uint32_t hand = st.HandMask[static_cast<std::size_t>(seat)];
+  if (st.TrickPos <= 1) return hand;
+  return LegalCardsOf(hand, SuitIndex(st.LedSuit), SuitIndex(st.TrumpSuit));
 }
 
 // True when hand slot `slot` (1..6) of `seat` holds a card that LegalCards allows.
