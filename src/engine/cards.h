@@ -126,6 +126,15 @@ constexpr int CardBit(TCardCode c) {
   return b < 0 ? -1 : b;
 }
 
+// Cards in a six-bit suit field of a card set, one per rank held. A table, not std::popcount:
+// without a POPCNT target that is a library call.
+inline constexpr std::array<std::uint8_t, 64> kHoldingCount = [] {
+  std::array<std::uint8_t, 64> n{};
+  for (unsigned h = 0; h < 64; ++h)
+    for (unsigned b = h; b != 0; b &= b - 1) ++n[h];
+  return n;
+}();
+
 // Picture (and voice) name: suit prefix + rank part, e.g. "Ch09", "Pi5A"; "" for a non-card.
 std::string CardPictureName(TCardCode c);
 // Inverse of CardPictureName; kEmptyCard when the name is not a card.
