@@ -8,8 +8,9 @@ namespace belvane {
 
 namespace {
 
-// The lowest card the play rules allow, lowest slot first on equal ranks.
-int SafeLegalSlot(const TTableState& st) {
+// The lowest card the play rules allow, lowest slot first on equal ranks. Out of line: it
+// is seldom needed and would crowd the decision's hot path.
+[[gnu::noinline, gnu::cold]] int SafeLegalSlot(const TTableState& st) {
   const int seat = st.SeatToPlay;
   const auto& hand = st.HandCards[seat];
   int best = 0;
