@@ -168,7 +168,7 @@ class TEngine {
   bool ReadRecord(PlayerRecord& record, bool& haveAccountGame);
   void ResetGame(const PlayerRecord& record, bool haveAccountGame);
   void ShowNewDeal();
-  // Deals the first `cardsEach` cards of every deck block into its seat's hand, sorted.
+  // Deals the first `cardsEach` cards (3 or 6) of every deck block into its seat's hand, sorted.
   void DealPacket(int cardsEach);
   void DealFirstPacket();
   void DealSecondPacket();

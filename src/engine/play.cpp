@@ -33,7 +33,11 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   st_.TrickPoints[pos] = st_.HandPoints[seat][slot];
   if (pos == 1) st_.LedSuit = card.suit;
 
-  CheckMarriage(seat, slot);
+  // Only a lead may announce a marriage; the other cards skip the check.
+  if (pos == 1)
+    CheckMarriage(seat, slot);
+  else
+    st_.LastMarriage = 0;
 
   CloseUpHand(st_, seat, slot);
   const bool reached66 = st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66;
