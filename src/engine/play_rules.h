@@ -36,9 +36,31 @@ inline bool IsLegalSlot(const TTableState& st, int seat, int slot, std::uint32_t
 }
 
 // Trick place 1..4 of the card winning the cards laid so far: the highest trump, else the
-// highest card of the led suit; 0 when none qualifies. Empty places never qualify.
-int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
-                        const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
-                        std::uint8_t ledSuit);
+// highest card of the led suit; 0 when none qualifies. Empty places never qualify. Inline:
+// the engine asks it for every trick and the fourth hand twice per decision.
+inline int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
+                               const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
+                               std::uint8_t ledSuit) {
+  // A trump outranks every card of the led suit; other suits and empty places never win.
+  const auto key = [&](std::size_t p) {
+    const TCardCode c = cards[p];
+    return c.Empty() ? 0 : c.suit == trumpSuit ? 16 + strengths[p] : c.suit == ledSuit ? strengths[p] : 0;
+  };
+  // Written out for the four places; a strictly greater key replaces the best.
+  int best = 0;
+  int bestKey = 0;
+  const auto consider = [&](std::size_t p) {
+    const int k = key(p);
+    if (k > bestKey) {
+      bestKey = k;
+      best = static_cast<int>(p);
+    }
+  };
+  consider(1);
+  consider(2);
+  consider(3);
+  consider(4);
+  return best;
+}
 
 }  // namespace belvane
