@@ -52,13 +52,12 @@ constexpr Rule kSecondOnSideLead[] = {
     {"lowest of the suit", LowestOfLedSuit},
 };
 
-// Fourth hand.
-int TrickWinnerSoFar(const SeatView& v) {
-  return TrickWinnerPosition(v.st.TrickCards, v.st.TrickStrength, v.st.TrumpSuit,
-                             v.st.LedSuit);
+// Fourth hand. The first three places lead the trick; place 4 is still empty.
+TrickLead TrickLeadSoFar(const SeatView& v) {
+  return TrickLeadOf<3>(v.st.TrickCards, v.st.TrickStrength, v.st.TrumpSuit, v.st.LedSuit);
 }
 int PartnerWinning(const SeatView& v) {
-  if (TrickWinnerSoFar(v) != 2) return 0;
+  if (TrickLeadSoFar(v).place != 2) return 0;
   if (HasSuit(v, v.led)) return PickMostPoints(v, v.led);
   if (HasSuit(v, v.trump)) return PickSparingMarriage(v, v.trump);
   return ChooseGift(v);
@@ -68,11 +67,10 @@ int CanWin(const SeatView& v) {
   const int suit = HasSuit(v, v.led) ? v.led : HasSuit(v, v.trump) ? v.trump : -1;
   if (suit < 0) return 0;
   const int top = TopStrengthOfSuit(v, suit);
-  auto cards = v.st.TrickCards;
-  auto strengths = v.st.TrickStrength;
-  cards[4] = MakeCard(top, kSuits[static_cast<std::size_t>(suit)]);
-  strengths[4] = static_cast<std::uint8_t>(top);
-  const int w = TrickWinnerPosition(cards, strengths, v.st.TrumpSuit, v.st.LedSuit);
+  const TrickLead lead = TrickLeadSoFar(v);
+  const int key = TrickKey(MakeCard(top, kSuits[static_cast<std::size_t>(suit)]),
+                           static_cast<std::uint8_t>(top), v.st.TrumpSuit, v.st.LedSuit);
+  const int w = key > lead.key ? 4 : lead.place;
   return w == 1 || w == 3 ? 0 : HighestOfSuit(v, suit);
 }
 int CannotWin(const SeatView& v) {

@@ -35,32 +35,42 @@ inline bool IsLegalSlot(const TTableState& st, int seat, int slot, std::uint32_t
   return bit >= 0 && ((legal >> bit) & 1u) != 0;
 }
 
-// Trick place 1..4 of the card winning the cards laid so far: the highest trump, else the
-// highest card of the led suit; 0 when none qualifies. Empty places never qualify. Inline:
-// the engine asks it for every trick and the fourth hand twice per decision.
-inline int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
-                               const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
-                               std::uint8_t ledSuit) {
-  // A trump outranks every card of the led suit; other suits and empty places never win.
-  const auto key = [&](std::size_t p) {
-    const TCardCode c = cards[p];
-    return c.Empty() ? 0 : c.suit == trumpSuit ? 16 + strengths[p] : c.suit == ledSuit ? strengths[p] : 0;
-  };
-  // Written out for the four places; a strictly greater key replaces the best.
-  int best = 0;
-  int bestKey = 0;
+// How strongly a card lies in a trick: 16 + strength for a trump, its strength for the led
+// suit, 0 for other suits and empty places. The highest key wins the trick.
+constexpr int TrickKey(TCardCode c, std::uint8_t strength, std::uint8_t trumpSuit, std::uint8_t ledSuit) {
+  return c.Empty() ? 0 : c.suit == trumpSuit ? 16 + strength : c.suit == ledSuit ? strength : 0;
+}
+
+// The place leading a trick among places 1..kPlaces (3 or 4), and its key; place 0 with key 0 when no
+// card qualifies. A later place leads only with a strictly greater key.
+struct TrickLead {
+  int place = 0;
+  int key = 0;
+};
+template <int kPlaces = 4>
+inline TrickLead TrickLeadOf(const std::array<TCardCode, 5>& cards,
+                             const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
+                             std::uint8_t ledSuit) {
+  static_assert(kPlaces == 3 || kPlaces == 4);
+  TrickLead lead;
+  // Written out for the places: the engine asks for every trick, the fourth hand per decision.
   const auto consider = [&](std::size_t p) {
-    const int k = key(p);
-    if (k > bestKey) {
-      bestKey = k;
-      best = static_cast<int>(p);
-    }
+    const int k = TrickKey(cards[p], strengths[p], trumpSuit, ledSuit);
+    if (k > lead.key) lead = {static_cast<int>(p), k};
   };
   consider(1);
   consider(2);
   consider(3);
-  consider(4);
-  return best;
+  if constexpr (kPlaces == 4) consider(4);
+  return lead;
+}
+
+// Trick place 1..4 of the card winning the cards laid so far: the highest trump, else the
+// highest card of the led suit; 0 when none qualifies. Empty places never qualify.
+inline int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
+                               const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
+                               std::uint8_t ledSuit) {
+  return TrickLeadOf(cards, strengths, trumpSuit, ledSuit).place;
 }
 
 }  // namespace belvane
