@@ -16,6 +16,8 @@ Choice DecideForSeat(const TTableState& st);
 class ComputerPlayer final : public CardChooser {
  public:
   int ChooseSlot(const TTableState& st) override;
+  // DecideForSeat checks every rule's card and falls back to a legal one itself.
+  bool ChecksLegality() const override { return true; }
 
   // The last decision with its rule name, and how many decisions needed the fallback.
   const Choice& LastChoice() const { return last_; }

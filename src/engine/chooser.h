@@ -11,6 +11,9 @@ class CardChooser {
  public:
   virtual ~CardChooser() = default;
   virtual int ChooseSlot(const TTableState& st) = 0;
+  // True for a chooser whose every slot other than 0 has passed the play rules' check
+  // already (it falls back to a legal card itself): the engine then does not check again.
+  virtual bool ChecksLegality() const { return false; }
 };
 
 }  // namespace belvane

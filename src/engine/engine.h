@@ -80,7 +80,10 @@ class TEngine {
 
   // Null: nothing is reported, and nothing is built for reporting (simulations, replays).
   void SetObserver(TableObserver* o) { obs_ = o; }
-  void SetChooser(CardChooser* c) { chooser_ = c; }
+  void SetChooser(CardChooser* c) {
+    chooser_ = c;
+    chooserChecks_ = c && c->ChecksLegality();
+  }
   void SetRecordSource(RecordSource* r) { records_ = r; }
   // Seed of every shuffle; the default reads the high-resolution clock.
   void SetSeedSource(std::function<std::uint32_t()> f) { seedSource_ = std::move(f); }
@@ -193,6 +196,7 @@ class TEngine {
   TTableState& st_;
   TableObserver* obs_ = nullptr;
   CardChooser* chooser_ = nullptr;
+  bool chooserChecks_ = false;  // the chooser's slots need no second legality check
   RecordSource* records_ = nullptr;
   std::function<std::uint32_t()> seedSource_;
   bool seat4Computer_ = false;

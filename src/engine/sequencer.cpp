@@ -130,8 +130,9 @@ bool TEngine::Tick() {
   if (!chooser_) return Refuse(Refusal::NoChooser);
   int slot = chooser_->ChooseSlot(st_);
   // A chooser's mistake must not corrupt the deal: fall back to the first legal card.
-  const std::uint32_t legal = LegalCards(st_, seat);
-  if (slot < 1 || slot > st_.HandCount[seat] || !IsLegalSlot(st_, seat, slot, legal)) {
+  if (slot < 1 || (!chooserChecks_ && (slot > st_.HandCount[seat] ||
+                                       !IsLegalSlot(st_, seat, slot, LegalCards(st_, seat))))) {
+    const std::uint32_t legal = LegalCards(st_, seat);
     slot = 0;
     for (int k = 1; k <= st_.HandCount[seat] && slot == 0; ++k)
       if (IsLegalSlot(st_, seat, k, legal)) slot = k;

@@ -245,6 +245,49 @@ TEST_F(GameFixture, RefusedInputsLeaveTheStateAsItWas) {
   GTEST_SKIP() << "no illegal card came up with this seed";
 }
 
+// Names a slot the engine must not play: the first illegal card, else one past the hand; or,
+// claiming to check its own slots, no slot at all.
+class WrongChooser final : public CardChooser {
+ public:
+  explicit WrongChooser(bool claimsChecked) : claimsChecked_(claimsChecked) {}
+  int ChooseSlot(const TTableState& st) override {
+    if (claimsChecked_) return 0;
+    const int seat = st.SeatToPlay;
+    for (int k = 1; k <= st.HandCount[seat]; ++k)
+      if (IsIllegalFor(st, seat, k)) return k;
+    return st.HandCount[seat] + 1;
+  }
+  bool ChecksLegality() const override { return claimsChecked_; }
+
+ private:
+  bool claimsChecked_;
+};
+
+TEST_F(GameFixture, AChoosersWrongSlotGivesWayToTheFirstLegalCard) {
+  for (const bool claimsChecked : {false, true}) {
+    SCOPED_TRACE(claimsChecked ? "chooser claims to check" : "chooser unchecked");
+    WrongChooser wrong(claimsChecked);
+    e.SetChooser(&wrong);
+    e.SetSeat4Computer(true);
+    st.GameMode = GameModeOf(6);
+    ASSERT_TRUE(e.StartDeal(false, 2));
+    int plays = 0;
+    for (int guard = 0; guard < 200 && st.Phase != Phase::NextDeal && st.Phase != Phase::GameOver; ++guard) {
+      if (st.Phase == Phase::Play && st.TrickPos <= 4) {
+        const TCardCode expected = st.HandCards[st.SeatToPlay][chooser.ChooseSlot(st)];
+        ASSERT_TRUE(e.Tick());
+        EXPECT_EQ(st.TrickCards[st.TrickPos - 1], expected);
+        ExpectInvariants(st);
+        ++plays;
+      } else {
+        ASSERT_TRUE(Press(e));
+      }
+    }
+    EXPECT_GE(plays, 1);
+    EXPECT_TRUE(st.Phase == Phase::NextDeal || st.Phase == Phase::GameOver);
+  }
+}
+
 TEST_F(GameFixture, TheLocalStarterIsAskedForTrump) {
   st.GameMode = GameModeOf(1);
   records.record = PlayerRecord{"Bo", 0, 3, 0};  // game 4: seat 4 starts
