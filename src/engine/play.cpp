@@ -97,13 +97,15 @@ void TEngine::ScoreTrick() {
   const int team = TeamOf(st_.TrickLeader);
   int points = 0;
   for (int p = 1; p <= 4; ++p)
-    if (st_.TrickPoints[p] != kEmptyValue) points += st_.TrickPoints[p];
+    if (const int v = st_.TrickPoints[p]; v != kEmptyValue) points += v;
   st_.TeamPoints[team] = static_cast<std::uint8_t>(st_.TeamPoints[team] + points);
-  for (int t = 1; t <= 2; ++t)
-    if (st_.TeamPoints[t] != 0 && st_.PendingMarriage[t] != 0) {
-      st_.TeamPoints[t] = static_cast<std::uint8_t>(st_.TeamPoints[t] + st_.PendingMarriage[t]);
-      st_.PendingMarriage[t] = 0;
-    }
+  // A marriage waits for its team's first points; seldom one is waiting.
+  if ((st_.PendingMarriage[1] | st_.PendingMarriage[2]) != 0)
+    for (int t = 1; t <= 2; ++t)
+      if (st_.TeamPoints[t] != 0 && st_.PendingMarriage[t] != 0) {
+        st_.TeamPoints[t] = static_cast<std::uint8_t>(st_.TeamPoints[t] + st_.PendingMarriage[t]);
+        st_.PendingMarriage[t] = 0;
+      }
   DrawBoards(team);
 }
 
@@ -111,13 +113,17 @@ void TEngine::CollectTrick(bool fromThisCopy) {
   if (obs_) obs_->TrickCollected(st_.TrickLeader);
   if (obs_) obs_->NamePlates();
   st_.Phase = Phase::Play;
-  for (int p = 1; p <= 4; ++p) {
+  // Counted and gathered in locals: the byte-wise card stores could otherwise alias them.
+  unsigned next = st_.PlayedNext;
+  std::uint32_t gathered = 0;
+  for (int p = 1; p <= 4; ++p, ++next) {
     const TCardCode c = st_.TrickCards[p];
-    if (st_.PlayedNext <= kPlayedSlots) st_.PlayedCards[st_.PlayedNext] = c;
-    ++st_.PlayedNext;
+    if (next <= kPlayedSlots) st_.PlayedCards[next] = c;
     const int bit = CardBit(c);
-    if (bit >= 0) st_.PlayedMask |= 1u << bit;
+    if (bit >= 0) gathered |= 1u << bit;
   }
+  st_.PlayedNext = static_cast<std::uint8_t>(next);
+  st_.PlayedMask |= gathered;
   ClearTrick(st_);
   st_.SeatToPlay = st_.TableLeader = st_.TrickLeader;
   st_.TrickPos = 1;
