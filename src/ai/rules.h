@@ -14,16 +14,19 @@ struct Choice {
   std::string_view rule;
 };
 
-// A rule returns the slot it names, or 0 when it does not apply.
-struct Rule {
+// A rule returns the slot it names, or 0 when it does not apply. A decision that works out
+// something once for all its rules gives them a view derived from SeatView that carries it.
+template <typename View>
+struct RuleFor {
   std::string_view name;
-  int (*pick)(const SeatView&);
+  int (*pick)(const View&);
 };
+using Rule = RuleFor<SeatView>;
 
 // Unrolled over a constant list: each pick is then a known function that the compiler can
 // inline into the decision, sharing what the rules compute alike.
-template <const auto& kRules, std::size_t I = 0>
-inline Choice RunRules(const SeatView& v) {
+template <const auto& kRules, std::size_t I = 0, typename View>
+inline Choice RunRules(const View& v) {
   if constexpr (I == std::size(kRules)) {
     return {0, "no rule"};
   } else {

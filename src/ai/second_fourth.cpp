@@ -52,33 +52,35 @@ constexpr Rule kSecondOnSideLead[] = {
     {"lowest of the suit", LowestOfLedSuit},
 };
 
-// Fourth hand. The first three places lead the trick; place 4 is still empty.
-TrickLead TrickLeadSoFar(const SeatView& v) {
-  return TrickLeadOf<3>(v.st.TrickCards, v.st.TrickStrength, v.st.TrumpSuit, v.st.LedSuit);
-}
-int PartnerWinning(const SeatView& v) {
-  if (TrickLeadSoFar(v).place != 2) return 0;
+// Fourth hand: the lead of the first three places is worked out once for the rules.
+struct FourthView : SeatView {
+  TrickLead lead;
+  explicit FourthView(const SeatView& v)
+      : SeatView(v),
+        lead(TrickLeadOf<3>(v.st.TrickCards, v.st.TrickStrength, v.st.TrumpSuit, v.st.LedSuit)) {}
+};
+int PartnerWinning(const FourthView& v) {
+  if (v.lead.place != 2) return 0;
   if (HasSuit(v, v.led)) return PickMostPoints(v, v.led);
   if (HasSuit(v, v.trump)) return PickSparingMarriage(v, v.trump);
   return ChooseGift(v);
 }
 // Tries the highest card the seat may play in place 4; it wins with that card or not at all.
-int CanWin(const SeatView& v) {
+int CanWin(const FourthView& v) {
   const int suit = HasSuit(v, v.led) ? v.led : HasSuit(v, v.trump) ? v.trump : -1;
   if (suit < 0) return 0;
   const int top = TopStrengthOfSuit(v, suit);
-  const TrickLead lead = TrickLeadSoFar(v);
   const int key = TrickKey(MakeCard(top, kSuits[static_cast<std::size_t>(suit)]),
                            static_cast<std::uint8_t>(top), v.st.TrumpSuit, v.st.LedSuit);
-  const int w = key > lead.key ? 4 : lead.place;
+  const int w = key > v.lead.key ? 4 : v.lead.place;
   return w == 1 || w == 3 ? 0 : HighestOfSuit(v, suit);
 }
-int CannotWin(const SeatView& v) {
+int CannotWin(const FourthView& v) {
   if (HasSuit(v, v.led)) return LowestOfSuit(v, v.led);
   return LowestTrumpElseLowestCard(v);
 }
 
-constexpr Rule kFourth[] = {
+constexpr RuleFor<FourthView> kFourth[] = {
     {"partner winning: points", PartnerWinning},
     {"win with the highest", CanWin},
     {"cannot win: lowest", CannotWin},
@@ -90,6 +92,6 @@ Choice DecideSecond(const SeatView& v) {
   return v.led == v.trump ? RunRules<kSecondOnTrumpLead>(v) : RunRules<kSecondOnSideLead>(v);
 }
 
-Choice DecideFourth(const SeatView& v) { return RunRules<kFourth>(v); }
+Choice DecideFourth(const SeatView& v) { return RunRules<kFourth>(FourthView(v)); }
 
 }  // namespace belvane
