@@ -120,7 +120,7 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
     ShuffleDeck(st_, lastSeed_);
   }
   // A client clears too: its hands would otherwise keep the last deal's unplayed cards.
-  if (deals || (lanClient && deckReceived_)) ClearHandsAndPlayed(st_, kClearedSlots);
+  if (deals || (lanClient && deckReceived_) || st_.OnlineGame) ClearHandsAndPlayed(st_, kClearedSlots);
   if (obs_ && IsLanHost()) obs_->DeckToSend();
 
   ShowNewDeal();
@@ -148,15 +148,24 @@ void TEngine::ShowNewDeal() {
   if (obs_ && (st_.LanGame || st_.OnlineGame)) obs_->ChatShown(st_.GameNumber == 1);
 }
 
+// Position in an online table's deck of absolute seat `absolute`'s card `k` (1..6): the first
+// packet fills positions 1..12 and the second 13..24, each in blocks of three, block b for
+// absolute seat 5 - b.
+static int OnlineDeckPosition(int absolute, int k) {
+  const int packet = k <= 3 ? 0 : 1;
+  return 12 * packet + (4 - absolute) * 3 + (k - 3 * packet);
+}
+
 void TEngine::DealPacket(int cardsEach) {
-  // At an online table the table's messages have filled the hands; they only get sorted.
   for (int block = 1; block <= 4; ++block) {
     const int seat = DealingSeatOfBlock(block);
+    std::uint32_t cards = 0;
     if (st_.OnlineGame) {
-      SortHand(st_, seat);
+      for (int k = 1; k <= cardsEach; ++k)
+        if (const int bit = CardBit(st_.Deck[OnlineDeckPosition(block, k)]); bit >= 0) cards |= 1u << bit;
+      SetHand(st_, seat, cards);
       continue;
     }
-    std::uint32_t cards = 0;
     for (int k = 1; k <= cardsEach; ++k)
       if (const int bit = CardBit(st_.Deck[(block - 1) * 6 + k]); bit >= 0) cards |= 1u << bit;
     SetHand(st_, seat, cards);
@@ -199,6 +208,36 @@ bool TEngine::StartDealWithDeck(const TTableState& src, bool continueGame) {
   const bool dealt = StartDeal(continueGame, 2);
   presetDeck_ = nullptr;
   return dealt;
+}
+
+void TEngine::SeatOnline(int onlineSeat) {
+  st_.OnlineGame = true;
+  st_.OnlineSeat = onlineSeat;
+  st_.LanGame = false;
+  st_.LanSeat = 0;
+  st_.LanExtraHumans = 0;
+  st_.ShortGame = true;
+  st_.GameMode = GameMode::Tournament;
+}
+
+bool TEngine::ReceiveTableDeck(const TTableState& src, bool continueGame) {
+  if (!st_.OnlineGame) return Refuse(Refusal::WrongPhase);
+  if (continueGame ? !st_.TableActive || st_.Phase != Phase::NextDeal : st_.TableActive)
+    return Refuse(Refusal::WrongPhase);
+  if (!DeckIsSound(src.Deck, src.DeckStrength, src.DeckPoints)) return Refuse(Refusal::BadDeck);
+  const auto deck = st_.Deck;
+  const auto strengths = st_.DeckStrength;
+  const auto points = st_.DeckPoints;
+  st_.Deck = src.Deck;
+  st_.DeckStrength = src.DeckStrength;
+  st_.DeckPoints = src.DeckPoints;
+  st_.ShortGame = true;
+  st_.GameTarget = 8;
+  if (StartDeal(continueGame, 2)) return true;
+  st_.Deck = deck;  // no record to play for: nothing changed
+  st_.DeckStrength = strengths;
+  st_.DeckPoints = points;
+  return false;
 }
 
 bool TEngine::ReceiveDeck(const TTableState& src, bool shortGame) {

@@ -92,6 +92,19 @@ class TEngine {
   void SetOpenHands(bool open) { st_.OpenHands = open; }
   // The table is left (game recorded, abandoned or broken off): nothing more happens on it.
   void CloseTable();
+  // An online tournament table: this copy sits at absolute seat `onlineSeat` (1..4); the game
+  // is played to 8 and every deck comes from the table (ReceiveTableDeck).
+  void SeatOnline(int onlineSeat);
+  // The table's deck message (Deck, DeckStrength, DeckPoints in the table's order: positions
+  // 1..12 the first packet, 13..24 the second, each in blocks of three for absolute seats 4,
+  // 3, 2, 1). The first deck of a game starts it (continueGame false); a later one starts the
+  // next deal once the last one was scored. False (Refused) for an unsound or untimely deck.
+  bool ReceiveTableDeck(const TTableState& deckSource, bool continueGame);
+  // The online table has ended after the game: whoever has not summed the game up may now.
+  void TableEnded();
+  // The online table is broken off (a player left or ran out of time, or the connection
+  // went): the game stops where it is and only "Exit to menu" remains.
+  void BreakOffTable();
 
   // Deal and game start. False (and Refused) when the player's record can't be read.
   bool StartDeal(bool continueGame, int stage);

@@ -39,7 +39,8 @@ std::uint8_t ComputerTrump(const TCardCode (&c)[3]) {
 }
 
 void TEngine::ChooseTrump(int chooser) {
-  if (st_.OnlineGame || chooser < 1 || chooser > 4) return;
+  // At an online table the other seats' choices come from the table; the player chooses his own.
+  if (chooser < 1 || chooser > 4 || (st_.OnlineGame && chooser != 4)) return;
   if (IsComputerSeat(chooser)) {
     const TCardCode hand[3] = {st_.HandCards[chooser][1], st_.HandCards[chooser][2],
                                st_.HandCards[chooser][3]};
