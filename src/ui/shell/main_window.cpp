@@ -36,6 +36,7 @@
 #include "ui/extras/radio_window.h"
 #include "ui/common/qt_translations.h"
 #include "ui/lan/lan_controller.h"
+#include "ui/online/table_game.h"
 #include "ui/menu/history_window.h"
 #include "ui/menu/menu_screen.h"
 #include "ui/menu/music_player.h"
@@ -159,6 +160,25 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
     if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
   };
   connect(online_, &OnlineController::accountChanged, this, [this] { ShowAccountState(); });
+  TableGameHooks tableHooks;
+  tableHooks.showTable = [this] { ShowTableForGame(); };
+  tableHooks.notice = [this](const QString& text) {
+    if (dialog_) dialog_->reject();  // the suit dialog of the trump choice
+    Tell(text);
+  };
+  tableHooks.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
+  tableHooks.menuShown = [this] { return OnMenu(); };
+  tableGame_ = new TableGame(session_, settings_, programDir_, *table_, dealLog_, online_->Tour(), online_->Web(),
+                             std::move(tableHooks), this);
+  online_->tableGameStarts = [this](TableHandOver h, online::TZelClient own) {
+    // A game of any other kind on the table keeps it; the seat is given up.
+    if (InGame() || lan_->Active()) {
+      h.socket->abort();
+      h.socket->deleteLater();
+      return;
+    }
+    tableGame_->Begin(std::move(h), own);
+  };
   lan_->SetOutsideAddress([this] { return online_->OutsideAddress(); },
                           [this] { return online_->Web().Addresses().club.toString(); });
   checks_ = new ChatNewsChecks(online_->Club(), programDir_, this);
@@ -184,6 +204,8 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
 MainWindow::~MainWindow() {
   delete lan_;  // its sessions hold the engine and the state, which go before the children
   lan_ = nullptr;
+  delete tableGame_;
+  tableGame_ = nullptr;
   session_.SetObserver(nullptr);
 }
 
@@ -664,10 +686,7 @@ void MainWindow::MenuIconClicked(int icon) {
     case MenuIcon::Android: QDesktopServices::openUrl(QUrl(site + "/downloads/Belvane.apk")); break;
     case MenuIcon::GooglePlay: break;  // shown only with a store link
     case MenuIcon::Help: QDesktopServices::openUrl(QUrl(site + "/online-help.html")); break;
-    // The lobby (OpenTournament) seats a player, but the window cannot yet play at an online
-    // table: a full table would lose its game when the lobby hands over. Until then the entry
-    // stays closed.
-    case MenuIcon::Tournament: ShowNotice(this, Tr(Msg::TourLogInFirst)); break;
+    case MenuIcon::Tournament: online_->OpenTournament(); break;
     case MenuIcon::WorldTopTen: online_->OpenTopTen(settings_.LanGame ? 7 : 3); break;
     case MenuIcon::Statistics: online_->OpenStatistics(); break;
     case MenuIcon::Account:
@@ -945,6 +964,10 @@ void MainWindow::RecordResult() {
   recorder_->FinishGifRecording();
   table_->View().waiting = true;
   table_->ViewChanged();
+  if (st_.GameMode == GameMode::Tournament) {
+    RecordTournamentResult();
+    return;
+  }
   if (st_.GameMode == GameMode::Account) {
     if (settling_) return;
     settling_ = true;
@@ -986,10 +1009,27 @@ void MainWindow::RecordResult() {
   OpenDialog(d, [this](QDialog*) { ReturnToMenu(); });
 }
 
+void MainWindow::RecordTournamentResult() {
+  if (settling_) return;
+  settling_ = true;
+  QPointer<MainWindow> self(this);
+  tableGame_->PrepareRecord([self] {
+    if (!self) return;
+    self->settling_ = false;
+    const RecordOutcome out = self->session_.RecordResult(NowStamp());
+    self->table_->View().waiting = false;
+    self->table_->ViewChanged();
+    if (out.historyProblem) self->TellProblem(*out.historyProblem);
+    self->ReturnToMenu();
+    self->online_->OpenTournament();  // the lobby again
+  });
+}
+
 void MainWindow::ReturnToMenu() {
   recorder_->FinishGifRecording();
   if (!settling_) online_->AbandonRatedGame();
   lan_->End();  // a LAN game closes its connections
+  tableGame_->End();  // and so does a table of the tournament
   session_.Close();
   queue_->Clear();
   playTimer_.stop();

@@ -42,6 +42,7 @@ class LanController;
 class MenuScreen;
 class ChatNewsChecks;
 class OnlineController;
+class TableGame;
 struct BoardReading;
 class PresentationQueue;
 class StartScreen;
@@ -98,6 +99,8 @@ class MainWindow : public QMainWindow {
   MenuExtras* Extras() const { return extras_; }
   // The web client, the account of the run and the online windows.
   OnlineController* Online() const { return online_; }
+  // The game at an online tournament table.
+  TableGame* OnlineTable() const { return tableGame_; }
   QAction* RadioAction() const { return actRadio_; }
   bool InGame() const;
   bool OnMenu() const;
@@ -148,6 +151,8 @@ class MainWindow : public QMainWindow {
   void AskTrump();
   void ShowCount(const TCount& count, bool resumeQueue);
   void RecordResult();
+  // The tournament game's history line, then the menu and the lobby again.
+  void RecordTournamentResult();
   void ReturnToMenu();
   // The table of a new game: menu off, table cleared and shown, ready for StartDeal.
   void ShowTableForGame();
@@ -224,6 +229,7 @@ class MainWindow : public QMainWindow {
   GameRecorder* recorder_ = nullptr;
   MenuExtras* extras_ = nullptr;
   OnlineController* online_ = nullptr;
+  TableGame* tableGame_ = nullptr;
   ChatNewsChecks* checks_ = nullptr;
   QTimer checksTimer_;  // the 10-second news and chat checks
   QPointer<QDialog> chat_;
