@@ -163,7 +163,8 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   TableGameHooks tableHooks;
   tableHooks.showTable = [this] { ShowTableForGame(); };
   tableHooks.notice = [this](const QString& text) {
-    if (dialog_) dialog_->reject();  // the suit dialog of the trump choice
+    // The suit dialog of the trump choice goes without a suit: the table is over.
+    if (dialog_) dialog_->done(QDialog::Rejected);
     Tell(text);
   };
   tableHooks.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
