@@ -69,6 +69,7 @@ void TEngine::ResetGame(const PlayerRecord& record, bool haveAccountGame) {
   } else if (mode == GameMode::Tournament) {
     st_.PlayerName = record.name;
     st_.GameNumber = record.gamesPlayed + 1;
+    st_.ScoreBefore = record.score;
     st_.ScoreAfter = record.score;
     st_.Rating = record.rating;
   }

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/game_score.h"
 #include "net/table_player.h"
 #include "net/table_referee.h"
 
@@ -206,8 +207,14 @@ TEST(OnlineTableSession, WholeGamesWithTheServersBytesSplitAnywhere) {
     EXPECT_TRUE(t.st_.ResultReady);
     EXPECT_EQ(t.st_.GameMode, GameMode::Tournament);
     EXPECT_EQ(t.st_.GameNumber, 5);
-    const int seat1Score = own <= 2 ? t.st_.GameScore : -t.st_.GameScore;
-    EXPECT_NE(seat1Score, 0);
+    EXPECT_NE(t.st_.GameScore, 0);
+    EXPECT_EQ(t.st_.ScoreAfter, 12 + t.st_.GameScore);
+    // The general count of an online table: the tournament's score and rating, no series.
+    TCount count;
+    FillCount(t.st_, count);
+    EXPECT_EQ(count.Count_KonCur, "-");
+    EXPECT_EQ(count.Count_ScoBeg, "12");
+    EXPECT_EQ(count.Count_ReiCur, "?");
     for (TablePlayer& p : t.players_) EXPECT_EQ(p.End(), TableEnd::kFinished) << p.Error();
   }
 }

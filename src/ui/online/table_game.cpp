@@ -79,6 +79,13 @@ TableGame::TableGame(GameSession& session, Settings& settings, std::filesystem::
   connect(chat_, &ChatWidget::sendRequested, this, [this](const QString& text) {
     if (session_) session_->SendChat(text.toStdString());
   });
+  connect(chat_, &ChatWidget::openHandsToggled, this, [this] {
+    // The hidden number of the chat's send button, as at a LAN table.
+    if (!st_.TableActive) return;
+    engine_.SetOpenHands(!st_.OpenHands);
+    for (int seat = 1; seat <= 3; ++seat) table_.View().hands[static_cast<std::size_t>(seat)].faceUp = st_.OpenHands;
+    table_.ViewChanged();
+  });
   for (int seat = 1; seat <= 4; ++seat) {
     auto* l = new QLabel(&table_);
     l->setAlignment(Qt::AlignCenter);

@@ -120,8 +120,9 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   table_->SetPanelTip([this] {
     if (!st_.TableActive) return QString();
     return Tr(Msg::CountGeneralNumber) + QLatin1Char(' ') + QString::number(st_.GameNumber) + QLatin1Char('\n') +
-           Tr(Msg::CountRoundInCycle) + QLatin1Char(' ') + QString::number(SeriesGame(st_.GameNumber)) +
-           QStringLiteral(" / 30");
+           Tr(Msg::CountRoundInCycle) + QLatin1Char(' ') +
+           (st_.OnlineGame ? QStringLiteral("1 / 1")  // a table plays one game
+                           : QString::number(SeriesGame(st_.GameNumber)) + QStringLiteral(" / 30"));
   });
   connect(table_, &TableWidget::mainButtonClicked, this, &MainWindow::MainButtonClicked);
   connect(table_, &TableWidget::secondButtonClicked, this, &MainWindow::SecondButtonClicked);
