@@ -331,6 +331,53 @@ TEST(OnlineTableSession, TheTableEndsByMessageOrByTheConnection) {
   }
 }
 
+TEST(OnlineTableSession, TheDeckGivesEverySeatItsBlocks) {
+  // Deck positions 1..12 in blocks of three for absolute seats 4, 3, 2, 1; 13..24 likewise.
+  struct Case {
+    int own;
+    int ownFirstBlock;  // the block (1..4) of positions 1..12 in the player's own hand
+  };
+  for (const Case c : {Case{4, 1}, Case{3, 2}, Case{2, 3}, Case{1, 4}}) {
+    SCOPED_TRACE(c.own);
+    TTableState dealer;
+    TEngine dealing(dealer);
+    dealing.SetUpGame(GameMode::NewPlayer, true, true);
+    dealing.SeatLan(1, 2);
+    dealing.SetSeedSource([] { return 1234u; });
+    ASSERT_TRUE(dealing.StartDeal(false, 2));
+    const Deck deck = OnlineDeckOf(dealer);
+
+    TTableState st;
+    TEngine engine(st);
+    Tournament records;
+    engine.SetRecordSource(&records);
+    Link link;
+    Events events;
+    events.st = &st;
+    events.seat = c.own;
+    OnlineTableSession session(engine, st, link, events);
+    engine.SetObserver(&session.EngineObserver());
+    session.Start(c.own);
+    session.OnBytes(EncodeDeck(deck));
+    ASSERT_EQ(session.Deals(), 1);
+    for (int a = 1; a <= 4; ++a) {
+      const int block = 5 - a;
+      std::set<std::pair<int, int>> expected, held;
+      for (int k = 1; k <= 3; ++k) {
+        const TCardCode d = deck.cards[static_cast<std::size_t>((block - 1) * 3 + k)];
+        expected.insert({d.rank, d.suit});
+        const TCardCode h = st.HandCards[LocalSeatOfAbsolute(c.own, a)][k];
+        held.insert({h.rank, h.suit});
+      }
+      EXPECT_EQ(held, expected) << "absolute seat " << a;
+      if (a == c.own) EXPECT_EQ(block, c.ownFirstBlock);
+    }
+    EXPECT_EQ(st.HandCount[4], 3);
+    EXPECT_EQ(st.GameTarget, 8);
+    EXPECT_TRUE(st.OnlineGame);
+  }
+}
+
 TEST(OnlineTableSession, ALeaverAfterTheEndOfTheTableIsNotReported) {
   Table t(2, {1 << 16});
   t.PlayOut();
