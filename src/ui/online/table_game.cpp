@@ -176,7 +176,9 @@ void TableGame::Relayout() {
   for (int seat = 1; seat <= 4; ++seat) {
     const QRect plate = layout.plate[static_cast<std::size_t>(seat)];
     const int side = std::max(18, plate.height());
-    clocks_[static_cast<std::size_t>(seat)]->setGeometry(plate.right() + 4, plate.top(), side + 6, side);
+    // Beside the plate, towards the table's middle for the right-hand seat.
+    const int x = seat == 3 ? plate.left() - 4 - (side + 6) : plate.right() + 4;
+    clocks_[static_cast<std::size_t>(seat)]->setGeometry(x, plate.top(), side + 6, side);
     QFont f = clocks_[static_cast<std::size_t>(seat)]->font();
     f.setPixelSize(std::max(10, side * 2 / 3));
     clocks_[static_cast<std::size_t>(seat)]->setFont(f);
