@@ -37,11 +37,16 @@ struct Headless {
   bool silent;
   QTcpSocket socket;
   std::vector<FirstPacket> packets;
+  // The game points (teams 1, 2 of the table's first seat's view) before every later deal.
+  std::vector<std::pair<int, int>> points;
   void Feed(const QByteArray& bytes) {
     const int before = player.Deals();
     const std::string answer =
         player.OnBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (player.Deals() != before) packets.push_back(player.FirstPacket());
+    if (player.Deals() != before) {
+      packets.push_back(player.FirstPacket());
+      if (player.Deals() > 1) points.emplace_back(player.State().GamePoints[1], player.State().GamePoints[2]);
+    }
     if (!answer.empty() && !silent) socket.write(answer.data(), static_cast<qint64>(answer.size()));
   }
   void Connect(quint16 port) {
@@ -124,7 +129,12 @@ class TableWindow : public GameWindowHarness, public ::testing::Test {
       ClickCard(*w_, FirstCard(st, true));
       return;
     }
-    if (ClickMainButton(*w_)) return;
+    const bool next = st.Phase == Phase::NextDeal;
+    const std::pair<int, int> before{st.GamePoints[1], st.GamePoints[2]};
+    if (ClickMainButton(*w_)) {
+      if (next) points_.push_back(before);
+      return;
+    }
     QTest::qWait(2);
   }
 
@@ -169,6 +179,7 @@ class TableWindow : public GameWindowHarness, public ::testing::Test {
   std::vector<std::unique_ptr<onlineqt::WebClient>> webs_;
   std::deque<std::unique_ptr<Headless>> copies_;
   DialogAnswers answers_;
+  std::vector<std::pair<int, int>> points_;  // the window's game points at every "Next Round"
 };
 
 class TableWindowAtSeat : public TableWindow, public ::testing::WithParamInterface<int> {};
@@ -202,7 +213,13 @@ TEST_P(TableWindowAtSeat, AWholeGameFromTheLobbyToTheRatingsWithTheSameHandsEver
               << "deal " << n + 1 << " seat " << a;
     const TTableState& hs = c->player.State();
     EXPECT_EQ(w_->State().GamePoints[2], hs.GamePoints[TeamOf(LocalSeatOfAbsolute(1, own))]);
+    // Deal by deal, in the window's view (its own partnership is team 2).
+    std::vector<std::pair<int, int>> seen = c->points;
+    if (TeamOf(LocalSeatOfAbsolute(1, own)) == 1)
+      for (auto& p : seen) std::swap(p.first, p.second);
+    EXPECT_EQ(seen, points_) << "seat " << c->player.Seat();
   }
+  EXPECT_EQ(points_.size() + 1, deals.size());
   // The plates name the other players.
   for (int a = 1; a <= 4; ++a)
     if (a != own)
