@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
 #include <QTcpSocket>
@@ -96,6 +97,24 @@ TableGame::TableGame(GameSession& session, Settings& settings, std::filesystem::
   }
   clockTimer_.setInterval(kClockMs);
   connect(&clockTimer_, &QTimer::timeout, this, &TableGame::Tick);
+  // Pointing at a seat's plate shows the player's saved picture.
+  table_.SetPlateTip([this](int seat) { return PictureTip(seat); });
+}
+
+QString TableGame::PicturePath(const std::string& nick) const {
+  if (!SafeFileName(nick)) return {};
+  return QString::fromStdString((programDir_ / std::string(kHistoryFolder)).string()) + QLatin1Char('/') +
+         QString::fromStdString(nick) + QStringLiteral(".bmp");
+}
+
+QString TableGame::PictureTip(int seat) const {
+  if (!session_ || !st_.OnlineGame || seat < 1 || seat > 4) return {};
+  const QString path = PicturePath(st_.SeatNames[static_cast<std::size_t>(seat)]);
+  if (path.isEmpty() || !QFileInfo::exists(path)) return {};
+  return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
+      .arg(path.toHtmlEscaped())
+      .arg(kPictureWidth / 2)
+      .arg(kPictureHeight / 2);
 }
 
 TableGame::~TableGame() {
@@ -291,15 +310,15 @@ void TableGame::Seat(int deal) {
         engine_.SetSeatName(local, r->Nick);
         ForwardingObserver::NamePlates();
       }
-      SavePicture(*r, true);
+      SavePicture(*r);
     });
   }
 }
 
-void TableGame::SavePicture(const online::TZelClient& who, bool) {
-  if (!SafeFileName(who.Nick)) return;
+void TableGame::SavePicture(const online::TZelClient& who) {
+  const QString path = PicturePath(who.Nick);
+  if (path.isEmpty()) return;
   const QString folder = QString::fromStdString((programDir_ / std::string(kHistoryFolder)).string());
-  const QString path = folder + QLatin1Char('/') + QString::fromStdString(who.Nick) + QStringLiteral(".bmp");
   const QString fallback = who.Sex == 'M' ? QStringLiteral("GAcNoM") : QStringLiteral("GAcNoF");
   DownloadPicture(web_, who.Nick, [folder, path, fallback](QImage image) {
     if (image.isNull()) image = LoadPictureImage(fallback);

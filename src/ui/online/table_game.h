@@ -69,6 +69,8 @@ class TableGame : public QObject, private table::TableEvents, private Forwarding
   void SetClockInterval(int ms) { clockTimer_.setInterval(ms); }
   table::OnlineTableSession* Session() const { return session_.get(); }
   ChatWidget* Chat() const { return chat_; }
+  // The balloon of local seat 1..4's plate: the player's saved picture, empty without one.
+  QString PictureTip(int seat) const;
   // The clock shown at local seat 1..4: its text, empty when hidden.
   QString ClockText(int seat) const;
   const std::vector<std::string>& Refusals() const { return refusals_; }
@@ -96,7 +98,9 @@ class TableGame : public QObject, private table::TableEvents, private Forwarding
   void DrawClocks();
   void Relayout();
   void Seat(int deal);
-  void SavePicture(const online::TZelClient& who, bool read);
+  void SavePicture(const online::TZelClient& who);
+  // "History/" + nick + ".bmp"; empty for a nick that cannot name a file there.
+  QString PicturePath(const std::string& nick) const;
   void Retire();
 
   GameSession& game_;

@@ -227,6 +227,9 @@ TEST_P(TableWindowAtSeat, AWholeGameFromTheLobbyToTheRatingsWithTheSameHandsEver
         return w_->State().SeatNames[static_cast<std::size_t>(LocalSeatOfAbsolute(own, a))] == NickAt(a, own);
       })) << a;
   const int gameScore = w_->State().GameScore;
+  // The partner's plate shows his saved picture.
+  ASSERT_TRUE(WaitFor([&] { return !w_->OnlineTable()->PictureTip(2).isEmpty(); }, 10000));
+  EXPECT_TRUE(w_->OnlineTable()->PictureTip(2).contains(QString::fromStdString(NickAt(own == 1 ? 2 : 4, own)) + ".bmp"));
 
   ExitToMenu();
   // The tournament has the game with the server's count; the history line says so.
