@@ -90,6 +90,34 @@ std::uint32_t Seed() {
   return n++ * 2654435761u;
 }
 
+// A table's deck as the server deals it from a fixed seed.
+Deck TableDeck(std::uint32_t seed) {
+  TTableState dealer;
+  TEngine dealing(dealer);
+  dealing.SetUpGame(GameMode::NewPlayer, true, true);
+  dealing.SeatLan(1, 2);
+  dealing.SetSeedSource([seed] { return seed; });
+  EXPECT_TRUE(dealing.StartDeal(false, 2));
+  return OnlineDeckOf(dealer);
+}
+
+// The window's copy alone at absolute seat `seat`, fed by hand.
+struct LoneCopy {
+  explicit LoneCopy(int seat) {
+    engine.SetRecordSource(&records);
+    events.st = &st;
+    events.seat = seat;
+    engine.SetObserver(&session.EngineObserver());
+    session.Start(seat);
+  }
+  TTableState st;
+  TEngine engine{st};
+  Tournament records;
+  Link link;
+  Events events;
+  OnlineTableSession session{engine, st, link, events};
+};
+
 // One table: the referee, three headless copies and the window's copy at `own`, whose player
 // the test plays by the first action the engine offers him.
 class Table {
@@ -298,24 +326,9 @@ TEST(OnlineTableSession, TheTableEndsByMessageOrByTheConnection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TTableState st;
-    TEngine engine(st);
-    Tournament records;
-    engine.SetRecordSource(&records);
-    Link link;
-    Events events;
-    events.st = &st;
-    events.seat = 1;
-    OnlineTableSession session(engine, st, link, events);
-    engine.SetObserver(&session.EngineObserver());
-    session.Start(1);
-    TTableState dealer;
-    TEngine dealing(dealer);
-    dealing.SetUpGame(GameMode::NewPlayer, true, true);
-    dealing.SeatLan(1, 2);
-    dealing.SetSeedSource([] { return 99u; });
-    ASSERT_TRUE(dealing.StartDeal(false, 2));
-    session.OnBytes(EncodeDeck(OnlineDeckOf(dealer)) + c.bytes);
+    LoneCopy copy(1);
+    auto& [st, engine, records, link, events, session] = copy;
+    session.OnBytes(EncodeDeck(TableDeck(99)) + c.bytes);
     if (c.close) session.OnClosed();
     ASSERT_EQ(events.over.size(), 1u);
     EXPECT_EQ(events.over[0].first, c.outcome);
@@ -339,25 +352,9 @@ TEST(OnlineTableSession, TheDeckGivesEverySeatItsBlocks) {
   };
   for (const Case c : {Case{4, 1}, Case{3, 2}, Case{2, 3}, Case{1, 4}}) {
     SCOPED_TRACE(c.own);
-    TTableState dealer;
-    TEngine dealing(dealer);
-    dealing.SetUpGame(GameMode::NewPlayer, true, true);
-    dealing.SeatLan(1, 2);
-    dealing.SetSeedSource([] { return 1234u; });
-    ASSERT_TRUE(dealing.StartDeal(false, 2));
-    const Deck deck = OnlineDeckOf(dealer);
-
-    TTableState st;
-    TEngine engine(st);
-    Tournament records;
-    engine.SetRecordSource(&records);
-    Link link;
-    Events events;
-    events.st = &st;
-    events.seat = c.own;
-    OnlineTableSession session(engine, st, link, events);
-    engine.SetObserver(&session.EngineObserver());
-    session.Start(c.own);
+    const Deck deck = TableDeck(1234);
+    LoneCopy copy(c.own);
+    auto& [st, engine, records, link, events, session] = copy;
     session.OnBytes(EncodeDeck(deck));
     ASSERT_EQ(session.Deals(), 1);
     for (int a = 1; a <= 4; ++a) {
@@ -370,7 +367,9 @@ TEST(OnlineTableSession, TheDeckGivesEverySeatItsBlocks) {
         held.insert({h.rank, h.suit});
       }
       EXPECT_EQ(held, expected) << "absolute seat " << a;
-      if (a == c.own) EXPECT_EQ(block, c.ownFirstBlock);
+      if (a == c.own) {
+        EXPECT_EQ(block, c.ownFirstBlock);
+      }
     }
     EXPECT_EQ(st.HandCount[4], 3);
     EXPECT_EQ(st.GameTarget, 8);
