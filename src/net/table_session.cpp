@@ -35,7 +35,10 @@ int OnlineTableSession::ClockSeat() const {
     case ClockFor::kNone: return 0;
     case ClockFor::kStarter: return st_.DealStarter;
     case ClockFor::kPlay:
-      return st_.Phase == Phase::Play || st_.Phase == Phase::ToBegin ? st_.SeatToPlay : st_.TrickLeader;
+      if (st_.Phase == Phase::Play || st_.Phase == Phase::ToBegin) return st_.SeatToPlay;
+      // The last card: the table's first seat scores the deal.
+      if (st_.Phase == Phase::DealOver) return LocalSeatOfAbsolute(seat_, 1);
+      return st_.TrickLeader;
     case ClockFor::kLeader: return st_.TrickLeader;
     case ClockFor::kFirstSeat: return LocalSeatOfAbsolute(seat_, 1);
   }

@@ -188,9 +188,22 @@ class Table {
 
   void PlayOut(int maxSteps = 20000) {
     for (int step = 0; step < maxSteps; ++step) {
+      CheckClock();
       if (Pump()) continue;
       if (!Act()) return;
     }
+  }
+
+  // The clock runs at the seat whose decision the table waits for.
+  void CheckClock() {
+    if (session_.Link() != LinkState::kIntroduced || !st_.TableActive || session_.Deals() == 0) return;
+    int expected = -1;
+    if (st_.Phase == Phase::Play && st_.TrickPos <= 4) expected = st_.SeatToPlay;
+    if (st_.Phase == Phase::TrickDone) expected = st_.TrickLeader;
+    if (st_.Phase == Phase::DealOver) expected = LocalSeatOfAbsolute(own_, 1);
+    if (expected >= 0 && session_.ClockSeat() != expected)
+      ADD_FAILURE() << "clock at " << session_.ClockSeat() << ", expected " << expected << " in phase "
+                    << static_cast<int>(st_.Phase);
   }
 
   int own_;
