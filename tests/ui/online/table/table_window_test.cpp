@@ -2,6 +2,7 @@
 // window's player (driven like the other window tests) and three headless players, from the
 // lobby through the game to the tournament ratings, the history line and the lobby again; a
 // player who leaves, a player whose time runs out, the own time-out and a lost server.
+#include <QLineEdit>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "onlineqt/tour_client.h"
 #include "tournament_club.h"
 #include "ui/extras/menu_extras.h"
+#include "ui/lan/lan_chat_widget.h"
 #include "ui/online/online_controller.h"
 #include "ui/online/table_game.h"
 #include "ui/online/tour_lobby.h"
@@ -254,6 +256,19 @@ TEST_F(TableWindow, APlayerWhoLeavesMidDealEndsTheTableWithANotice) {
   // A few cards, then Cid leaves.
   ASSERT_TRUE(Play([&] { return w_->State().Phase == Phase::Play && w_->State().TrickPos >= 3; })) << Describe();
   Headless& cid = Copy(3);
+  // A chat line first: it shows on the table in Cid's colour; the window's own goes out.
+  const std::string hello = table::Encode({table::Chat{"gl hf"}, 3});
+  cid.socket.write(hello.data(), static_cast<qint64>(hello.size()));
+  const auto shown = [&](const std::string& text) {
+    for (const auto& line : w_->OnlineTable()->Chat()->Display().Lines())
+      if (line.text == text) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor([&] { return shown("gl hf"); }, 10000));
+  EXPECT_TRUE(w_->OnlineTable()->Chat()->isVisible());
+  w_->OnlineTable()->Chat()->Edit()->setText("thanks");
+  QTest::keyClick(w_->OnlineTable()->Chat()->Edit(), Qt::Key_Return);
+  EXPECT_TRUE(shown("thanks"));
   const std::string bye = cid.player.LeaveFrame();
   cid.socket.write(bye.data(), static_cast<qint64>(bye.size()));
   cid.socket.disconnectFromHost();
