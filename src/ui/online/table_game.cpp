@@ -227,6 +227,13 @@ void TableGame::ActionToSend(const Action& a) {
   QTimer::singleShot(0, this, [this] { DrawClocks(); });
 }
 
+void TableGame::GameOver() {
+  ForwardingObserver::GameOver();
+  // The first seat has sent the result: its chat is over, and the clocks stop.
+  if (session_ && session_->Seat() == 1) chat_->SetInputEnabled(false);
+  QTimer::singleShot(0, this, [this] { DrawClocks(); });
+}
+
 void TableGame::ChatShown(bool clear) {
   ForwardingObserver::ChatShown(clear);
   if (clear) chat_->Clear();

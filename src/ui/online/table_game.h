@@ -90,6 +90,7 @@ class TableGame : public QObject, private table::TableEvents, private Forwarding
   // TableObserver: the chat line comes with the deal.
   void ChatShown(bool clear) override;
   void ActionToSend(const Action& a) override;
+  void GameOver() override;
   using ForwardingObserver::Refused;
 
   void Bytes();

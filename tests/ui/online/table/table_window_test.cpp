@@ -198,6 +198,9 @@ TEST_P(TableWindowAtSeat, AWholeGameFromTheLobbyToTheRatingsWithTheSameHandsEver
   EXPECT_EQ(shown, 1);
 
   ASSERT_TRUE(Play([&] { return GameOverShown(*w_); })) << Describe();
+  // The game is over at the table: no chat, no clock.
+  EXPECT_TRUE(WaitFor([&] { return !w_->OnlineTable()->Chat()->Edit()->isEnabled(); }));
+  for (int seat = 1; seat <= 4; ++seat) EXPECT_TRUE(w_->OnlineTable()->ClockText(seat).isEmpty()) << seat;
   for (auto& c : copies_) {
     ASSERT_TRUE(WaitFor([&] { return c->player.Over(); }, 10000)) << c->player.Seat();
     EXPECT_EQ(c->player.End(), table::TableEnd::kFinished) << c->player.Seat() << c->player.Error();
