@@ -37,7 +37,15 @@ inline quint16 FreeBasePort() {
 // belvane-club serving the web service and the ten tables, computers joining after a second.
 class TournamentClub {
  public:
+  // A table port taken by someone else between the check and the start makes the club stop:
+  // it is tried again on other ports.
   bool Start(int computerSeconds = 1) {
+    for (int attempt = 0; attempt < 3; ++attempt)
+      if (StartOnce(computerSeconds)) return true;
+    return false;
+  }
+  bool StartOnce(int computerSeconds) {
+    Kill();
     base_ = FreeBasePort();
     if (base_ == 0) return false;
     process_.setProcessChannelMode(QProcess::MergedChannels);
@@ -47,7 +55,8 @@ class TournamentClub {
                                       "Good luck at the tables"});
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 15000) {
+    while (clock.elapsed() < 30000) {
+      if (process_.state() == QProcess::NotRunning) return false;
       if (!process_.canReadLine() && !process_.waitForReadyRead(500)) continue;
       while (process_.canReadLine()) {
         const QString line = QString::fromUtf8(process_.readLine());
