@@ -25,6 +25,24 @@ constexpr std::uint8_t StarterFromSeat(int seat) {
     default: return 0;
   }
 }
+// The card set of the first kCount cards of deck block `block` (1..4); a constant count lets
+// the reads unroll.
+template <int kCount>
+std::uint32_t BlockCards(const TTableState& st, int block) {
+  std::uint32_t cards = 0;
+  for (int k = 1; k <= kCount; ++k)
+    if (const int bit = CardBit(st.Deck[static_cast<std::size_t>((block - 1) * 6 + k)]); bit >= 0)
+      cards |= 1u << bit;
+  return cards;
+}
+
+// Position in an online table's deck of absolute seat `absolute`'s card `k` (1..6): the first
+// packet fills positions 1..12 and the second 13..24, each in blocks of three, block b for
+// absolute seat 5 - b.
+int OnlineDeckPosition(int absolute, int k) {
+  const int packet = k <= 3 ? 0 : 1;
+  return 12 * packet + (4 - absolute) * 3 + (k - 3 * packet);
+}
 }  // namespace
 
 int TEngine::DealingSeatOfBlock(int block) const {
@@ -149,27 +167,17 @@ void TEngine::ShowNewDeal() {
   if (obs_ && (st_.LanGame || st_.OnlineGame)) obs_->ChatShown(st_.GameNumber == 1);
 }
 
-// Position in an online table's deck of absolute seat `absolute`'s card `k` (1..6): the first
-// packet fills positions 1..12 and the second 13..24, each in blocks of three, block b for
-// absolute seat 5 - b.
-static int OnlineDeckPosition(int absolute, int k) {
-  const int packet = k <= 3 ? 0 : 1;
-  return 12 * packet + (4 - absolute) * 3 + (k - 3 * packet);
-}
-
 void TEngine::DealPacket(int cardsEach) {
   for (int block = 1; block <= 4; ++block) {
     const int seat = DealingSeatOfBlock(block);
-    std::uint32_t cards = 0;
     if (st_.OnlineGame) {
+      std::uint32_t cards = 0;
       for (int k = 1; k <= cardsEach; ++k)
-        if (const int bit = CardBit(st_.Deck[OnlineDeckPosition(block, k)]); bit >= 0) cards |= 1u << bit;
+        if (const int bit = CardBit(st_.Deck[static_cast<std::size_t>(OnlineDeckPosition(block, k))]); bit >= 0) cards |= 1u << bit;
       SetHand(st_, seat, cards);
       continue;
     }
-    for (int k = 1; k <= cardsEach; ++k)
-      if (const int bit = CardBit(st_.Deck[(block - 1) * 6 + k]); bit >= 0) cards |= 1u << bit;
-    SetHand(st_, seat, cards);
+    SetHand(st_, seat, cardsEach == 3 ? BlockCards<3>(st_, block) : BlockCards<6>(st_, block));
   }
   if (obs_)
     for (int seat = 1; seat <= 4; ++seat) obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
