@@ -25,6 +25,9 @@ struct MatchConfig {
   std::uint32_t seed = 1;
   bool shortGame = false;
   std::array<int, 6> samples = ExpertOptions{}.samples;
+  // Expert seats choose their trump their own way; false: by the computer's rule.
+  bool expertTrump = true;
+  int trumpSamples = ExpertOptions{}.trumpSamples;
 };
 
 struct MatchResult {
@@ -39,6 +42,9 @@ struct MatchResult {
   // Wall-clock and thread CPU time of each Expert decision that searched, in milliseconds.
   std::vector<double> decisionMs;
   std::vector<double> decisionCpuMs;
+  // The same for each trump choice of an Expert seat.
+  std::vector<double> trumpMs;
+  std::vector<double> trumpCpuMs;
   double seconds = 0;
 };
 
