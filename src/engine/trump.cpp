@@ -70,7 +70,7 @@ void TEngine::SetComputerTrump(int chooser, std::uint8_t suit) {
 }
 
 bool TEngine::TrumpAwaited() const {
-  return st_.TableActive && st_.Phase == Phase::Trump && st_.TrumpSuit == kNoSuit && AgainstComputer() &&
+  return st_.Phase == Phase::Trump && st_.TrumpSuit == kNoSuit && st_.TableActive && AgainstComputer() &&
          st_.DealStarter >= 1 && st_.DealStarter <= 4 && IsComputerSeat(st_.DealStarter);
 }
 
