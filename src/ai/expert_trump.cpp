@@ -53,7 +53,8 @@ std::uint8_t ExpertTrump(const TTableState& st, int seat, const ExpertOptions& o
   int best = classic;
   for (int t = 0; t < 4; ++t)
     if (total[static_cast<std::size_t>(t)] > total[static_cast<std::size_t>(best)]) best = t;
-  return kSuits[static_cast<std::size_t>(best)];
+  const double gain = (total[static_cast<std::size_t>(best)] - total[static_cast<std::size_t>(classic)]) / samples;
+  return kSuits[static_cast<std::size_t>(best != classic && gain > options.trumpMargin ? best : classic)];
 }
 
 }  // namespace belvane

@@ -19,7 +19,8 @@ ExpertOptions LevelChooser::OptionsFor(const TTableState& st) const {
   for (int seat = 1; seat <= 3; ++seat) {
     const bool classic = Level(seat) == PlayerLevel::Classic;
     o.cardsByRule[static_cast<std::size_t>(seat)] = classic;
-    o.chooserByRule[static_cast<std::size_t>(seat)] = classic || !expertTrump_;
+    // With a margin an Expert mostly keeps the rule's suit: its partner reads it as the rule.
+    o.chooserByRule[static_cast<std::size_t>(seat)] = classic || !expertTrump_ || o.trumpMargin > 0;
   }
   return o;
 }

@@ -76,6 +76,15 @@ TEST(ExpertTrump, ASuitEveryTimeAndTheSameForTheSameTableAndSeed) {
   }
   EXPECT_GT(chosen.size(), 1u) << "the choice follows the cards";
 
+  // No suit gains a whole game's chance over the rule's: with that margin the rule decides.
+  ExpertOptions strict = Options(3);
+  strict.trumpMargin = 1.0;
+  for (const TTableState& st : tables) {
+    const TCardCode first[3] = {st.HandCards[st.DealStarter][1], st.HandCards[st.DealStarter][2],
+                                st.HandCards[st.DealStarter][3]};
+    EXPECT_EQ(ExpertTrump(st, st.DealStarter, strict, a), ComputerTrump(first));
+  }
+
   TTableState broken = tables[0];
   broken.HandCards[broken.DealStarter][2] = kEmptyCard;
   EXPECT_EQ(ExpertTrump(broken, broken.DealStarter, Options(3), a), kNoSuit) << "fewer than three cards";
@@ -91,7 +100,8 @@ TEST(LevelChooser, TrumpByLevelAndHandedInOnlyForItsTable) {
   LevelChooser c;
   EXPECT_EQ(c.ChooseTrump(st, 2), rule) << "a Classic seat follows the rule";
   c.SetLevel(2, PlayerLevel::Expert);
-  EXPECT_FALSE(c.OptionsFor(st).chooserByRule[2]) << "an Expert's trump tells nothing of a rule";
+  // An Expert's own trump tells of the rule only when it leaves the rule's suit rarely.
+  EXPECT_EQ(c.OptionsFor(st).chooserByRule[2], ExpertOptions{}.trumpMargin > 0);
   EXPECT_TRUE(c.OptionsFor(st).chooserByRule[1]);
   EXPECT_TRUE(IsSuitByte(c.ChooseTrump(st, 2)));
   EXPECT_EQ(c.TrumpsMadeHere(), 1);

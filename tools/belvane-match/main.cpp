@@ -14,13 +14,16 @@ using namespace belvane::match;
 constexpr std::string_view kUsage =
     "usage: belvane-match --games N --seed S [--a LEVEL,LEVEL] [--b LEVEL,LEVEL] [--short]\n"
     "                     [--samples N1,N2,N3,N4,N5] [--trump expert|classic] [--trump-samples N]\n"
+    "                     [--trump-margin X]\n"
     "       belvane-match --solver-bench N --seed S\n"
     "       belvane-match --solver-check N --seed S [--played K]\n"
     "  LEVEL: classic or expert; team A defaults to expert,expert, team B to classic,classic.\n"
     "  Games go in pairs on the same deals, team A sitting once as each team.\n"
     "  --samples: deals the Expert draws per decision in tricks 1..5.\n"
     "  --trump: how Expert seats choose their trump: their own way (expert, the default) or\n"
-    "  by the Classic rule; --trump-samples: deals drawn for that choice.\n"
+    "  by the Classic rule; --trump-samples: deals drawn for that choice; --trump-margin: the\n"
+    "  gain in chance of winning the game another suit needs over the rule's (then the Expert's\n"
+    "  partner reads its choice as the rule's).\n"
     "  --solver-bench: solve N random whole deals; --solver-check: compare the solver with\n"
     "  plain minimax on N random positions after K (default 8) cards.\n";
 
@@ -90,6 +93,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--trump-samples") {
       if (!hasValue || !ParseNumber<int>(argv[++i], 1, 10000, config.trumpSamples))
         return Fail("--trump-samples needs a whole number from 1 to 10000");
+    } else if (arg == "--trump-margin") {
+      if (!hasValue || !ParseNumber<double>(argv[++i], 0.0, 1.0, config.trumpMargin))
+        return Fail("--trump-margin needs a number from 0 to 1");
     } else if (arg == "--short") {
       config.shortGame = true;
     } else if (arg == "--solver-bench") {
@@ -132,8 +138,8 @@ int main(int argc, char** argv) {
   const bool ok = RunMatch(config, r);
   const Interval win = WinInterval(r.winsA, r.games);
   std::printf("team A: %s\nteam B: %s\n", TeamText(config.teamA).c_str(), TeamText(config.teamB).c_str());
-  std::printf("games: %ld (seed %u%s; Expert trump: %s)\n", r.games, config.seed, config.shortGame ? ", to 8" : "",
-              config.expertTrump ? "expert" : "classic");
+  std::printf("games: %ld (seed %u%s; Expert trump: %s, margin %.3f)\n", r.games, config.seed,
+              config.shortGame ? ", to 8" : "", config.expertTrump ? "expert" : "classic", config.trumpMargin);
   std::printf("games won by team A: %ld = %.2f %% (95 %% interval %.2f .. %.2f %%)\n", r.winsA, win.share,
               win.low, win.high);
   std::printf("deals: %ld\n", r.deals);

@@ -112,11 +112,14 @@ bool RunMatch(const MatchConfig& config, MatchResult& result) {
         ExpertOptions o;
         o.samples = config.samples;
         o.trumpSamples = config.trumpSamples;
+        o.trumpMargin = config.trumpMargin;
         o.seed = SplitMix(s) ^ static_cast<std::uint64_t>(seat);
         for (int other = 1; other <= 4; ++other) {
           const bool classic = levels[static_cast<std::size_t>(other)] == Level::Classic;
           o.cardsByRule[static_cast<std::size_t>(other)] = classic;
-          o.chooserByRule[static_cast<std::size_t>(other)] = classic || !config.expertTrump;
+          // With a margin an Expert mostly keeps the rule's suit: its partner reads it as the rule.
+          o.chooserByRule[static_cast<std::size_t>(other)] =
+              classic || !config.expertTrump || config.trumpMargin > 0;
         }
         experts[static_cast<std::size_t>(seat)] = std::make_unique<ExpertPlayer>(o);
         seats[static_cast<std::size_t>(seat)] = experts[static_cast<std::size_t>(seat)].get();

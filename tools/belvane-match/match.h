@@ -28,6 +28,7 @@ struct MatchConfig {
   // Expert seats choose their trump their own way; false: by the computer's rule.
   bool expertTrump = true;
   int trumpSamples = ExpertOptions{}.trumpSamples;
+  double trumpMargin = ExpertOptions{}.trumpMargin;
 };
 
 struct MatchResult {
