@@ -163,6 +163,7 @@ TEST_F(TableGame, CompleteGameByClicksWritesTheClubRecordAndHistory) {
 TEST_F(TableGame, ExpertSeatsDecideOffTheWindowsThreadAndTheGameRunsToItsEnd) {
   w_->AppSettings().PartnerLevel = 1;
   w_->AppSettings().OpponentLevel = 1;
+  w_->Levels().SetExpertTrump(true);
   ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
   ASSERT_TRUE(DriveUntil([&] { return GameOverShown(); }, 240000)) << Describe();
   EXPECT_GT(w_->Levels().HandedIn(), 10) << "the Expert seats' cards came from the worker";

@@ -73,6 +73,7 @@ class MainWindow : public QMainWindow {
   void SetChooser(CardChooser* chooser);
   // The computer seats by level (tests read how the Expert's decisions arrived).
   const LevelChooser& Levels() const { return levels_; }
+  LevelChooser& Levels() { return levels_; }
   // The deals of the running game as played.
   DealLog& Deals() { return dealLog_; }
   QAction* HintAction() const { return actHint_; }
