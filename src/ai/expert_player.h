@@ -29,7 +29,7 @@ struct ExpertOptions {
   int trumpSamples = 12;
   // How much more (in chance of winning the game, averaged over the deals) another suit must
   // be worth than the rule's before the Expert leaves the rule's choice.
-  double trumpMargin = 0.0;
+  double trumpMargin = 0.04;
 };
 
 // The card (CardBit id) the Expert plays for SeatToPlay; -1 when the table is not at a

@@ -16,7 +16,8 @@ class LevelChooser final : public CardChooser, public TrumpChooser {
  public:
   void SetLevel(int seat, PlayerLevel level);
   PlayerLevel Level(int seat) const;
-  // Expert seats choose their trump their own way (the default) or by the computer's rule.
+  // Expert seats choose their trump their own way, or by the computer's rule (the default:
+  // in matches against Classic teams the Expert's own choice won fewer games than the rule).
   void SetExpertTrump(bool on) { expertTrump_ = on; }
   bool ExpertTrump() const { return expertTrump_; }
   // Expert trump choices are handed in (OfferTrump) rather than made here: until one fits
@@ -60,7 +61,7 @@ class LevelChooser final : public CardChooser, public TrumpChooser {
   bool offered_ = false;
   std::uint64_t offeredSignature_ = 0;
   int offeredSlot_ = 0;
-  bool expertTrump_ = true;
+  bool expertTrump_ = false;
   bool trumpHandedIn_ = false;
   bool trumpOffered_ = false;
   std::uint64_t trumpSignature_ = 0;

@@ -27,9 +27,11 @@ TTableState FirstPacket(int seat, std::string_view cards) {
   return st;
 }
 
+// The Expert's own evaluation, with no margin kept for the rule's suit.
 ExpertOptions Options(std::uint64_t seed) {
   ExpertOptions o;
   o.seed = seed;
+  o.trumpMargin = 0.0;
   return o;
 }
 
@@ -100,6 +102,11 @@ TEST(LevelChooser, TrumpByLevelAndHandedInOnlyForItsTable) {
   LevelChooser c;
   EXPECT_EQ(c.ChooseTrump(st, 2), rule) << "a Classic seat follows the rule";
   c.SetLevel(2, PlayerLevel::Expert);
+  EXPECT_FALSE(c.ExpertTrump()) << "by default an Expert seat keeps the rule's trump";
+  EXPECT_FALSE(c.WantsExpertTrump(st));
+  EXPECT_EQ(c.ChooseTrump(st, 2), rule);
+  EXPECT_EQ(c.TrumpsMadeHere(), 0);
+  c.SetExpertTrump(true);
   // An Expert's own trump tells of the rule only when it leaves the rule's suit rarely.
   EXPECT_EQ(c.OptionsFor(st).chooserByRule[2], ExpertOptions{}.trumpMargin > 0);
   EXPECT_TRUE(c.OptionsFor(st).chooserByRule[1]);

@@ -25,8 +25,8 @@ struct MatchConfig {
   std::uint32_t seed = 1;
   bool shortGame = false;
   std::array<int, 6> samples = ExpertOptions{}.samples;
-  // Expert seats choose their trump their own way; false: by the computer's rule.
-  bool expertTrump = true;
+  // Expert seats choose their trump their own way; false (the default): by the computer's rule.
+  bool expertTrump = false;
   int trumpSamples = ExpertOptions{}.trumpSamples;
   double trumpMargin = ExpertOptions{}.trumpMargin;
 };
