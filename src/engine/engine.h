@@ -81,6 +81,9 @@ class TEngine {
   // Null: nothing is reported, and nothing is built for reporting (simulations, replays).
   void SetObserver(TableObserver* o) { obs_ = o; }
   void SetChooser(CardChooser* c) { chooser_ = c; }
+  // The trump of the computer seats in a game against the computer; null (the default) is
+  // the computer's rule. Never consulted where other copies compute the same choice.
+  void SetTrumpChooser(TrumpChooser* c) { trumpChooser_ = c; }
   void SetRecordSource(RecordSource* r) { records_ = r; }
   // Seed of every shuffle; the default reads the high-resolution clock.
   void SetSeedSource(std::function<std::uint32_t()> f) { seedSource_ = std::move(f); }
@@ -143,8 +146,11 @@ class TEngine {
   // The actions Apply(seat, .) accepts now.
   ActionList LegalActions(int seat) const;
 
-  // The play timer: a computer seat on this copy plays the card its computer player chose.
+  // The play timer: a computer seat on this copy plays the card its computer player chose,
+  // or, while a computer seat's trump is awaited, the trump chooser is asked again.
   bool Tick();
+  // A computer seat's trump choice is being made elsewhere (the trump chooser said kNoSuit).
+  bool TrumpAwaited() const;
   // The deck of a LAN host, received by a client.
   bool ReceiveDeck(const TTableState& deckSource, bool shortGame);
   // StartDeal(continueGame, 2) on a copy that deals, with the deck of `deckSource` (Deck,
@@ -186,6 +192,12 @@ class TEngine {
   void DealFirstPacket();
   void DealSecondPacket();
   void ChooseTrump(int chooser);
+  // The trump chooser's answer for a computer seat, the rule's suit without one; kNoSuit
+  // while it is being made elsewhere.
+  std::uint8_t ComputerSeatTrump(int chooser);
+  // A computer seat's trump is settled: recorded, reported and, for a headless copy's own
+  // seat, sent.
+  void SetComputerTrump(int chooser, std::uint8_t suit);
   void AnnounceTrump(int chooser);
   void CheckMarriage(int seat, int slot);
   void ScoreTrick();
@@ -206,6 +218,7 @@ class TEngine {
   TTableState& st_;
   TableObserver* obs_ = nullptr;
   CardChooser* chooser_ = nullptr;
+  TrumpChooser* trumpChooser_ = nullptr;
   RecordSource* records_ = nullptr;
   std::function<std::uint32_t()> seedSource_;
   bool seat4Computer_ = false;

@@ -124,6 +124,13 @@ ActionList TEngine::LegalActions(int seat) const {
 
 bool TEngine::Tick() {
   if (!st_.TableActive || st_.OnlineGame) return false;
+  if (TrumpAwaited()) {
+    const std::uint8_t suit = ComputerSeatTrump(st_.DealStarter);
+    if (suit == kNoSuit) return false;
+    SetComputerTrump(st_.DealStarter, suit);
+    AnnounceTrump(st_.DealStarter);
+    return true;
+  }
   if (st_.Phase != Phase::Play || st_.TrickPos > 4) return false;
   const int seat = st_.SeatToPlay;
   const bool due = ControlOf(seat) == Control::Computer || (seat == 4 && seat4Computer_);

@@ -89,6 +89,10 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   dealLog_.SetNext(adapter_);
   session_.SetObserver(&dealLog_);
   session_.SetChooser(&levels_);
+  levels_.SetTrumpHandedIn(true);
+  session_.Engine().SetTrumpChooser(&trumpSeats_);
+  trumpWait_.setInterval(20);
+  connect(&trumpWait_, &QTimer::timeout, this, &MainWindow::TrumpWaitTick);
   dealLog_.SetListener([this](bool scored) {
     // The button comes with the deal's end as the table shows it; the items at once.
     queue_->Push([this, scored] {
@@ -394,7 +398,40 @@ bool MainWindow::InGame() const { return stack_->currentWidget() == table_ && st
 bool MainWindow::OnMenu() const { return menu_ && stack_->currentWidget() == menu_; }
 
 bool MainWindow::InputBlocked() const {
-  return queue_->Busy() || dialog_ || asking_ || saluting_ || table_->Flying() || thinking_.valid();
+  return queue_->Busy() || dialog_ || asking_ || saluting_ || table_->Flying() || thinking_.valid() ||
+         trumpThinking_.valid();
+}
+
+std::uint8_t MainWindow::TrumpSeats::ChooseTrump(const TTableState& st, int seat) {
+  window.ApplyLevels();
+  const std::uint8_t suit = window.levels_.ChooseTrump(st, seat);
+  if (suit == kNoSuit) window.trumpWait_.start();
+  return suit;
+}
+
+void MainWindow::TrumpWaitTick() {
+  if (trumpThinking_.valid()) {
+    if (trumpThinking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const auto [signature, suit] = trumpThinking_.get();
+    levels_.OfferTrump(signature, suit);  // taken by the engine if the table is still the same
+  }
+  TEngine& engine = session_.Engine();
+  if (!engine.TrumpAwaited()) {
+    trumpWait_.stop();
+    return;
+  }
+  ApplyLevels();
+  if (levels_.WantsExpertTrump(st_)) {
+    const TTableState snapshot = st_;
+    const ExpertOptions options = levels_.OptionsFor(st_);
+    solver::Solver* solver = trumpThinker_.get();
+    trumpThinking_ = std::async(std::launch::async, [snapshot, options, solver] {
+      return std::make_pair(LevelChooser::Signature(snapshot),
+                            ExpertTrump(snapshot, snapshot.DealStarter, options, *solver));
+    });
+    return;
+  }
+  if (!InputBlocked()) engine.Tick();
 }
 
 void MainWindow::ApplyLevels() {

@@ -74,6 +74,7 @@ class MainWindow : public QMainWindow {
   void SetChooser(CardChooser* chooser);
   // The computer seats by level (tests read how the Expert's decisions arrived).
   const LevelChooser& Levels() const { return levels_; }
+  LevelChooser& Levels() { return levels_; }
   // The deals of the running game as played.
   DealLog& Deals() { return dealLog_; }
   QAction* HintAction() const { return actHint_; }
@@ -178,6 +179,9 @@ class MainWindow : public QMainWindow {
   // Collects a finished Expert decision, or starts one for the seat to play; true while
   // one is being worked out.
   bool ExpertThinking();
+  // While an Expert seat's trump is awaited: collects or starts its choice, then lets the
+  // engine take it when the table is free.
+  void TrumpWaitTick();
   void ApplyLevels();
   // Enables the hint for games against the computer and the review once a deal is finished.
   void UpdateAidItems();
@@ -197,6 +201,17 @@ class MainWindow : public QMainWindow {
   LevelChooser levels_;
   std::unique_ptr<solver::Solver> thinker_ = std::make_unique<solver::Solver>(13);
   std::future<std::pair<std::uint64_t, int>> thinking_;
+  // The engine's trump question goes to the levels with the settings applied; an Expert's
+  // choice is worked out like its cards, and trumpWait_ runs until the engine has it.
+  struct TrumpSeats final : TrumpChooser {
+    explicit TrumpSeats(MainWindow& w) : window(w) {}
+    std::uint8_t ChooseTrump(const TTableState& st, int seat) override;
+    MainWindow& window;
+  };
+  TrumpSeats trumpSeats_{*this};
+  QTimer trumpWait_;
+  std::unique_ptr<solver::Solver> trumpThinker_ = std::make_unique<solver::Solver>(13);
+  std::future<std::pair<std::uint64_t, std::uint8_t>> trumpThinking_;
 
   QStackedWidget* stack_ = nullptr;
   StartScreen* start_ = nullptr;
