@@ -1,5 +1,7 @@
-// The seam through which a computer seat's card reaches the engine.
+// The seams through which a computer seat's card and trump reach the engine.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/table_state.h"
 
@@ -14,6 +16,16 @@ class CardChooser {
   // True for a chooser whose every slot other than 0 has passed the play rules' check
   // already (it falls back to a legal card itself): the engine then does not check again.
   virtual bool ChecksLegality() const { return false; }
+};
+
+// Chooses the trump of a computer seat from its first three cards (slots 1..3), right after
+// the first packet. Returns a suit byte, or kNoSuit while the decision is being made
+// elsewhere: the engine then waits and asks again on each Tick. Any other byte stands for
+// the computer's rule. Must not change the state.
+class TrumpChooser {
+ public:
+  virtual ~TrumpChooser() = default;
+  virtual std::uint8_t ChooseTrump(const TTableState& st, int seat) = 0;
 };
 
 }  // namespace belvane

@@ -294,6 +294,15 @@ QDialog* OnlineController::OpenTournament() {
   w->SetSoundHandler([this](const char* name) {
     if (std::string_view(name) == "WWrongs" && wrongSound) wrongSound();
   });
+  QPointer<TFTour4> lobby(w);
+  w->OnGameStart([this, lobby](TableHandOver h) {
+    if (tableGameStarts && lobby) {
+      tableGameStarts(std::move(h), lobby->Own());
+      return;
+    }
+    h.socket->abort();
+    h.socket->deleteLater();
+  });
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->open();
   lobby_ = w;
