@@ -29,8 +29,8 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   const int pos = st_.TrickPos;
   const TCardCode card = st_.HandCards[seat][slot];
   st_.TrickCards[pos] = card;
-  st_.TrickStrength[pos] = CardStrength(card.rank);
-  st_.TrickPoints[pos] = CardPoints(card.rank);
+  st_.TrickStrength[pos] = st_.HandStrength[seat][slot];
+  st_.TrickPoints[pos] = st_.HandPoints[seat][slot];
   if (pos == 1) st_.LedSuit = card.suit;
 
   // Only a lead may announce a marriage; the other cards skip the check.

@@ -10,7 +10,11 @@ TTableState::TTableState() {
   Deck.fill(kEmptyCard);
   DeckStrength.fill(kEmptyValue);
   DeckPoints.fill(kEmptyValue);
-  for (int s = 0; s <= 4; ++s) HandCards[s].fill(kEmptyCard);
+  for (int s = 0; s <= 4; ++s) {
+    HandCards[s].fill(kEmptyCard);
+    HandStrength[s].fill(kEmptyValue);
+    HandPoints[s].fill(kEmptyValue);
+  }
   PlayedCards.fill(kEmptyCard);
   ClearTrick(*this);
 }
@@ -30,11 +34,19 @@ constexpr auto kOrderBySuitIndex = MakeOrderTable();
 }  // namespace
 
 namespace {
-// By card bit: the card.
-constexpr std::array<TCardCode, 24> kCardOfBit = [] {
-  std::array<TCardCode, 24> t{};
-  for (int b = 0; b < 24; ++b)
-    t[static_cast<std::size_t>(b)] = MakeCard(b % 6 + 1, kSuits[static_cast<std::size_t>(b / 6)]);
+// By card bit: the card, its strength and its points.
+struct BitCard {
+  TCardCode card;
+  std::uint8_t strength;
+  std::uint8_t points;
+};
+constexpr std::array<BitCard, 24> kCardOfBit = [] {
+  std::array<BitCard, 24> t{};
+  for (int b = 0; b < 24; ++b) {
+    const std::uint8_t rank = kRankByStrength[static_cast<std::size_t>(b % 6 + 1)];
+    t[static_cast<std::size_t>(b)] = {TCardCode{rank, kSuits[static_cast<std::size_t>(b / 6)]},
+                                      static_cast<std::uint8_t>(b % 6 + 1), CardPoints(rank)};
+  }
   return t;
 }();
 }  // namespace
@@ -42,18 +54,20 @@ constexpr std::array<TCardCode, 24> kCardOfBit = [] {
 // By trump suit index (4 = none) and place 0..23 of a card set rearranged into hand order
 // (suit fields in the hand's suit order, ranks rising): the card at that place; place 24 is
 // the empty slot.
-constexpr std::array<std::array<TCardCode, 25>, 5> kCardInHandOrder = [] {
-  std::array<std::array<TCardCode, 25>, 5> t{};
+constexpr std::array<std::array<BitCard, 25>, 5> kCardInHandOrder = [] {
+  std::array<std::array<BitCard, 25>, 5> t{};
   for (std::size_t trump = 0; trump <= 4; ++trump) {
     for (std::size_t place = 0; place < 24; ++place)
       t[trump][place] = kCardOfBit[kOrderBySuitIndex[trump][place / 6] * 6u + place % 6];
-    t[trump][24] = kEmptyCard;
+    t[trump][24] = {kEmptyCard, kEmptyValue, kEmptyValue};
   }
   return t;
 }();
 
 void SetHand(TTableState& st, int seat, std::uint32_t mask) {
   auto& cards = st.HandCards[seat];
+  auto& strength = st.HandStrength[seat];
+  auto& points = st.HandPoints[seat];
   const int trumpIndex = SuitIndex(st.TrumpSuit);
   const std::size_t order = trumpIndex < 0 ? 4u : static_cast<std::size_t>(trumpIndex);
   const auto& suits = kOrderBySuitIndex[order];
@@ -64,9 +78,12 @@ void SetHand(TTableState& st, int seat, std::uint32_t mask) {
   const auto& byPlace = kCardInHandOrder[order];
   // Written out for the six slots: no loop to steer, the empties come from the same table.
   const auto fill = [&](int k) {
-    cards[k] = byPlace[static_cast<std::size_t>(__builtin_ctz(inHandOrder))];
+    const BitCard& c = byPlace[static_cast<std::size_t>(__builtin_ctz(inHandOrder))];
     inHandOrder &= inHandOrder - 1;
     inHandOrder |= 1u << 24;
+    cards[k] = c.card;
+    strength[k] = c.strength;
+    points[k] = c.points;
   };
   fill(1);
   fill(2);
@@ -92,10 +109,17 @@ void SortHand(TTableState& st, int seat) {
 void CloseUpHand(TTableState& st, int seat, int slot) {
   if (seat < 1 || seat > 4 || slot < 1 || slot > 6) return;
   auto& cards = st.HandCards[seat];
+  auto& strength = st.HandStrength[seat];
+  auto& points = st.HandPoints[seat];
   const int bit = CardBit(cards[slot]);
   if (bit >= 0) st.HandMask[seat] &= ~(1u << bit);
-  // Written out from `slot` on: a copy loop would become a library call for a handful of bytes.
-  const auto moveDown = [&](int k) { cards[k] = cards[k + 1]; };
+  // Written out from `slot` on: a copy loop would become three library calls for a handful
+  // of bytes.
+  const auto moveDown = [&](int k) {
+    cards[k] = cards[k + 1];
+    strength[k] = strength[k + 1];
+    points[k] = points[k + 1];
+  };
   switch (slot) {
     case 1: moveDown(1); [[fallthrough]];
     case 2: moveDown(2); [[fallthrough]];
@@ -105,6 +129,8 @@ void CloseUpHand(TTableState& st, int seat, int slot) {
     default: break;
   }
   cards[6] = kEmptyCard;
+  strength[6] = kEmptyValue;
+  points[6] = kEmptyValue;
   if (st.HandCount[seat] > 0) --st.HandCount[seat];
 }
 

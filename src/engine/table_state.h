@@ -55,9 +55,9 @@ struct TTableState {
   // Trump and hands
   std::uint8_t TrumpSuit = kNoSuit;
   std::array<std::uint8_t, 5> HandCount{};
-  // A card's strength and points are read from the card (CardStrength, CardPoints) when it is
-  // played: only the cards themselves are kept per slot.
   std::array<std::array<TCardCode, kHandSlots + 1>, 5> HandCards{};
+  std::array<std::array<std::uint8_t, kHandSlots + 1>, 5> HandStrength{};
+  std::array<std::array<std::uint8_t, kHandSlots + 1>, 5> HandPoints{};
 
   belvane::Phase Phase = belvane::Phase::Trump;
 
@@ -134,7 +134,7 @@ constexpr std::array<std::uint8_t, 4> HandSuitOrder(std::uint8_t trumpSuit) {
 }
 
 // Rebuilds a hand in place: cards grouped by suit in hand order and by rising strength,
-// written to slots 1..n, slots n+1..6 emptied, HandCount = n.
+// written to slots 1..n with strengths and points, slots n+1..6 emptied, HandCount = n.
 void SortHand(TTableState& st, int seat);
 // The same for a hand given as a card set (bit CardBit(c) per card; at most six are written).
 void SetHand(TTableState& st, int seat, std::uint32_t mask);
@@ -151,6 +151,8 @@ inline void ClearHandsAndPlayed(TTableState& st, int count) {
   const auto n = static_cast<std::size_t>(std::clamp(count, 0, kHandSlots));
   for (int s = 1; s <= 4; ++s) {
     std::memset(static_cast<void*>(&st.HandCards[s][1]), '#', n * sizeof(TCardCode));
+    std::memset(&st.HandStrength[s][1], kEmptyValue, n);
+    std::memset(&st.HandPoints[s][1], kEmptyValue, n);
     st.HandMask[s] = 0;
   }
   std::memset(static_cast<void*>(&st.PlayedCards[1]), '#', std::min(n, std::size_t{kPlayedSlots}) * sizeof(TCardCode));

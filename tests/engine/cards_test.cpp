@@ -94,15 +94,19 @@ TEST(HandOrder, SuitOrderFollowsTrump) {
   EXPECT_EQ(HandNames(st, 4), (std::vector<std::string>{"Kr2J", "Bu10", "Pi09", "Pi5A", "Ch09", "Ch4K"}));
 }
 
-TEST(HandOrder, SortingCompactsTheHandAndItsCardSet) {
+TEST(HandOrder, SortingCompactsAndKeepsStrengthsAndPointsParallel) {
   TTableState st;
   st.HandCards[2][2] = C("Pi10");
   st.HandCards[2][5] = C("Ch5A");
   SortHand(st, 2);
   EXPECT_EQ(st.HandCount[2], 2);
   EXPECT_EQ(HandNames(st, 2), (std::vector<std::string>{"Ch5A", "Pi10"}));
-  EXPECT_EQ(st.HandMask[2], (1u << CardBit(C("Ch5A"))) | (1u << CardBit(C("Pi10"))));
-  for (int k = 3; k <= 6; ++k) EXPECT_EQ(st.HandCards[2][k], kEmptyCard);
+  EXPECT_EQ(st.HandStrength[2][1], 6);
+  EXPECT_EQ(st.HandPoints[2][2], 10);
+  for (int k = 3; k <= 6; ++k) {
+    EXPECT_EQ(st.HandCards[2][k], kEmptyCard);
+    EXPECT_EQ(st.HandStrength[2][k], 99);
+  }
 }
 
 TEST(Shuffle, GeneratorDrawsHighBitsOfTheProduct) {
