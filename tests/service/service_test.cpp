@@ -603,7 +603,9 @@ TEST_P(Club, TournamentSeatsFollowTheRulesAndGamesEnterTheRatings) {
   EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 1, online::SeatAction::Take, bobRecord)).body), online::kSeatTaken);
   // Both players call from one address and the game server is not on loopback.
   EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 2, online::SeatAction::Take, bobRecord)).body), online::kJoinFailed);
+  EXPECT_EQ(online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body)->organiser, "");
   Store()->SetSetting(kTourOrganiserKey, "Bob");
+  EXPECT_EQ(online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body)->organiser, "Bob");
   EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 2, online::SeatAction::Take, bobRecord)).body), online::kJoined);
 
   online::TourTables tables;
