@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QTimer>
 
 #include <cstddef>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "net/table_referee.h"
+#include "service/latency_stats.h"
 
 namespace belvane::service {
 
@@ -26,6 +28,17 @@ struct TableServerConfig {
   int introSeconds = 10;
   // Unsent bytes a seat may hold before it counts as too slow and is cut.
   std::size_t maxQueuedBytes = 64 * 1024;
+  // Also measure how late the event loop runs (a 2 ms timer), for the figures of Stats().
+  bool watchLoop = false;
+};
+
+// The server's own figures: where a frame's time goes on this side of the sockets.
+struct TableServerStats {
+  LatencyHistogram forwarding;  // a game frame read from a seat to its write to another seat
+  LatencyHistogram storage;     // the result and seat callbacks (the club's storage)
+  LatencyHistogram loopLag;     // lateness of the 2 ms loop timer (watchLoop only)
+  std::uint64_t framesForwarded = 0;
+  std::string Report() const;
 };
 
 class TableServer {
@@ -43,6 +56,7 @@ class TableServer {
   bool Start(std::string& error);
   void Stop();
   std::uint64_t FramesForwarded() const;
+  TableServerStats Stats() const;
 
  private:
   class Table;
@@ -50,6 +64,8 @@ class TableServer {
   std::vector<std::unique_ptr<Table>> tables_;
   std::function<void(int, const table::GameOutcome&)> onResult_;
   std::function<void(int, int)> onFreed_;
+  TableServerStats stats_;
+  QTimer* loopWatch_ = nullptr;
 };
 
 }  // namespace belvane::service

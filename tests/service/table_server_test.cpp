@@ -62,6 +62,7 @@ std::unique_ptr<TableServer> StartServer(Results& r) {
   TableServerConfig c;
   c.basePort = BasePort();
   c.tables = 3;
+  c.watchLoop = true;
   auto s = std::make_unique<TableServer>(c);
   s->OnResult([&r](int t, const table::GameOutcome& o) { r.games.push_back({t, o}); });
   s->OnSeatsFreed([&r](int t, int seat) { r.freed.push_back({t, seat}); });
@@ -96,6 +97,14 @@ TEST(TableServer, FourCopiesPlayAGameWhileAHostileConnectionIsCutAtAnotherTable)
   ASSERT_EQ(results.games.size(), 1u);
   EXPECT_EQ(results.games[0].first, 1);
   EXPECT_TRUE(results.games[0].second.reportAgrees);
+  // The server's own figures: every forwarded frame timed at each seat it went to, the result
+  // and the freed table as storage calls.
+  const TableServerStats stats = server->Stats();
+  EXPECT_GT(stats.framesForwarded, 0u);
+  EXPECT_EQ(stats.forwarding.Count(), 3 * stats.framesForwarded);
+  EXPECT_GE(stats.storage.Count(), 2u);
+  EXPECT_GT(stats.loopLag.Count(), 0u);
+  EXPECT_NE(stats.Report().find("frames forwarded"), std::string::npos);
   // The table is free again: a second game at the same table.
   std::deque<Copy> again = Fill(1);
   ASSERT_TRUE(WaitFor([&] { return again[0].player.Over(); }));

@@ -51,7 +51,7 @@ const std::map<std::string, std::string> kHelp = {
      "usage: belvane-club serve [--db URL] [--listen ADDRESS:PORT] [--threads N] [--public-url URL]\n"
      "                          [--rate PER_SECOND] [--burst N] [--hash-rate PER_SECOND] [--cheap-hashes]\n"
      "                          [--tables BASE_PORT] [--computers SECONDS] [--welcome TEXT]\n"
-     "                          [--organiser NICK] [--tour-address ADDRESS]\n"
+     "                          [--organiser NICK] [--tour-address ADDRESS] [--table-stats]\n"
      "  --listen      address and port to listen on (default 127.0.0.1:8080)\n"
      "  --threads     worker threads, each with its own database connection\n"
      "                (default 2 on SQLite, 8 on PostgreSQL)\n"
@@ -71,6 +71,8 @@ const std::map<std::string, std::string> kHelp = {
      "  --organiser   the tournament organiser's nick (may sit twice from one address)\n"
      "  --tour-address  the game server address the lobby gives players (default: the\n"
      "                --listen address)\n"
+     "  --table-stats print the tables' own latency figures when the server stops (a frame's\n"
+     "                time from its reading to its writing, the storage calls, the loop's lateness)\n"
      "Service paths: POST /account /records /statistics /tournament; GET /directory.txt /get_ip.php\n"
      "/news.html /topup.html /musik/_playlist.html /musik/FILE /downloads/progr/cards/FILE;\n"
      "GET and PUT /avatars/NICK.jpg (PUT needs the player's session cookie).\n"},
@@ -101,6 +103,7 @@ struct Args {
   std::vector<std::string> positional;
   bool help = false;
   bool cheap = false;
+  bool tableStats = false;
 };
 
 bool ParseArgs(int argc, char** argv, Args& args) {
@@ -110,6 +113,8 @@ bool ParseArgs(int argc, char** argv, Args& args) {
       args.help = true;
     } else if (a == "--cheap-hashes") {
       args.cheap = true;
+    } else if (a == "--table-stats") {
+      args.tableStats = true;
     } else if (a.starts_with("--")) {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "belvane-club: %s needs a value\n", a.c_str());
@@ -186,6 +191,7 @@ int Serve(const Args& args) {
       tc.basePort = static_cast<quint16>(std::stoi(Option(args, "tables")));
       tc.computerAfterSeconds = std::stoi(Option(args, "computers", "-1"));
       tc.tables = std::stoi(Option(args, "table-count", "10"));
+      tc.watchLoop = args.tableStats;
       if (tc.tables < 1 || tc.tables > 1000) return Fail("--table-count needs 1..1000");
     } catch (...) {
       return Fail("a number option is not a number");
@@ -240,6 +246,10 @@ int Serve(const Args& args) {
   watcher.detach();
   int rc = QCoreApplication::exec();
   if (tables) {
+    if (args.tableStats) {
+      std::printf("belvane-club: %s\n", tables->Stats().Report().c_str());
+      std::fflush(stdout);
+    }
     tables->Stop();
     tourStore->SetSetting(kTourStatusKey, "X");
     tourStore->FreeTable(0);
