@@ -5,9 +5,13 @@
 # per table.
 #
 #   scripts/bench-tables.sh [--build DIR] [--tables N] [--seconds S] [--pace MS] [--generators G]
+#                           [--server-nice N]
 #
 # --pace MS: each copy answers MS ms after its turn (default 0: at once, a saturated server).
 # --generators G: split the copies over G bench processes (default 1).
+# --server-nice N: run the server at niceness N (negative needs root), to tell the machine's
+# scheduling delays apart from the server's own time.
+# BENCH_SERVER_ENV="NAME=VALUE ...": environment of the server alone (e.g. QT_NO_GLIB=1).
 # Loopback only; not part of the test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +20,7 @@ tables=100
 seconds=20
 pace=0
 generators=1
+nice_level=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -23,6 +28,7 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift 2 ;;
     --pace) pace=$2; shift 2 ;;
     --generators) generators=$2; shift 2 ;;
+    --server-nice) nice_level=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -53,7 +59,7 @@ done
 [ -n "$base" ] || { echo "no free ports" >&2; exit 1; }
 
 "$club" init --db "sqlite:$work/club.db" >/dev/null
-"$club" serve --db "sqlite:$work/club.db" --listen 127.0.0.1:0 --tables "$base" --table-count "$tables" \
+env ${BENCH_SERVER_ENV:-} nice -n "$nice_level" "$club" serve --db "sqlite:$work/club.db" --listen 127.0.0.1:0 --tables "$base" --table-count "$tables" \
   --computers -1 --table-stats >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do grep -q "serving" "$work/server.log" 2>/dev/null && break; sleep 0.1; done
@@ -85,4 +91,4 @@ done
 kill -TERM "$server_pid"
 wait "$server_pid" 2>/dev/null || true
 server_pid=""
-grep -E "^belvane-club: (forwarding|table stats)" "$work/server.log" || true
+grep -E "^belvane-club: (forwarding|table stats)" "$work/server.log" || tail -5 "$work/server.log"

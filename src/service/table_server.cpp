@@ -166,7 +166,9 @@ class TableServer::Table final : public table::RefereeOutput {
       s->disconnect();
       seats_[seat - 1] = s;
       QObject::connect(s, &QTcpSocket::readyRead, [this, s, seat] { ReadSeat(s, seat); });
-      QObject::connect(s, &QTcpSocket::disconnected, [this, s, seat] { LoseSeat(s, seat); });
+      // Queued: a write that finds the peer gone aborts the socket, and its "disconnected" must
+      // not reach the referee from inside the referee's own call.
+      QObject::connect(s, &QTcpSocket::disconnected, s, [this, s, seat] { LoseSeat(s, seat); }, Qt::QueuedConnection);
       referee_->OnBytes(seat, taken.bytes);
       AfterReferee();
       if (seats_[seat - 1] == s && s->bytesAvailable() > 0) ReadSeat(s, seat);

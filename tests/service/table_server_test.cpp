@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 #include <deque>
 #include <memory>
 
@@ -125,6 +127,34 @@ TEST(TableServer, ADroppedCopyEndsOnlyItsTable) {
   }
   EXPECT_EQ(second[0].player.End(), TableEnd::kFinished);
   EXPECT_TRUE(std::count(results.freed.begin(), results.freed.end(), std::pair{1, 0}) == 1);
+}
+
+// A seat reset by its peer while frames are on their way to it: the write that finds the
+// connection gone aborts it there and then, and that must end the seat from the event loop, not
+// from inside the referee's forwarding (which once corrupted the server's memory).
+TEST(TableServer, ASeatResetWhileFramesGoToItEndsOnlyThatTable) {
+  Results results;
+  auto server = StartServer(results);
+  for (int round = 0; round < 4; ++round) {
+    std::deque<Copy> copies = Fill(1);
+    ASSERT_TRUE(WaitFor([&] { return copies[0].player.Deals() >= 1; })) << round;
+    const linger reset{1, 0};
+    ASSERT_EQ(setsockopt(static_cast<int>(copies[1].socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                         sizeof reset),
+              0);
+    copies[1].socket.abort();  // a reset, not a close
+    const std::string chat = table::Encode(table::Frame{table::Chat{"hello"}, 1});
+    for (int i = 0; i < 20; ++i) copies[0].Write(chat);
+    ASSERT_TRUE(WaitFor([&] { return copies[0].player.Over() && copies[2].player.Over() && copies[3].player.Over(); }))
+        << round;
+    for (int s : {1, 3, 4}) {
+      EXPECT_EQ(copies[s - 1].player.End(), TableEnd::kLeft) << round;
+      EXPECT_EQ(copies[s - 1].player.EndSeat(), 2) << round;
+    }
+  }
+  std::deque<Copy> again = Fill(1);
+  ASSERT_TRUE(WaitFor([&] { return again[0].player.Over(); }));
+  EXPECT_EQ(again[0].player.End(), TableEnd::kFinished);
 }
 
 TEST(TableServer, ARestartCutsEveryTableAndTheTablesServeAgain) {
