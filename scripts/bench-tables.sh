@@ -8,7 +8,8 @@
 #                           [--server-nice N]
 #
 # --pace MS: each copy answers MS ms after its turn (default 0: at once, a saturated server).
-# --generators G: split the copies over G bench processes (default 1).
+# --generators G: split the copies over G bench processes (default: one for every 25 tables;
+#   a single process with hundreds of copies measures mostly its own delays).
 # --server-nice N: run the server at niceness N (negative needs root), to tell the machine's
 # scheduling delays apart from the server's own time.
 # BENCH_SERVER_ENV="NAME=VALUE ...": environment of the server alone (e.g. QT_NO_GLIB=1).
@@ -19,7 +20,7 @@ build=build
 tables=100
 seconds=20
 pace=0
-generators=1
+generators=
 nice_level=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -34,6 +35,7 @@ while [ $# -gt 0 ]; do
 done
 club="$build/bin/belvane-club"
 bench="$build/bin/belvane-table-bench"
+[ -n "$generators" ] || generators=$(((tables + 24) / 25))
 [ -x "$club" ] && [ -x "$bench" ] || { echo "build belvane-club and belvane-table-bench first" >&2; exit 1; }
 work=$(mktemp -d)
 server_pid=""

@@ -483,6 +483,9 @@ int Run(const std::string& command, const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt's own poll() dispatcher rather than GLib's: with hundreds of table connections the GLib
+  // one spends about twice the CPU per forwarded frame and lets frames wait longer.
+  if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   QCoreApplication app(argc, argv);
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::fputs(kUsage, argc < 2 ? stderr : stdout);
