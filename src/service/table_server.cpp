@@ -1,6 +1,7 @@
 // The table server: listening sockets, seat connections and the referee of each table.
 #include "service/table_server.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -23,7 +24,7 @@ constexpr int kLoopWatchMs = 2;
 }  // namespace
 
 std::string TableServerStats::Report() const {
-  return "forwarding (frame read to its write to another seat): " + forwarding.Summary() +
+  return "forwarding (frame found by the loop to its write to another seat): " + forwarding.Summary() +
          "\nbelvane-club: table stats: storage calls " + storage.Summary() + "; loop lateness " +
          loopLag.Summary() + "; " + std::to_string(framesForwarded) + " frames forwarded";
 }
@@ -176,11 +177,12 @@ class TableServer::Table final : public table::RefereeOutput {
     }
   }
 
-  // Everything the socket holds, in any number of frames; all of it was there when the loop
-  // reported it, so its frames count from that moment.
+  // Everything the socket holds, in any number of frames. Its frames count from the first
+  // socket read of the loop's pass that found them: sockets ready together are served one after
+  // another, and a frame's wait for the others is the server's time too.
   void ReadSeat(QTcpSocket* s, int seat) {
     char buf[4096];
-    readAt_ = Clock::now();
+    readAt_ = owner_.PassStart();
     reading_ = true;
     while (seats_[seat - 1] == s) {
       const qint64 n = s->read(buf, sizeof buf);
@@ -239,9 +241,20 @@ class TableServer::Table final : public table::RefereeOutput {
 };
 
 TableServer::TableServer(TableServerConfig config) : config_(config) {}
+
+Clock::time_point TableServer::PassStart() {
+  if (!passStarted_) {
+    passStart_ = Clock::now();
+    passStarted_ = true;
+  }
+  return passStart_;
+}
 TableServer::~TableServer() { Stop(); }
 
 bool TableServer::Start(std::string& error) {
+  if (auto* dispatcher = QAbstractEventDispatcher::instance(); dispatcher && !awake_) {
+    awake_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] { passStarted_ = false; });
+  }
   if (config_.watchLoop && !loopWatch_) {
     loopWatch_ = new QTimer;
     loopWatch_->setTimerType(Qt::PreciseTimer);
@@ -265,6 +278,8 @@ bool TableServer::Start(std::string& error) {
 }
 
 void TableServer::Stop() {
+  QObject::disconnect(awake_);
+  awake_ = {};
   delete loopWatch_;
   loopWatch_ = nullptr;
   for (auto& t : tables_) t->Stop();

@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QTimer>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -34,7 +35,9 @@ struct TableServerConfig {
 
 // The server's own figures: where a frame's time goes on this side of the sockets.
 struct TableServerStats {
-  LatencyHistogram forwarding;  // a game frame read from a seat to its write to another seat
+  // A game frame from the first socket read of the loop's pass that found it to its write to
+  // another seat.
+  LatencyHistogram forwarding;
   LatencyHistogram storage;     // the result and seat callbacks (the club's storage)
   LatencyHistogram loopLag;     // lateness of the 2 ms loop timer (watchLoop only)
   std::uint64_t framesForwarded = 0;
@@ -64,8 +67,13 @@ class TableServer {
   std::vector<std::unique_ptr<Table>> tables_;
   std::function<void(int, const table::GameOutcome&)> onResult_;
   std::function<void(int, int)> onFreed_;
+  // The time of the first socket read in the current pass of the event loop.
+  std::chrono::steady_clock::time_point PassStart();
   TableServerStats stats_;
   QTimer* loopWatch_ = nullptr;
+  QMetaObject::Connection awake_;
+  bool passStarted_ = false;
+  std::chrono::steady_clock::time_point passStart_{};
 };
 
 }  // namespace belvane::service
