@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -62,9 +64,20 @@ class TableServer::Table final : public table::RefereeOutput {
   void Send(int seat, std::string_view bytes) override {
     QTcpSocket* s = seats_[seat - 1];
     if (!s) return;
-    s->write(bytes.data(), static_cast<qint64>(bytes.size()));
-    // Out at once, not on a later turn of the loop after every other socket's reading.
-    s->flush();
+    // Out at once, not on a later turn of the loop after every other socket's reading: straight
+    // to the socket while nothing of an earlier write waits in the socket's buffer (the buffered
+    // path costs two notifier changes and a copy for each frame); what the kernel does not take
+    // now, or refuses, goes through the buffer, which also reports a broken connection.
+    std::size_t sent = 0;
+    if (s->bytesToWrite() == 0) {
+      const ssize_t n = ::send(static_cast<int>(s->socketDescriptor()), bytes.data(), bytes.size(),
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) sent = static_cast<std::size_t>(n);
+    }
+    if (sent < bytes.size()) {
+      s->write(bytes.data() + sent, static_cast<qint64>(bytes.size() - sent));
+      s->flush();
+    }
     if (static_cast<std::size_t>(s->bytesToWrite()) > owner_.config_.maxQueuedBytes) slow_[seat - 1] = true;
     if (reading_ && !bytes.empty() && bytes.front() == 'h') owner_.stats_.forwarding.Add(MicrosSince(readAt_));
   }
