@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -20,8 +21,22 @@ namespace {
 
 using table::TableEnd;
 
+// Three free ports in a row for the tables, found once, below the ephemeral range (where
+// a port may be held by a closing connection of another program).
 quint16 BasePort() {
-  return static_cast<quint16>(30000 + QCoreApplication::applicationPid() % 20000);
+  static const quint16 base = [] {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      const auto candidate = static_cast<quint16>(12000 + (QCoreApplication::applicationPid() + attempt * 7919) % 20000);
+      bool free = true;
+      for (int t = 1; t <= 3 && free; ++t) {
+        QTcpServer probe;
+        free = probe.listen(QHostAddress::LocalHost, static_cast<quint16>(candidate + t));
+      }
+      if (free) return candidate;
+    }
+    return static_cast<quint16>(0);
+  }();
+  return base;
 }
 
 // One computer-played copy on a real connection.
