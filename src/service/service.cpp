@@ -486,7 +486,8 @@ Reply ClubService::ReadServerInfo(const Request& r) {
   if (store_.GetSetting(kTourWelcomeKey, welcome) == StoreStatus::Failed) return Unavailable();
   if (store_.GetSetting(kTourOrganiserKey, organiser) == StoreStatus::Failed) return Unavailable();
   // A third value after the two that every copy reads: the organiser nick ("X" for none).
-  std::vector<std::string> values = {status, TourText(welcome), TourText(organiser)};
+  // No welcome is a blank line, not the "X" that stands for other missing texts.
+  std::vector<std::string> values = {status, welcome.empty() ? "_" : TourText(welcome), TourText(organiser)};
   return Body(BlockReply(values));
 }
 

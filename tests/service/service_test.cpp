@@ -580,6 +580,7 @@ TEST_P(Club, TournamentSeatsFollowTheRulesAndGamesEnterTheRatings) {
   auto info = online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->status, 'X');  // no tables running
+  EXPECT_EQ(info->welcome, " ");  // and no welcome line
   online::TZelClient annRecord{"Ann", "Russia", "Omsk", 999, 99, 99, 'M', "6.6.6.6"};
   EXPECT_EQ(online::ReadJoinTableReply(post(ann, online::JoinTableRequest(1, 1, online::SeatAction::Take, annRecord)).body), online::kJoinFailed);
 
