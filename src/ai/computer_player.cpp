@@ -8,8 +8,9 @@ namespace belvane {
 
 namespace {
 
-// The lowest card the play rules allow, lowest slot first on equal ranks.
-int SafeLegalSlot(const TTableState& st) {
+// The lowest card the play rules allow, lowest slot first on equal ranks. Out of line: it
+// is seldom needed and would crowd the decision's hot path.
+[[gnu::noinline, gnu::cold]] int SafeLegalSlot(const TTableState& st) {
   const int seat = st.SeatToPlay;
   const auto& hand = st.HandCards[seat];
   int best = 0;
@@ -36,14 +37,16 @@ Choice DecideForSeat(const TTableState& st) {
     case 4: c = DecideFourth(v); break;
     default: return {0, "no trick position"};
   }
-  if (c.slot < 1 || c.slot > 6 || !IsLegalSlot(st, st.SeatToPlay, c.slot, LegalCards(st, st.SeatToPlay)))
+  const std::uint32_t legal = st.TrickPos <= 1 ? v.hand : LegalCardsOf(v.hand, v.led, v.trump);
+  if (c.slot < 1 || c.slot > 6 || !IsLegalSlot(st, v.seat, c.slot, legal))
     c = {SafeLegalSlot(st), kFallbackRule};
   return c;
 }
 
 int ComputerPlayer::ChooseSlot(const TTableState& st) {
   last_ = DecideForSeat(st);
-  if (last_.rule == kFallbackRule) ++fallbacks_;
+  // The fallback's name is one object: comparing where it lies spares comparing the text.
+  if (last_.rule.data() == kFallbackRule.data()) ++fallbacks_;
   return last_.slot;
 }
 

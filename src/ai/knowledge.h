@@ -49,6 +49,12 @@ inline bool IsMasterAt(const SeatView& v, int suit, int strength) {
   const unsigned above = bits::Above(strength);
   return (v.PlayedHolding(suit) & above) == above;
 }
+// The ranks of a suit that are master, as holding bits: the highest rank not yet played and
+// every rank above it (all six once the whole suit is played).
+inline unsigned MasterRanks(const SeatView& v, int suit) {
+  const int topOut = bits::Top(~v.PlayedHolding(suit) & 0x3Fu);
+  return topOut == 0 ? 0x3Fu : (0x3Fu << (topOut - 1)) & 0x3Fu;
+}
 inline bool isMaster(const SeatView& v, TCardCode c) {
   return IsCard(c) && IsMasterAt(v, SuitIndex(c.suit), CardStrength(c.rank));
 }

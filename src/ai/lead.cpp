@@ -56,14 +56,16 @@ constexpr Rule kLeadTrumpsOut[] = {
     {"highest trump", HighestTrump},
 };
 
-// Aces of all side suits before any ten, tens before Kings, and so on.
+// Aces of all side suits before any ten, tens before Kings, and so on; within a rank the
+// first side suit in order, which is the lowest card bit.
 int MasterSideCard(const SeatView& v) {
-  for (int r = kAce; r >= 1; --r) {
-    const int k = FirstSideSuit(v, [&](int s) {
-      return bits::Has(SuitHolding(v, s), r) && IsMasterAt(v, s, r) ? SlotOf(v, s, r) : 0;
-    });
-    if (k) return k;
-  }
+  std::uint32_t masters = 0;
+  for (int s = 0; s < 4; ++s)
+    if (s != v.trump) masters |= MasterRanks(v, s) << (s * 6);
+  masters &= v.hand;
+  if (masters == 0) return 0;
+  for (int r = kAce; r >= 1; --r)
+    if (const std::uint32_t set = masters & bits::RankPlane(r)) return FirstSlotIn(v, set & (~set + 1));
   return 0;
 }
 int TrumpMarriageKing(const SeatView& v) {
@@ -103,7 +105,7 @@ constexpr Rule kLeadTrumpsAccountedFor[] = {
 
 Choice DecideLead(const SeatView& v) {
   const bool trumpsAccountedFor = CountPlayedOfSuit(v, v.trump) + CountOfSuit(v, v.trump) == 6;
-  return trumpsAccountedFor ? RunRules(kLeadTrumpsAccountedFor, v) : RunRules(kLeadTrumpsOut, v);
+  return trumpsAccountedFor ? RunRules<kLeadTrumpsAccountedFor>(v) : RunRules<kLeadTrumpsOut>(v);
 }
 
 }  // namespace belvane

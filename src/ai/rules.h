@@ -1,7 +1,7 @@
 // Ordered lists of named rules: the first rule that names a slot decides.
 #pragma once
 
-#include <span>
+#include <iterator>
 #include <string_view>
 
 #include "ai/seat_view.h"
@@ -20,10 +20,16 @@ struct Rule {
   int (*pick)(const SeatView&);
 };
 
-inline Choice RunRules(std::span<const Rule> rules, const SeatView& v) {
-  for (const Rule& r : rules)
-    if (const int slot = r.pick(v)) return {slot, r.name};
-  return {0, "no rule"};
+// Unrolled over a constant list: each pick is then a known function that the compiler can
+// inline into the decision, sharing what the rules compute alike.
+template <const auto& kRules, std::size_t I = 0>
+inline Choice RunRules(const SeatView& v) {
+  if constexpr (I == std::size(kRules)) {
+    return {0, "no rule"};
+  } else {
+    if (const int slot = kRules[I].pick(v)) return {slot, kRules[I].name};
+    return RunRules<kRules, I + 1>(v);
+  }
 }
 
 // The four decision procedures, by trick position.

@@ -23,12 +23,6 @@ constexpr unsigned Above(int strength) { return (0x3Fu << strength) & 0x3Fu; }
 constexpr bool Has(unsigned holding, int strength) { return (holding & RankBit(strength)) != 0; }
 constexpr int Top(unsigned holding) { return std::bit_width(holding); }
 constexpr int Bottom(unsigned holding) { return holding ? std::countr_zero(holding) + 1 : 0; }
-// A table, not std::popcount: without a POPCNT target that is a library call.
-inline constexpr std::array<std::uint8_t, 64> kHoldingCount = [] {
-  std::array<std::uint8_t, 64> n{};
-  for (unsigned h = 0; h < 64; ++h) n[h] = static_cast<std::uint8_t>(std::popcount(h));
-  return n;
-}();
 constexpr int Count(unsigned holding) { return kHoldingCount[holding & 0x3Fu]; }
 constexpr int SuitOf(std::uint8_t suitByte) { return kCardBytes.suit[suitByte]; }
 // CardBit by table; -1 for a non-card.

@@ -89,9 +89,9 @@ constexpr Rule kFourth[] = {
 }  // namespace
 
 Choice DecideSecond(const SeatView& v) {
-  return v.led == v.trump ? RunRules(kSecondOnTrumpLead, v) : RunRules(kSecondOnSideLead, v);
+  return v.led == v.trump ? RunRules<kSecondOnTrumpLead>(v) : RunRules<kSecondOnSideLead>(v);
 }
 
-Choice DecideFourth(const SeatView& v) { return RunRules(kFourth, v); }
+Choice DecideFourth(const SeatView& v) { return RunRules<kFourth>(v); }
 
 }  // namespace belvane

@@ -112,9 +112,9 @@ constexpr Rule kThirdOnSideTrumped[] = {
 Choice DecideThird(const SeatView& v) {
   const bool secondTrumped = bits::SuitOf(v.Trick(2).suit) == v.trump;
   if (v.led == v.trump)
-    return secondTrumped ? RunRules(kThirdOnTrumpFollowed, v)
-                         : RunRules(kThirdOnTrumpNotFollowed, v);
-  return secondTrumped ? RunRules(kThirdOnSideTrumped, v) : RunRules(kThirdOnSideLead, v);
+    return secondTrumped ? RunRules<kThirdOnTrumpFollowed>(v)
+                         : RunRules<kThirdOnTrumpNotFollowed>(v);
+  return secondTrumped ? RunRules<kThirdOnSideTrumped>(v) : RunRules<kThirdOnSideLead>(v);
 }
 
 }  // namespace belvane

@@ -64,14 +64,26 @@ inline constexpr std::array<std::uint8_t, 4> kSuits{kSuitTable[0].byte, kSuitTab
                                                     kSuitTable[2].byte, kSuitTable[3].byte};
 
 // The same table by byte, for the hot paths: strength 1..6 of a rank byte (0 otherwise) and
-// index 0..3 of a suit byte (-1 otherwise).
+// index 0..3 of a suit byte (-1 otherwise); and the two halves of a card bit, suit index * 6
+// and strength - 1, each far below zero for a byte that is no suit or rank, so that their sum
+// is negative for anything but a card.
 struct CardBytes {
   std::array<std::int8_t, 256> strength{};
   std::array<std::int8_t, 256> suit{};
+  std::array<std::int8_t, 256> bitOfRank{};
+  std::array<std::int8_t, 256> bitOfSuit{};
   constexpr CardBytes() {
     suit.fill(-1);
-    for (std::size_t r = 1; r < kRankTable.size(); ++r) strength[kRankTable[r].byte] = static_cast<std::int8_t>(r);
-    for (std::size_t s = 0; s < kSuitTable.size(); ++s) suit[kSuitTable[s].byte] = static_cast<std::int8_t>(s);
+    bitOfRank.fill(-100);
+    bitOfSuit.fill(-100);
+    for (std::size_t r = 1; r < kRankTable.size(); ++r) {
+      strength[kRankTable[r].byte] = static_cast<std::int8_t>(r);
+      bitOfRank[kRankTable[r].byte] = static_cast<std::int8_t>(r - 1);
+    }
+    for (std::size_t s = 0; s < kSuitTable.size(); ++s) {
+      suit[kSuitTable[s].byte] = static_cast<std::int8_t>(s);
+      bitOfSuit[kSuitTable[s].byte] = static_cast<std::int8_t>(s * 6);
+    }
   }
 };
 inline constexpr CardBytes kCardBytes;
@@ -110,10 +122,18 @@ constexpr TCardCode CardOfDeckIndex(int index) {
 
 // 0..23, a dense id for bit masks: suit index * 6 + strength - 1. -1 for a non-card.
 constexpr int CardBit(TCardCode c) {
-  const int s = kCardBytes.suit[c.suit];
-  const int r = kCardBytes.strength[c.rank];
-  return (s < 0 || r == 0) ? -1 : s * 6 + r - 1;
+  const int b = kCardBytes.bitOfSuit[c.suit] + kCardBytes.bitOfRank[c.rank];
+  return b < 0 ? -1 : b;
 }
+
+// Cards in a six-bit suit field of a card set, one per rank held. A table, not std::popcount:
+// without a POPCNT target that is a library call.
+inline constexpr std::array<std::uint8_t, 64> kHoldingCount = [] {
+  std::array<std::uint8_t, 64> n{};
+  for (unsigned h = 0; h < 64; ++h)
+    for (unsigned b = h; b != 0; b &= b - 1) ++n[h];
+  return n;
+}();
 
 // Picture (and voice) name: suit prefix + rank part, e.g. "Ch09", "Pi5A"; "" for a non-card.
 std::string CardPictureName(TCardCode c);

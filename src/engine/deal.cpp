@@ -25,6 +25,16 @@ constexpr std::uint8_t StarterFromSeat(int seat) {
     default: return 0;
   }
 }
+// The card set of the first kCount cards of deck block `block` (1..4); a constant count lets
+// the reads unroll.
+template <int kCount>
+std::uint32_t BlockCards(const TTableState& st, int block) {
+  std::uint32_t cards = 0;
+  for (int k = 1; k <= kCount; ++k)
+    if (const int bit = CardBit(st.Deck[static_cast<std::size_t>((block - 1) * 6 + k)]); bit >= 0)
+      cards |= 1u << bit;
+  return cards;
+}
 }  // namespace
 
 int TEngine::DealingSeatOfBlock(int block) const {
@@ -156,10 +166,7 @@ void TEngine::DealPacket(int cardsEach) {
       SortHand(st_, seat);
       continue;
     }
-    std::uint32_t cards = 0;
-    for (int k = 1; k <= cardsEach; ++k)
-      if (const int bit = CardBit(st_.Deck[(block - 1) * 6 + k]); bit >= 0) cards |= 1u << bit;
-    SetHand(st_, seat, cards);
+    SetHand(st_, seat, cardsEach == 3 ? BlockCards<3>(st_, block) : BlockCards<6>(st_, block));
   }
   if (obs_)
     for (int seat = 1; seat <= 4; ++seat) obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);

@@ -21,7 +21,19 @@ namespace belvane {
 
 // Local seat of absolute seat `absolute` for a copy at absolute seat `ownSeat` (1..4);
 // a game against the computer maps as ownSeat 1. Returns 0 for an out-of-range seat.
-int LocalSeatOfAbsolute(int ownSeat, int absolute);
+constexpr int LocalSeatOfAbsolute(int ownSeat, int absolute) {
+  // kLocalOfAbsolute[ownSeat][absolute]
+  constexpr std::array<std::array<std::int8_t, 5>, 5> kLocalOfAbsolute{{
+      {0, 0, 0, 0, 0},
+      {0, 4, 2, 1, 3},
+      {0, 2, 4, 3, 1},
+      {0, 3, 1, 4, 2},
+      {0, 1, 3, 2, 4},
+  }};
+  if (ownSeat == 0) ownSeat = 1;
+  if (ownSeat < 1 || ownSeat > 4 || absolute < 1 || absolute > 4) return 0;
+  return kLocalOfAbsolute[static_cast<std::size_t>(ownSeat)][static_cast<std::size_t>(absolute)];
+}
 int AbsoluteSeatOfLocal(int ownSeat, int local);
 
 // Trump chosen by a computer seat from its three first cards (slots 1..3 in hand order).
@@ -113,6 +125,8 @@ class TEngine {
   // action; a computer seat of this copy plays on the timer (Tick) and is refused here.
   // False (and Refused, the state unchanged) when the action does not fit.
   bool Apply(int seat, const Action& a);
+  // This copy's player presses the table's main button: Apply(4, MainButtonAction()).
+  bool PressMainButton() { return MainButtonClick(); }
   // The actions Apply(seat, .) accepts now.
   ActionList LegalActions(int seat) const;
 
@@ -154,7 +168,7 @@ class TEngine {
   bool ReadRecord(PlayerRecord& record, bool& haveAccountGame);
   void ResetGame(const PlayerRecord& record, bool haveAccountGame);
   void ShowNewDeal();
-  // Deals the first `cardsEach` cards of every deck block into its seat's hand, sorted.
+  // Deals the first `cardsEach` cards (3 or 6) of every deck block into its seat's hand, sorted.
   void DealPacket(int cardsEach);
   void DealFirstPacket();
   void DealSecondPacket();

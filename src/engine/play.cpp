@@ -33,7 +33,11 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   st_.TrickPoints[pos] = st_.HandPoints[seat][slot];
   if (pos == 1) st_.LedSuit = card.suit;
 
-  CheckMarriage(seat, slot);
+  // Only a lead may announce a marriage; the other cards skip the check.
+  if (pos == 1)
+    CheckMarriage(seat, slot);
+  else
+    st_.LastMarriage = 0;
 
   CloseUpHand(st_, seat, slot);
   const bool reached66 = st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66;
@@ -84,31 +88,6 @@ bool TEngine::MayCollectHere() const {
   if (AgainstComputer()) return true;
   const Control c = ControlOf(st_.TrickLeader);
   return c == Control::Player || c == Control::Computer;
-}
-
-int TrickWinnerPosition(const std::array<TCardCode, 5>& cards,
-                        const std::array<std::uint8_t, 5>& strengths, std::uint8_t trumpSuit,
-                        std::uint8_t ledSuit) {
-  // A trump outranks every card of the led suit; other suits and empty places never win.
-  const auto key = [&](std::size_t p) {
-    const TCardCode c = cards[p];
-    return c.Empty() ? 0 : c.suit == trumpSuit ? 16 + strengths[p] : c.suit == ledSuit ? strengths[p] : 0;
-  };
-  // Written out for the four places; a strictly greater key replaces the best.
-  int best = 0;
-  int bestKey = 0;
-  const auto consider = [&](std::size_t p) {
-    const int k = key(p);
-    if (k > bestKey) {
-      bestKey = k;
-      best = static_cast<int>(p);
-    }
-  };
-  consider(1);
-  consider(2);
-  consider(3);
-  consider(4);
-  return best;
 }
 
 void TEngine::ScoreTrick() {

@@ -52,12 +52,15 @@ constexpr std::array<BitCard, 24> kCardOfBit = [] {
 }  // namespace
 
 // By trump suit index (4 = none) and place 0..23 of a card set rearranged into hand order
-// (suit fields in the hand's suit order, ranks rising): the card at that place.
-constexpr std::array<std::array<BitCard, 24>, 5> kCardInHandOrder = [] {
-  std::array<std::array<BitCard, 24>, 5> t{};
-  for (std::size_t trump = 0; trump <= 4; ++trump)
+// (suit fields in the hand's suit order, ranks rising): the card at that place; place 24 is
+// the empty slot.
+constexpr std::array<std::array<BitCard, 25>, 5> kCardInHandOrder = [] {
+  std::array<std::array<BitCard, 25>, 5> t{};
+  for (std::size_t trump = 0; trump <= 4; ++trump) {
     for (std::size_t place = 0; place < 24; ++place)
       t[trump][place] = kCardOfBit[kOrderBySuitIndex[trump][place / 6] * 6u + place % 6];
+    t[trump][24] = {kEmptyCard, kEmptyValue, kEmptyValue};
+  }
   return t;
 }();
 
@@ -68,24 +71,28 @@ void SetHand(TTableState& st, int seat, std::uint32_t mask) {
   const int trumpIndex = SuitIndex(st.TrumpSuit);
   const std::size_t order = trumpIndex < 0 ? 4u : static_cast<std::size_t>(trumpIndex);
   const auto& suits = kOrderBySuitIndex[order];
-  std::uint32_t inHandOrder = ((mask >> (suits[0] * 6u)) & 0x3Fu) |
-                              ((mask >> (suits[1] * 6u)) & 0x3Fu) << 6 |
-                              ((mask >> (suits[2] * 6u)) & 0x3Fu) << 12 |
-                              ((mask >> (suits[3] * 6u)) & 0x3Fu) << 18;
-  int n = 0;
-  for (; inHandOrder != 0 && n < 6; inHandOrder &= inHandOrder - 1) {
-    const BitCard& c = kCardInHandOrder[order][static_cast<std::size_t>(__builtin_ctz(inHandOrder))];
-    ++n;
-    cards[n] = c.card;
-    strength[n] = c.strength;
-    points[n] = c.points;
-  }
-  for (int k = n + 1; k <= 6; ++k) {
-    cards[k] = kEmptyCard;
-    strength[k] = kEmptyValue;
-    points[k] = kEmptyValue;
-  }
-  st.HandCount[seat] = static_cast<std::uint8_t>(n);
+  const unsigned f0 = (mask >> (suits[0] * 6u)) & 0x3Fu, f1 = (mask >> (suits[1] * 6u)) & 0x3Fu,
+                 f2 = (mask >> (suits[2] * 6u)) & 0x3Fu, f3 = (mask >> (suits[3] * 6u)) & 0x3Fu;
+  // Bit 24 stands for the empty slot: once the cards run out every further slot is emptied.
+  std::uint32_t inHandOrder = f0 | f1 << 6 | f2 << 12 | f3 << 18 | 1u << 24;
+  const auto& byPlace = kCardInHandOrder[order];
+  // Written out for the six slots: no loop to steer, the empties come from the same table.
+  const auto fill = [&](int k) {
+    const BitCard& c = byPlace[static_cast<std::size_t>(__builtin_ctz(inHandOrder))];
+    inHandOrder &= inHandOrder - 1;
+    inHandOrder |= 1u << 24;
+    cards[k] = c.card;
+    strength[k] = c.strength;
+    points[k] = c.points;
+  };
+  fill(1);
+  fill(2);
+  fill(3);
+  fill(4);
+  fill(5);
+  fill(6);
+  const int held = kHoldingCount[f0] + kHoldingCount[f1] + kHoldingCount[f2] + kHoldingCount[f3];
+  st.HandCount[seat] = static_cast<std::uint8_t>(held < 6 ? held : 6);
   st.HandMask[seat] = mask & ((1u << 24) - 1);
 }
 

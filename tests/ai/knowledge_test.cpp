@@ -139,6 +139,17 @@ TEST(CardKnowledge, MasteryCountsOnlyPlayedCards) {
   EXPECT_FALSE(isMaster(v, CardFromPictureName("Kr4K")));
 }
 
+TEST(CardKnowledge, MasterRanksAreTheRanksWhoseHigherRanksAreAllPlayed) {
+  TTableState st = MakeState({.trump = "Pi", .hand = "Bu09"});
+  for (std::uint32_t played = 0; played < 64; ++played) {
+    st.PlayedMask = played << (kC * 6);  // every holding of played clubs
+    const SeatView v(st);
+    for (int strength = 1; strength <= 6; ++strength)
+      EXPECT_EQ(bits::Has(MasterRanks(v, kC), strength), IsMasterAt(v, kC, strength))
+          << "played " << played << " strength " << strength;
+  }
+}
+
 struct WinnerCase {
   const char* trick;
   const char* trump;

@@ -37,6 +37,15 @@ TEST(Cards, DeckOrderIsRankByRankInSuitOrder) {
   for (int i = 1; i <= 24; ++i) EXPECT_EQ(CardPictureName(CardOfDeckIndex(i)), expected[i - 1]);
 }
 
+TEST(Cards, CardBitIsDenseForCardsAndNegativeForEveryOtherBytePair) {
+  for (int rank = 0; rank < 256; ++rank)
+    for (int suit = 0; suit < 256; ++suit) {
+      const TCardCode c{static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(suit)};
+      const int expected = IsCard(c) ? SuitIndex(c.suit) * 6 + CardStrength(c.rank) - 1 : -1;
+      ASSERT_EQ(CardBit(c), expected) << rank << " " << suit;
+    }
+}
+
 TEST(Seats, TeamsNextSeatAndTrickPositions) {
   EXPECT_EQ(TeamOf(1), 1);
   EXPECT_EQ(TeamOf(3), 1);

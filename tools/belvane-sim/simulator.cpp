@@ -27,7 +27,7 @@ bool Simulator::ReadPlayerRecord(int, bool, PlayerRecord& out) {
   return true;
 }
 
-bool Simulator::PressMainButton() { return Check(engine_.Apply(4, engine_.MainButtonAction())); }
+bool Simulator::PressMainButton() { return Check(engine_.PressMainButton()); }
 
 bool Simulator::PlayDeal() {
   if (!inGame_) {
