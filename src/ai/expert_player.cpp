@@ -113,6 +113,20 @@ int SlotOfCardId(const TTableState& st, int seat, int card) {
   return 0;
 }
 
+std::array<double, 7> DealWorth(const TTableState& st, int team) {
+  // A deal's game points are worth what they do to the chance of winning the game.
+  const int own = std::max(0, st.GamePoints[static_cast<std::size_t>(team)]);
+  const int other = std::max(0, st.GamePoints[static_cast<std::size_t>(3 - team)]);
+  GameOdds odds(st.GameTarget, st.ShortGame);
+  std::array<double, 7> worth{};
+  for (int v = -3; v <= 3; ++v) {
+    const int mine = team == 1 ? v : -v;
+    worth[static_cast<std::size_t>(v + 3)] =
+        v == 0 ? 0.0 : (mine > 0 ? odds.Win(own + mine, other) : odds.Win(own, other - mine));
+  }
+  return worth;
+}
+
 int ExpertCard(const TTableState& st, const ExpertOptions& options, solver::Solver& solver) {
   solver::Position pos;
   if (!solver::PositionFromTable(st, pos)) return -1;
@@ -141,17 +155,7 @@ int ExpertCard(const TTableState& st, const ExpertOptions& options, solver::Solv
 
   const int trick = std::min(5, (std::popcount(pos.gone) - pos.count) / 4);
   const int samples = std::max(1, options.samples[static_cast<std::size_t>(trick)]);
-  // A deal's game points are worth what they do to the chance of winning the game.
-  const int myTeam = solver::TeamOfSeat(me) + 1;
-  const int own = std::max(0, st.GamePoints[static_cast<std::size_t>(myTeam)]);
-  const int other = std::max(0, st.GamePoints[static_cast<std::size_t>(3 - myTeam)]);
-  GameOdds odds(st.GameTarget, st.ShortGame);
-  std::array<double, 7> worth{};  // by game points from team 1's side, -3..3
-  for (int v = -3; v <= 3; ++v) {
-    const int mine = myTeam == 1 ? v : -v;
-    worth[static_cast<std::size_t>(v + 3)] =
-        v == 0 ? 0.0 : (mine > 0 ? odds.Win(own + mine, other) : odds.Win(own, other - mine));
-  }
+  const std::array<double, 7> worth = DealWorth(st, solver::TeamOfSeat(me) + 1);
   std::array<double, 24> total{};
   std::array<int, 24> values{};
   const RuleReplay replay(st, knowledge, options.cardsByRule);
@@ -186,6 +190,10 @@ int ExpertPlayer::ChooseSlot(const TTableState& st) {
   const int card = ExpertCard(st, options_, solver_);
   const int slot = card >= 0 ? SlotOfCardId(st, st.SeatToPlay, card) : 0;
   return slot > 0 ? slot : DecideForSeat(st).slot;
+}
+
+std::uint8_t ExpertPlayer::ChooseTrump(const TTableState& st, int seat) {
+  return ExpertTrump(st, seat, options_, solver_);
 }
 
 }  // namespace belvane

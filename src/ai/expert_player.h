@@ -25,11 +25,27 @@ struct ExpertOptions {
   std::array<bool, 5> cardsByRule{};
   // Draws per decision, in multiples of the samples, before unchecked deals are taken.
   int drawLimit = 12;
+  // Deals drawn for the trump choice, each solved once per suit.
+  int trumpSamples = 12;
+  // How much more (in chance of winning the game, averaged over the deals) another suit must
+  // be worth than the rule's before the Expert leaves the rule's choice.
+  double trumpMargin = 0.04;
 };
 
 // The card (CardBit id) the Expert plays for SeatToPlay; -1 when the table is not at a
 // decision. Deterministic for a table and options.
 int ExpertCard(const TTableState& st, const ExpertOptions& options, solver::Solver& solver);
+
+// The suit the Expert chooses as the deal's starter `seat` (1..4) from its first three cards
+// (slots 1..3): deals of the 21 cards it has not seen are drawn, each solved under every
+// suit with the seat to lead, and the suit with the best total wins; ties go to the
+// computer's rule. kNoSuit when the seat does not hold three cards. Deterministic for a
+// table and options.
+std::uint8_t ExpertTrump(const TTableState& st, int seat, const ExpertOptions& options, solver::Solver& solver);
+
+// What a deal's game points v (-3..3 from team 1's side, index v + 3) are worth to `team`
+// (1 or 2): its chance of winning the game after them.
+std::array<double, 7> DealWorth(const TTableState& st, int team);
 
 // Replays the deal so far through the engine on drawn hands, to check them against the
 // cards the rule-playing seats chose.
@@ -49,10 +65,11 @@ class RuleReplay {
   TTableState base_;
 };
 
-class ExpertPlayer final : public CardChooser {
+class ExpertPlayer final : public CardChooser, public TrumpChooser {
  public:
   explicit ExpertPlayer(ExpertOptions options = {});
   int ChooseSlot(const TTableState& st) override;
+  std::uint8_t ChooseTrump(const TTableState& st, int seat) override;
 
   const ExpertOptions& Options() const { return options_; }
   ExpertOptions& Options() { return options_; }

@@ -16,8 +16,12 @@ PlayerLevel LevelChooser::Level(int seat) const {
 ExpertOptions LevelChooser::OptionsFor(const TTableState& st) const {
   ExpertOptions o;
   o.seed = static_cast<std::uint64_t>(st.GameNumber) * 131 + st.DealNumber;
-  for (int seat = 1; seat <= 3; ++seat)
-    o.cardsByRule[static_cast<std::size_t>(seat)] = Level(seat) == PlayerLevel::Classic;
+  for (int seat = 1; seat <= 3; ++seat) {
+    const bool classic = Level(seat) == PlayerLevel::Classic;
+    o.cardsByRule[static_cast<std::size_t>(seat)] = classic;
+    // With a margin an Expert mostly keeps the rule's suit: its partner reads it as the rule.
+    o.chooserByRule[static_cast<std::size_t>(seat)] = classic || !expertTrump_ || o.trumpMargin > 0;
+  }
   return o;
 }
 
@@ -62,6 +66,40 @@ int LevelChooser::ChooseSlot(const TTableState& st) {
     return expert_.ChooseSlot(st);
   }
   return classic_.ChooseSlot(st);
+}
+
+}  // namespace belvane
+
+namespace belvane {
+
+bool LevelChooser::WantsExpertTrump(const TTableState& st) const {
+  const int seat = st.DealStarter;
+  if (!expertTrump_ || Level(seat) != PlayerLevel::Expert || st.TrumpSuit != kNoSuit) return false;
+  return !(trumpOffered_ && trumpSignature_ == Signature(st));
+}
+
+void LevelChooser::OfferTrump(std::uint64_t signature, std::uint8_t suit) {
+  trumpOffered_ = true;
+  trumpSignature_ = signature;
+  offeredTrump_ = suit;
+}
+
+std::uint8_t LevelChooser::ChooseTrump(const TTableState& st, int seat) {
+  if (seat < 1 || seat > 4) return 0;  // not a suit: the engine's rule
+  const auto s = static_cast<std::size_t>(seat);
+  const TCardCode first[3] = {st.HandCards[s][1], st.HandCards[s][2], st.HandCards[s][3]};
+  if (!expertTrump_ || Level(seat) != PlayerLevel::Expert) return ComputerTrump(first);
+  if (trumpOffered_ && trumpSignature_ == Signature(st)) {
+    trumpOffered_ = false;
+    if (!IsSuitByte(offeredTrump_)) return ComputerTrump(first);
+    ++trumpsHandedIn_;
+    return offeredTrump_;
+  }
+  if (trumpHandedIn_) return kNoSuit;
+  ++trumpsMadeHere_;
+  expert_.Options() = OptionsFor(st);
+  const std::uint8_t suit = expert_.ChooseTrump(st, seat);
+  return suit != kNoSuit ? suit : ComputerTrump(first);
 }
 
 }  // namespace belvane

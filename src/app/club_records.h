@@ -23,6 +23,13 @@ class ClubFileRecordSource : public RecordSource {
     out = *account_;
     return true;
   }
+  // The tournament record of an online table's game (nick, tournament games, score, rating).
+  void SetTournamentRecord(std::optional<PlayerRecord> record) { tournament_ = std::move(record); }
+  bool ReadTournamentRecord(PlayerRecord& out) override {
+    if (!tournament_) return false;
+    out = *tournament_;
+    return true;
+  }
   // Why the last read failed: the file is missing or damaged; nothing for an empty slot.
   const std::optional<FileProblem>& LastProblem() const { return lastProblem_; }
 
@@ -30,6 +37,7 @@ class ClubFileRecordSource : public RecordSource {
   std::filesystem::path programDir_;
   std::optional<FileProblem> lastProblem_;
   std::optional<PlayerRecord> account_;
+  std::optional<PlayerRecord> tournament_;
 };
 
 // The finished game as it goes into the club file.

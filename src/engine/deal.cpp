@@ -35,6 +35,14 @@ std::uint32_t BlockCards(const TTableState& st, int block) {
       cards |= 1u << bit;
   return cards;
 }
+
+// Position in an online table's deck of absolute seat `absolute`'s card `k` (1..6): the first
+// packet fills positions 1..12 and the second 13..24, each in blocks of three, block b for
+// absolute seat 5 - b.
+int OnlineDeckPosition(int absolute, int k) {
+  const int packet = k <= 3 ? 0 : 1;
+  return 12 * packet + (4 - absolute) * 3 + (k - 3 * packet);
+}
 }  // namespace
 
 int TEngine::DealingSeatOfBlock(int block) const {
@@ -79,6 +87,7 @@ void TEngine::ResetGame(const PlayerRecord& record, bool haveAccountGame) {
   } else if (mode == GameMode::Tournament) {
     st_.PlayerName = record.name;
     st_.GameNumber = record.gamesPlayed + 1;
+    st_.ScoreBefore = record.score;
     st_.ScoreAfter = record.score;
     st_.Rating = record.rating;
   }
@@ -130,7 +139,7 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
     ShuffleDeck(st_, lastSeed_);
   }
   // A client clears too: its hands would otherwise keep the last deal's unplayed cards.
-  if (deals || (lanClient && deckReceived_)) ClearHandsAndPlayed(st_, kClearedSlots);
+  if (deals || (lanClient && deckReceived_) || st_.OnlineGame) ClearHandsAndPlayed(st_, kClearedSlots);
   if (obs_ && IsLanHost()) obs_->DeckToSend();
 
   ShowNewDeal();
@@ -159,11 +168,13 @@ void TEngine::ShowNewDeal() {
 }
 
 void TEngine::DealPacket(int cardsEach) {
-  // At an online table the table's messages have filled the hands; they only get sorted.
   for (int block = 1; block <= 4; ++block) {
     const int seat = DealingSeatOfBlock(block);
     if (st_.OnlineGame) {
-      SortHand(st_, seat);
+      std::uint32_t cards = 0;
+      for (int k = 1; k <= cardsEach; ++k)
+        if (const int bit = CardBit(st_.Deck[static_cast<std::size_t>(OnlineDeckPosition(block, k))]); bit >= 0) cards |= 1u << bit;
+      SetHand(st_, seat, cards);
       continue;
     }
     SetHand(st_, seat, cardsEach == 3 ? BlockCards<3>(st_, block) : BlockCards<6>(st_, block));
@@ -206,6 +217,36 @@ bool TEngine::StartDealWithDeck(const TTableState& src, bool continueGame) {
   const bool dealt = StartDeal(continueGame, 2);
   presetDeck_ = nullptr;
   return dealt;
+}
+
+void TEngine::SeatOnline(int onlineSeat) {
+  st_.OnlineGame = true;
+  st_.OnlineSeat = onlineSeat;
+  st_.LanGame = false;
+  st_.LanSeat = 0;
+  st_.LanExtraHumans = 0;
+  st_.ShortGame = true;
+  st_.GameMode = GameMode::Tournament;
+}
+
+bool TEngine::ReceiveTableDeck(const TTableState& src, bool continueGame) {
+  if (!st_.OnlineGame) return Refuse(Refusal::WrongPhase);
+  if (continueGame ? !st_.TableActive || st_.Phase != Phase::NextDeal : st_.TableActive)
+    return Refuse(Refusal::WrongPhase);
+  if (!DeckIsSound(src.Deck, src.DeckStrength, src.DeckPoints)) return Refuse(Refusal::BadDeck);
+  const auto deck = st_.Deck;
+  const auto strengths = st_.DeckStrength;
+  const auto points = st_.DeckPoints;
+  st_.Deck = src.Deck;
+  st_.DeckStrength = src.DeckStrength;
+  st_.DeckPoints = src.DeckPoints;
+  st_.ShortGame = true;
+  st_.GameTarget = 8;
+  if (StartDeal(continueGame, 2)) return true;
+  st_.Deck = deck;  // no record to play for: nothing changed
+  st_.DeckStrength = strengths;
+  st_.DeckPoints = points;
+  return false;
 }
 
 bool TEngine::ReceiveDeck(const TTableState& src, bool shortGame) {

@@ -81,6 +81,9 @@ class TEngine {
   // Null: nothing is reported, and nothing is built for reporting (simulations, replays).
   void SetObserver(TableObserver* o) { obs_ = o; }
   void SetChooser(CardChooser* c) { chooser_ = c; }
+  // The trump of the computer seats in a game against the computer; null (the default) is
+  // the computer's rule. Never consulted where other copies compute the same choice.
+  void SetTrumpChooser(TrumpChooser* c) { trumpChooser_ = c; }
   void SetRecordSource(RecordSource* r) { records_ = r; }
   // Seed of every shuffle; the default reads the high-resolution clock.
   void SetSeedSource(std::function<std::uint32_t()> f) { seedSource_ = std::move(f); }
@@ -104,6 +107,19 @@ class TEngine {
   void SetOpenHands(bool open) { st_.OpenHands = open; }
   // The table is left (game recorded, abandoned or broken off): nothing more happens on it.
   void CloseTable();
+  // An online tournament table: this copy sits at absolute seat `onlineSeat` (1..4); the game
+  // is played to 8 and every deck comes from the table (ReceiveTableDeck).
+  void SeatOnline(int onlineSeat);
+  // The table's deck message (Deck, DeckStrength, DeckPoints in the table's order: positions
+  // 1..12 the first packet, 13..24 the second, each in blocks of three for absolute seats 4,
+  // 3, 2, 1). The first deck of a game starts it (continueGame false); a later one starts the
+  // next deal once the last one was scored. False (Refused) for an unsound or untimely deck.
+  bool ReceiveTableDeck(const TTableState& deckSource, bool continueGame);
+  // The online table has ended after the game: whoever has not summed the game up may now.
+  void TableEnded();
+  // The online table is broken off (a player left or ran out of time, or the connection
+  // went): the game stops where it is and only "Exit to menu" remains.
+  void BreakOffTable();
 
   // Deal and game start. False (and Refused) when the player's record can't be read.
   bool StartDeal(bool continueGame, int stage);
@@ -130,8 +146,11 @@ class TEngine {
   // The actions Apply(seat, .) accepts now.
   ActionList LegalActions(int seat) const;
 
-  // The play timer: a computer seat on this copy plays the card its computer player chose.
+  // The play timer: a computer seat on this copy plays the card its computer player chose,
+  // or, while a computer seat's trump is awaited, the trump chooser is asked again.
   bool Tick();
+  // A computer seat's trump choice is being made elsewhere (the trump chooser said kNoSuit).
+  bool TrumpAwaited() const;
   // The deck of a LAN host, received by a client.
   bool ReceiveDeck(const TTableState& deckSource, bool shortGame);
   // StartDeal(continueGame, 2) on a copy that deals, with the deck of `deckSource` (Deck,
@@ -173,6 +192,12 @@ class TEngine {
   void DealFirstPacket();
   void DealSecondPacket();
   void ChooseTrump(int chooser);
+  // The trump chooser's answer for a computer seat, the rule's suit without one; kNoSuit
+  // while it is being made elsewhere.
+  std::uint8_t ComputerSeatTrump(int chooser);
+  // A computer seat's trump is settled: recorded, reported and, for a headless copy's own
+  // seat, sent.
+  void SetComputerTrump(int chooser, std::uint8_t suit);
   void AnnounceTrump(int chooser);
   void CheckMarriage(int seat, int slot);
   void ScoreTrick();
@@ -193,6 +218,7 @@ class TEngine {
   TTableState& st_;
   TableObserver* obs_ = nullptr;
   CardChooser* chooser_ = nullptr;
+  TrumpChooser* trumpChooser_ = nullptr;
   RecordSource* records_ = nullptr;
   std::function<std::uint32_t()> seedSource_;
   bool seat4Computer_ = false;

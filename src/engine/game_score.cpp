@@ -57,6 +57,17 @@ std::string RatingText(double rating) {
 }
 
 void FillCount(const TTableState& st, TCount& target, const AccountCountInfo& account) {
+  if (st.OnlineGame) {
+    // An online table: the tournament's score and rating; the table counts no series.
+    target.Count_KonAll = std::to_string(st.GameNumber);
+    target.Count_KonCur = "-";
+    target.Count_ScoBeg = std::to_string(st.ScoreBefore);
+    target.Count_ScoCur = std::to_string(st.GameScore);
+    target.Count_ScoAll = std::to_string(st.ScoreBefore + st.GameScore);
+    target.Count_ReiBeg = std::to_string(static_cast<long long>(st.Rating));
+    target.Count_ReiCur = "?";
+    return;
+  }
   target.Count_KonAll = std::to_string(st.GameNumber);
   target.Count_KonCur = std::to_string(account.onlineAccount ? account.accountGames + 1
                                                              : SeriesGame(st.GameNumber));

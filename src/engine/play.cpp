@@ -79,7 +79,9 @@ void TEngine::EndTrick(bool reached66) {
     for (int p = 1; p <= 4; ++p) points += st_.TrickPoints[p];
     obs_->TrickWon(st_.TrickLeader, points);
   }
-  SetMainButton(Msg::ButtonOk, true, MayCollectHere());
+  // At an online table the table's first seat scores the deal.
+  const bool scoresHere = st_.OnlineGame && st_.Phase == Phase::DealOver;
+  SetMainButton(Msg::ButtonOk, true, scoresHere ? st_.OnlineSeat == 1 : MayCollectHere());
 }
 
 bool TEngine::MayCollectHere() const {

@@ -59,7 +59,8 @@ void TEngine::ScoreDeal(bool fromThisCopy) {
 
   bool enabled = main_.enabled;
   if (st_.LanGame) enabled = IsLanHost();
-  if (st_.OnlineGame) enabled = st_.OnlineSeat == 1;
+  // At an online table every seat asks for the next deal.
+  if (st_.OnlineGame) enabled = true;
   if (obs_) obs_->DealScored();
   if (st_.GamePoints[1] < st_.GameTarget && st_.GamePoints[2] < st_.GameTarget) {
     SetMainButton(Msg::ButtonNextRound, true, enabled);
@@ -135,6 +136,19 @@ void TEngine::SeatLan(std::uint8_t lanSeat, std::uint8_t extraHumans) {
   st_.LanGame = true;
   st_.LanSeat = lanSeat;
   st_.LanExtraHumans = extraHumans;
+}
+
+void TEngine::TableEnded() {
+  if (!st_.OnlineGame || !st_.TableActive || st_.ResultReady || st_.Phase != Phase::GameOver) return;
+  SetMainButton(main_.caption, true, true);
+}
+
+void TEngine::BreakOffTable() {
+  if (!st_.OnlineGame || !st_.TableActive) return;
+  st_.ResultReady = true;
+  st_.Phase = Phase::TimedOut;
+  SetMainButton(main_.caption, main_.visible, false);
+  SetSecondButton(true, true);
 }
 
 void TEngine::CloseTable() {

@@ -41,8 +41,9 @@ int TEngine::ActingSeat(ActionKind kind) const {
     case ActionKind::Card: return st_.SeatToPlay;
     case ActionKind::Trump:
     case ActionKind::Continue: return st_.DealStarter;
-    case ActionKind::Collect:
-    case ActionKind::Score: return st_.TrickLeader;
+    case ActionKind::Collect: return st_.TrickLeader;
+    // At an online table the table's first seat scores every deal.
+    case ActionKind::Score: return st_.OnlineGame ? LocalSeatOfAbsolute(st_.OnlineSeat, 1) : st_.TrickLeader;
     default: return 4;
   }
 }
@@ -110,7 +111,7 @@ ActionList TEngine::LegalActions(int seat) const {
       cards();
     if (seat == st_.TrickLeader && st_.Phase == Phase::TrickDone && st_.TrickPos == 5)
       out.Push(Action::Of(ActionKind::Collect));
-    if (seat == st_.TrickLeader && st_.Phase == Phase::DealOver) out.Push(Action::Of(ActionKind::Score));
+    if (seat == ActingSeat(ActionKind::Score) && st_.Phase == Phase::DealOver) out.Push(Action::Of(ActionKind::Score));
     return out;
   }
   if (seat != 4) return out;  // a computer seat of this copy plays on the timer
@@ -123,6 +124,13 @@ ActionList TEngine::LegalActions(int seat) const {
 
 bool TEngine::Tick() {
   if (!st_.TableActive || st_.OnlineGame) return false;
+  if (TrumpAwaited()) {
+    const std::uint8_t suit = ComputerSeatTrump(st_.DealStarter);
+    if (suit == kNoSuit) return false;
+    SetComputerTrump(st_.DealStarter, suit);
+    AnnounceTrump(st_.DealStarter);
+    return true;
+  }
   if (st_.Phase != Phase::Play || st_.TrickPos > 4) return false;
   const int seat = st_.SeatToPlay;
   const bool due = ControlOf(seat) == Control::Computer || (seat == 4 && seat4Computer_);
@@ -147,7 +155,7 @@ bool TEngine::MainButtonPressable() const {
     case Phase::Trump: return st_.TrumpSuit != kNoSuit;
     case Phase::Play: return main_.caption == Msg::ButtonToBegin;
     case Phase::TrickDone: return st_.TrickPos == 5;
-    case Phase::NextDeal: return !st_.OnlineGame;
+    case Phase::NextDeal: return true;
     case Phase::ToBegin:
     case Phase::DealOver:
     case Phase::GameOver: return true;
@@ -185,7 +193,12 @@ bool TEngine::MainButtonClick() {
       SumUpGame();
       return true;
     case Phase::NextDeal:
-      if (st_.OnlineGame) return false;  // the table starts the next deal
+      if (st_.OnlineGame) {
+        // Every seat asks; the table deals when all four have.
+        SendAction(Action::Of(ActionKind::NextDeal));
+        SetMainButton(main_.caption, main_.visible, false);
+        return true;
+      }
       if (obs_) obs_->PlayTimer(200, false);
       return StartDeal(true, 2);
     default:

@@ -39,20 +39,40 @@ std::uint8_t ComputerTrump(const TCardCode (&c)[3]) {
 }
 
 void TEngine::ChooseTrump(int chooser) {
-  if (st_.OnlineGame || chooser < 1 || chooser > 4) return;
+  // At an online table the other seats' choices come from the table; the player chooses his own.
+  if (chooser < 1 || chooser > 4 || (st_.OnlineGame && chooser != 4)) return;
   if (IsComputerSeat(chooser)) {
-    const TCardCode hand[3] = {st_.HandCards[chooser][1], st_.HandCards[chooser][2],
-                               st_.HandCards[chooser][3]};
-    st_.TrumpSuit = ComputerTrump(hand);
-    if (obs_) obs_->TrumpChosen(chooser, st_.TrumpSuit);
-    // A headless copy's own seat: the others learn the choice as from a human.
-    if (chooser == 4 && st_.LanGame) SendAction(Action::TrumpOf(st_.TrumpSuit));
+    const std::uint8_t suit = ComputerSeatTrump(chooser);
+    if (suit != kNoSuit) SetComputerTrump(chooser, suit);  // else Tick asks again
     return;
   }
   if (chooser == 4) {
     if (obs_) obs_->PlaySound(Sound::WOpenFo, false);
     if (obs_) obs_->AskTrump();
   }
+}
+
+std::uint8_t TEngine::ComputerSeatTrump(int chooser) {
+  // Every copy of a LAN game computes its computer seats' trump by the rule alone.
+  if (trumpChooser_ && AgainstComputer()) {
+    const std::uint8_t suit = trumpChooser_->ChooseTrump(st_, chooser);
+    if (suit == kNoSuit || IsSuitByte(suit)) return suit;
+  }
+  const TCardCode hand[3] = {st_.HandCards[chooser][1], st_.HandCards[chooser][2],
+                             st_.HandCards[chooser][3]};
+  return ComputerTrump(hand);
+}
+
+void TEngine::SetComputerTrump(int chooser, std::uint8_t suit) {
+  st_.TrumpSuit = suit;
+  if (obs_) obs_->TrumpChosen(chooser, suit);
+  // A headless copy's own seat: the others learn the choice as from a human.
+  if (chooser == 4 && st_.LanGame) SendAction(Action::TrumpOf(suit));
+}
+
+bool TEngine::TrumpAwaited() const {
+  return st_.Phase == Phase::Trump && st_.TrumpSuit == kNoSuit && st_.TableActive && AgainstComputer() &&
+         st_.DealStarter >= 1 && st_.DealStarter <= 4 && IsComputerSeat(st_.DealStarter);
 }
 
 bool TEngine::ChooseHumanTrump(std::uint8_t suit) {

@@ -89,6 +89,20 @@ RecordOutcome RecordAccountResult(const std::filesystem::path& programDir, const
   return out;
 }
 
+RecordOutcome RecordTournamentResult(const std::filesystem::path& programDir, std::string_view names,
+                                     std::int32_t scoreChange, double rating, const HistoryStamp& when) {
+  RecordOutcome out;
+  out.newRating = rating;
+  HisStr entry;
+  entry.HName = Utf8Left(names, kHistoryNameCharacters);
+  entry.HKon = 1;
+  entry.HRes = scoreChange;
+  entry.HRei = rating;
+  entry.Ac = 2;
+  out.historyProblem = SaveHistory(programDir, {entry}, when);
+  return out;
+}
+
 std::optional<FileProblem> ForfeitRecord(const std::filesystem::path& programDir,
                                          const TTableState& st, const ClubState& club) {
   if (!IsClubRecord(st.GameMode)) return std::nullopt;
@@ -126,6 +140,13 @@ std::optional<StartRefusal> GameSession::Prepare(const GameStart& start) {
   return std::nullopt;
 }
 
+void GameSession::PrepareTournament(const PlayerRecord& own) {
+  records_.SetTournamentRecord(own);
+  engine_.SetPlayerName(own.name);
+  passwordField_.clear();
+  engine_.SetUpGame(GameMode::Tournament, true, false);
+}
+
 void GameSession::Announce(GameMode mode, std::string nameUtf8) {
   engine_.SetPlayerName(std::move(nameUtf8));
   engine_.SetUpGame(mode, st_.ShortGame, st_.LanGame);
@@ -135,6 +156,8 @@ RecordOutcome GameSession::RecordResult(const HistoryStamp& when) {
   if (!st_.ResultReady) return {};
   RecordOutcome out = st_.GameMode == GameMode::Account
                           ? RecordAccountResult(programDir_, st_, accountRating_, when)
+                      : st_.GameMode == GameMode::Tournament
+                          ? RecordTournamentResult(programDir_, tourNames_, tourScoreChange_, tourRating_, when)
                           : RecordLocalResult(programDir_, st_, passwordField_, club_, when);
   engine_.CloseTable();
   return out;

@@ -46,6 +46,11 @@ RecordOutcome RecordLocalResult(const std::filesystem::path& programDir, const T
 RecordOutcome RecordAccountResult(const std::filesystem::path& programDir, const TTableState& st,
                                   double accountRating, const HistoryStamp& when);
 
+// A game at an online table: only its history line (kind 2) with the four players' names, the
+// change of the tournament score and the tournament rating after the game.
+RecordOutcome RecordTournamentResult(const std::filesystem::path& programDir, std::string_view names,
+                                     std::int32_t scoreChange, double rating, const HistoryStamp& when);
+
 // A game left before its end: the player's record (a club mode) leaves the club.
 std::optional<FileProblem> ForfeitRecord(const std::filesystem::path& programDir,
                                          const TTableState& st, const ClubState& club);
@@ -96,6 +101,17 @@ class GameSession {
   void SetAccountRecord(std::optional<PlayerRecord> account) { records_.SetAccountRecord(std::move(account)); }
   void SetAccountRating(double rating) { accountRating_ = rating; }
 
+  // A game at an online table for the tournament record `own` (nick, games, score, rating):
+  // the table's session seats the engine and deals from the table's decks.
+  void PrepareTournament(const PlayerRecord& own);
+  // What the history line of the finished tournament game carries: the four players' names,
+  // the change of the tournament score and the tournament rating after the game.
+  void SetTournamentResult(std::string names, std::int32_t scoreChange, double rating) {
+    tourNames_ = std::move(names);
+    tourScoreChange_ = scoreChange;
+    tourRating_ = rating;
+  }
+
   // The stored password field of the player at the table.
   const std::string& PasswordField() const { return passwordField_; }
 
@@ -122,6 +138,9 @@ class GameSession {
   ClubFileRecordSource records_;
   std::string passwordField_;
   double accountRating_ = 0.0;
+  std::string tourNames_;
+  std::int32_t tourScoreChange_ = 0;
+  double tourRating_ = 0.0;
 };
 
 }  // namespace belvane

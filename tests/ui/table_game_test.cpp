@@ -163,10 +163,13 @@ TEST_F(TableGame, CompleteGameByClicksWritesTheClubRecordAndHistory) {
 TEST_F(TableGame, ExpertSeatsDecideOffTheWindowsThreadAndTheGameRunsToItsEnd) {
   w_->AppSettings().PartnerLevel = 1;
   w_->AppSettings().OpponentLevel = 1;
+  w_->Levels().SetExpertTrump(true);
   ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
   ASSERT_TRUE(DriveUntil([&] { return GameOverShown(); }, 240000)) << Describe();
   EXPECT_GT(w_->Levels().HandedIn(), 10) << "the Expert seats' cards came from the worker";
   EXPECT_EQ(w_->Levels().MadeHere(), 0) << "no Expert decision was made on the window's thread";
+  EXPECT_GT(w_->Levels().TrumpsHandedIn(), 0) << "the Expert starters' trump came from the worker";
+  EXPECT_EQ(w_->Levels().TrumpsMadeHere(), 0) << "no Expert trump was chosen on the window's thread";
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join("; ").toStdString();
 }
 

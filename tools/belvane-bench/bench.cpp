@@ -1,6 +1,7 @@
 // Complete deals per second (with and without the trace, and the engine's share alone),
 // nanoseconds per decision of
-// each computer-player procedure, the exact solver per whole deal and the Expert's decisions.
+// each computer-player procedure, the exact solver per whole deal and the Expert's decisions
+// and trump choices.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -232,6 +233,31 @@ BENCHMARK_CAPTURE(ExpertDecision, Lead, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExpertDecision, Second, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExpertDecision, Third, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExpertDecision, Fourth, 4)->Unit(benchmark::kMillisecond);
+
+// One Expert trump choice from the first packet of a deal, as the deal's starter holds it.
+void ExpertTrumpChoice(benchmark::State& state) {
+  static const std::vector<belvane::TTableState> tables = [] {
+    std::vector<belvane::TTableState> out;
+    for (std::uint32_t seed = 1; seed <= 64; ++seed) {
+      belvane::TTableState st;
+      belvane::TEngine e(st);
+      e.SetSeedSource([seed] { return seed; });
+      if (!e.StartDeal(false, 2)) continue;
+      st.TrumpSuit = belvane::kNoSuit;
+      out.push_back(st);
+    }
+    return out;
+  }();
+  belvane::ExpertPlayer expert;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(expert.ChooseTrump(tables[i], tables[i].DealStarter));
+    if (++i == tables.size()) i = 0;
+  }
+  state.counters["ms/choice"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ExpertTrumpChoice)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,12 +13,17 @@ using namespace belvane::match;
 
 constexpr std::string_view kUsage =
     "usage: belvane-match --games N --seed S [--a LEVEL,LEVEL] [--b LEVEL,LEVEL] [--short]\n"
-    "                     [--samples N1,N2,N3,N4,N5]\n"
+    "                     [--samples N1,N2,N3,N4,N5] [--trump expert|classic] [--trump-samples N]\n"
+    "                     [--trump-margin X]\n"
     "       belvane-match --solver-bench N --seed S\n"
     "       belvane-match --solver-check N --seed S [--played K]\n"
     "  LEVEL: classic or expert; team A defaults to expert,expert, team B to classic,classic.\n"
     "  Games go in pairs on the same deals, team A sitting once as each team.\n"
     "  --samples: deals the Expert draws per decision in tricks 1..5.\n"
+    "  --trump: how Expert seats choose their trump: by the Classic rule (classic, the default)\n"
+    "  or their own way; --trump-samples: deals drawn for that choice; --trump-margin: the\n"
+    "  gain in chance of winning the game another suit needs over the rule's (then the Expert's\n"
+    "  partner reads its choice as the rule's).\n"
     "  --solver-bench: solve N random whole deals; --solver-check: compare the solver with\n"
     "  plain minimax on N random positions after K (default 8) cards.\n";
 
@@ -81,6 +86,16 @@ int main(int argc, char** argv) {
     } else if (arg == "--samples") {
       if (!hasValue || !ParseSamples(argv[++i], config.samples))
         return Fail("--samples needs five whole numbers from 1 to 10000, separated by commas");
+    } else if (arg == "--trump") {
+      const std::string_view value = hasValue ? std::string_view(argv[++i]) : std::string_view();
+      if (value != "expert" && value != "classic") return Fail("--trump needs expert or classic");
+      config.expertTrump = value == "expert";
+    } else if (arg == "--trump-samples") {
+      if (!hasValue || !ParseNumber<int>(argv[++i], 1, 10000, config.trumpSamples))
+        return Fail("--trump-samples needs a whole number from 1 to 10000");
+    } else if (arg == "--trump-margin") {
+      if (!hasValue || !ParseNumber<double>(argv[++i], 0.0, 1.0, config.trumpMargin))
+        return Fail("--trump-margin needs a number from 0 to 1");
     } else if (arg == "--short") {
       config.shortGame = true;
     } else if (arg == "--solver-bench") {
@@ -123,7 +138,8 @@ int main(int argc, char** argv) {
   const bool ok = RunMatch(config, r);
   const Interval win = WinInterval(r.winsA, r.games);
   std::printf("team A: %s\nteam B: %s\n", TeamText(config.teamA).c_str(), TeamText(config.teamB).c_str());
-  std::printf("games: %ld (seed %u%s)\n", r.games, config.seed, config.shortGame ? ", to 8" : "");
+  std::printf("games: %ld (seed %u%s; Expert trump: %s, margin %.3f)\n", r.games, config.seed,
+              config.shortGame ? ", to 8" : "", config.expertTrump ? "expert" : "classic", config.trumpMargin);
   std::printf("games won by team A: %ld = %.2f %% (95 %% interval %.2f .. %.2f %%)\n", r.winsA, win.share,
               win.low, win.high);
   std::printf("deals: %ld\n", r.deals);
@@ -137,6 +153,10 @@ int main(int argc, char** argv) {
                 r.decisionMs.size(), Percentile(r.decisionMs, 50), Percentile(r.decisionMs, 99),
                 Percentile(r.decisionMs, 100), Percentile(r.decisionCpuMs, 50),
                 Percentile(r.decisionCpuMs, 99), Percentile(r.decisionCpuMs, 100));
+  if (!r.trumpMs.empty())
+    std::printf("expert trump choices: %zu, wall ms p50 %.2f p99 %.2f max %.2f; CPU ms p50 %.2f p99 %.2f max %.2f\n",
+                r.trumpMs.size(), Percentile(r.trumpMs, 50), Percentile(r.trumpMs, 99), Percentile(r.trumpMs, 100),
+                Percentile(r.trumpCpuMs, 50), Percentile(r.trumpCpuMs, 99), Percentile(r.trumpCpuMs, 100));
   std::printf("time: %.1f s\n", r.seconds);
   if (!ok) {
     std::fprintf(stderr, "belvane-match: the engine refused a step in game %ld\n", r.games + 1);

@@ -23,10 +23,22 @@ double ThreadCpuMs() {
 }
 
 // Hands each seat's decision to that seat's player, timing the Expert's.
-class SeatTable final : public CardChooser {
+class SeatTable final : public CardChooser, public TrumpChooser {
  public:
-  SeatTable(std::array<CardChooser*, 5> seats, std::array<bool, 5> timed, MatchResult& r)
-      : seats_(seats), timed_(timed), r_(r) {}
+  SeatTable(std::array<CardChooser*, 5> seats, std::array<ExpertPlayer*, 5> trump, std::array<bool, 5> timed,
+            MatchResult& r)
+      : seats_(seats), trump_(trump), timed_(timed), r_(r) {}
+  // An Expert seat's own trump, timed; the computer's rule (not a suit byte) for the others.
+  std::uint8_t ChooseTrump(const TTableState& st, int seat) override {
+    ExpertPlayer* expert = seat >= 1 && seat <= 4 ? trump_[static_cast<std::size_t>(seat)] : nullptr;
+    if (!expert) return 0;
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = ThreadCpuMs();
+    const std::uint8_t suit = expert->ChooseTrump(st, seat);
+    r_.trumpCpuMs.push_back(ThreadCpuMs() - cpu);
+    r_.trumpMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
+    return suit;
+  }
   int ChooseSlot(const TTableState& st) override {
     const int seat = st.SeatToPlay;
     const bool timed = timed_[static_cast<std::size_t>(seat)] && HasChoice(st, seat);
@@ -52,6 +64,7 @@ class SeatTable final : public CardChooser {
     return legal > 1;
   }
   std::array<CardChooser*, 5> seats_;
+  std::array<ExpertPlayer*, 5> trump_;
   std::array<bool, 5> timed_;
   MatchResult& r_;
 };
@@ -92,25 +105,34 @@ bool RunMatch(const MatchConfig& config, MatchResult& result) {
     const std::array<Level, 5> levels{Level::Classic, t1[0], t2[0], t1[1], t2[1]};
     std::array<std::unique_ptr<ExpertPlayer>, 5> experts;
     std::array<CardChooser*, 5> seats{};
+    std::array<ExpertPlayer*, 5> trump{};
     std::array<bool, 5> timed{};
     for (int seat = 1; seat <= 4; ++seat) {
       if (levels[static_cast<std::size_t>(seat)] == Level::Expert) {
         ExpertOptions o;
         o.samples = config.samples;
+        o.trumpSamples = config.trumpSamples;
+        o.trumpMargin = config.trumpMargin;
         o.seed = SplitMix(s) ^ static_cast<std::uint64_t>(seat);
-        o.chooserByRule = {false, true, true, true, true};
-        for (int other = 1; other <= 4; ++other)
-          o.cardsByRule[static_cast<std::size_t>(other)] = levels[static_cast<std::size_t>(other)] == Level::Classic;
+        for (int other = 1; other <= 4; ++other) {
+          const bool classic = levels[static_cast<std::size_t>(other)] == Level::Classic;
+          o.cardsByRule[static_cast<std::size_t>(other)] = classic;
+          // With a margin an Expert mostly keeps the rule's suit: its partner reads it as the rule.
+          o.chooserByRule[static_cast<std::size_t>(other)] =
+              classic || !config.expertTrump || config.trumpMargin > 0;
+        }
         experts[static_cast<std::size_t>(seat)] = std::make_unique<ExpertPlayer>(o);
         seats[static_cast<std::size_t>(seat)] = experts[static_cast<std::size_t>(seat)].get();
+        if (config.expertTrump) trump[static_cast<std::size_t>(seat)] = experts[static_cast<std::size_t>(seat)].get();
         timed[static_cast<std::size_t>(seat)] = true;
       } else {
         seats[static_cast<std::size_t>(seat)] = &classic;
       }
     }
-    SeatTable table(seats, timed, result);
+    SeatTable table(seats, trump, timed, result);
     sim::Simulator sim(gameSeed, config.shortGame, nullptr);
     sim.UseChooser(&table);
+    sim.UseTrumpChooser(&table);
     const long before = sim.Total().deals;
     if (!sim.PlayGame()) return false;
     const TTableState& st = sim.State();

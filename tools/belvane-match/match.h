@@ -25,6 +25,10 @@ struct MatchConfig {
   std::uint32_t seed = 1;
   bool shortGame = false;
   std::array<int, 6> samples = ExpertOptions{}.samples;
+  // Expert seats choose their trump their own way; false (the default): by the computer's rule.
+  bool expertTrump = false;
+  int trumpSamples = ExpertOptions{}.trumpSamples;
+  double trumpMargin = ExpertOptions{}.trumpMargin;
 };
 
 struct MatchResult {
@@ -39,6 +43,9 @@ struct MatchResult {
   // Wall-clock and thread CPU time of each Expert decision that searched, in milliseconds.
   std::vector<double> decisionMs;
   std::vector<double> decisionCpuMs;
+  // The same for each trump choice of an Expert seat.
+  std::vector<double> trumpMs;
+  std::vector<double> trumpCpuMs;
   double seconds = 0;
 };
 

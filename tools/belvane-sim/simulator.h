@@ -48,6 +48,8 @@ class Simulator final : private RecordSource {
 
   // Another chooser for every seat (for recording decisions); null restores the rule player.
   void UseChooser(CardChooser* c) { engine_.SetChooser(c ? c : &player_); }
+  // The computer seats' trump; null (the default) is the computer's rule.
+  void UseTrumpChooser(TrumpChooser* c) { engine_.SetTrumpChooser(c); }
 
   const Totals& Total() const { return totals_; }
   const TTableState& State() const { return st_; }

@@ -15,6 +15,7 @@
 #include "onlineqt/club_client.h"
 #include "onlineqt/tour_client.h"
 #include "ui/online/online_account.h"
+#include "ui/online/tour_lobby.h"
 
 class QProcess;
 class QWidget;
@@ -73,6 +74,9 @@ class OnlineController : public QObject {
   // The tournament lobby for the signed-in account; signed out, "Log in to your account!" and
   // nothing. An open lobby is raised instead of a second one.
   QDialog* OpenTournament();
+  // The game at a table starts: the lobby's connection and the player's tournament record as
+  // the lobby read it. Without a receiver the connection is dropped.
+  std::function<void(TableHandOver, online::TZelClient)> tableGameStarts;
   QDialog* OpenChat();
   QDialog* OpenPassport();
 

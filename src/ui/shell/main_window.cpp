@@ -36,6 +36,7 @@
 #include "ui/extras/radio_window.h"
 #include "ui/common/qt_translations.h"
 #include "ui/lan/lan_controller.h"
+#include "ui/online/table_game.h"
 #include "ui/menu/history_window.h"
 #include "ui/menu/menu_screen.h"
 #include "ui/menu/music_player.h"
@@ -88,6 +89,10 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   dealLog_.SetNext(adapter_);
   session_.SetObserver(&dealLog_);
   session_.SetChooser(&levels_);
+  levels_.SetTrumpHandedIn(true);
+  session_.Engine().SetTrumpChooser(&trumpSeats_);
+  trumpWait_.setInterval(20);
+  connect(&trumpWait_, &QTimer::timeout, this, &MainWindow::TrumpWaitTick);
   dealLog_.SetListener([this](bool scored) {
     // The button comes with the deal's end as the table shows it; the items at once.
     queue_->Push([this, scored] {
@@ -119,8 +124,9 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   table_->SetPanelTip([this] {
     if (!st_.TableActive) return QString();
     return Tr(Msg::CountGeneralNumber) + QLatin1Char(' ') + QString::number(st_.GameNumber) + QLatin1Char('\n') +
-           Tr(Msg::CountRoundInCycle) + QLatin1Char(' ') + QString::number(SeriesGame(st_.GameNumber)) +
-           QStringLiteral(" / 30");
+           Tr(Msg::CountRoundInCycle) + QLatin1Char(' ') +
+           (st_.OnlineGame ? QStringLiteral("1 / 1")  // a table plays one game
+                           : QString::number(SeriesGame(st_.GameNumber)) + QStringLiteral(" / 30"));
   });
   connect(table_, &TableWidget::mainButtonClicked, this, &MainWindow::MainButtonClicked);
   connect(table_, &TableWidget::secondButtonClicked, this, &MainWindow::SecondButtonClicked);
@@ -159,6 +165,26 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
     if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
   };
   connect(online_, &OnlineController::accountChanged, this, [this] { ShowAccountState(); });
+  TableGameHooks tableHooks;
+  tableHooks.showTable = [this] { ShowTableForGame(); };
+  tableHooks.notice = [this](const QString& text) {
+    // The suit dialog of the trump choice goes without a suit: the table is over.
+    if (dialog_) dialog_->done(QDialog::Rejected);
+    Tell(text);
+  };
+  tableHooks.playSound = [this](const QString& name) { adapter_->PlayNow(name); };
+  tableHooks.menuShown = [this] { return OnMenu(); };
+  tableGame_ = new TableGame(session_, settings_, programDir_, *table_, dealLog_, online_->Tour(), online_->Web(),
+                             std::move(tableHooks), this);
+  online_->tableGameStarts = [this](TableHandOver h, online::TZelClient own) {
+    // A game of any other kind on the table keeps it; the seat is given up.
+    if (InGame() || lan_->Active()) {
+      h.socket->abort();
+      h.socket->deleteLater();
+      return;
+    }
+    tableGame_->Begin(std::move(h), own);
+  };
   lan_->SetOutsideAddress([this] { return online_->OutsideAddress(); },
                           [this] { return online_->Web().Addresses().club.toString(); });
   checks_ = new ChatNewsChecks(online_->Club(), programDir_, this);
@@ -184,6 +210,8 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
 MainWindow::~MainWindow() {
   delete lan_;  // its sessions hold the engine and the state, which go before the children
   lan_ = nullptr;
+  delete tableGame_;
+  tableGame_ = nullptr;
   session_.SetObserver(nullptr);
 }
 
@@ -370,7 +398,40 @@ bool MainWindow::InGame() const { return stack_->currentWidget() == table_ && st
 bool MainWindow::OnMenu() const { return menu_ && stack_->currentWidget() == menu_; }
 
 bool MainWindow::InputBlocked() const {
-  return queue_->Busy() || dialog_ || asking_ || saluting_ || table_->Flying() || thinking_.valid();
+  return queue_->Busy() || dialog_ || asking_ || saluting_ || table_->Flying() || thinking_.valid() ||
+         trumpThinking_.valid();
+}
+
+std::uint8_t MainWindow::TrumpSeats::ChooseTrump(const TTableState& st, int seat) {
+  window.ApplyLevels();
+  const std::uint8_t suit = window.levels_.ChooseTrump(st, seat);
+  if (suit == kNoSuit) window.trumpWait_.start();
+  return suit;
+}
+
+void MainWindow::TrumpWaitTick() {
+  if (trumpThinking_.valid()) {
+    if (trumpThinking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const auto [signature, suit] = trumpThinking_.get();
+    levels_.OfferTrump(signature, suit);  // taken by the engine if the table is still the same
+  }
+  TEngine& engine = session_.Engine();
+  if (!engine.TrumpAwaited()) {
+    trumpWait_.stop();
+    return;
+  }
+  ApplyLevels();
+  if (levels_.WantsExpertTrump(st_)) {
+    const TTableState snapshot = st_;
+    const ExpertOptions options = levels_.OptionsFor(st_);
+    solver::Solver* solver = trumpThinker_.get();
+    trumpThinking_ = std::async(std::launch::async, [snapshot, options, solver] {
+      return std::make_pair(LevelChooser::Signature(snapshot),
+                            ExpertTrump(snapshot, snapshot.DealStarter, options, *solver));
+    });
+    return;
+  }
+  if (!InputBlocked()) engine.Tick();
 }
 
 void MainWindow::ApplyLevels() {
@@ -664,10 +725,7 @@ void MainWindow::MenuIconClicked(int icon) {
     case MenuIcon::Android: QDesktopServices::openUrl(QUrl(site + "/downloads/Belvane.apk")); break;
     case MenuIcon::GooglePlay: break;  // shown only with a store link
     case MenuIcon::Help: QDesktopServices::openUrl(QUrl(site + "/online-help.html")); break;
-    // The lobby (OpenTournament) seats a player, but the window cannot yet play at an online
-    // table: a full table would lose its game when the lobby hands over. Until then the entry
-    // stays closed.
-    case MenuIcon::Tournament: ShowNotice(this, Tr(Msg::TourLogInFirst)); break;
+    case MenuIcon::Tournament: online_->OpenTournament(); break;
     case MenuIcon::WorldTopTen: online_->OpenTopTen(settings_.LanGame ? 7 : 3); break;
     case MenuIcon::Statistics: online_->OpenStatistics(); break;
     case MenuIcon::Account:
@@ -945,6 +1003,10 @@ void MainWindow::RecordResult() {
   recorder_->FinishGifRecording();
   table_->View().waiting = true;
   table_->ViewChanged();
+  if (st_.GameMode == GameMode::Tournament) {
+    RecordTournamentResult();
+    return;
+  }
   if (st_.GameMode == GameMode::Account) {
     if (settling_) return;
     settling_ = true;
@@ -986,10 +1048,27 @@ void MainWindow::RecordResult() {
   OpenDialog(d, [this](QDialog*) { ReturnToMenu(); });
 }
 
+void MainWindow::RecordTournamentResult() {
+  if (settling_) return;
+  settling_ = true;
+  QPointer<MainWindow> self(this);
+  tableGame_->PrepareRecord([self] {
+    if (!self) return;
+    self->settling_ = false;
+    const RecordOutcome out = self->session_.RecordResult(NowStamp());
+    self->table_->View().waiting = false;
+    self->table_->ViewChanged();
+    if (out.historyProblem) self->TellProblem(*out.historyProblem);
+    self->ReturnToMenu();
+    self->online_->OpenTournament();  // the lobby again
+  });
+}
+
 void MainWindow::ReturnToMenu() {
   recorder_->FinishGifRecording();
   if (!settling_) online_->AbandonRatedGame();
   lan_->End();  // a LAN game closes its connections
+  tableGame_->End();  // and so does a table of the tournament
   session_.Close();
   queue_->Clear();
   playTimer_.stop();

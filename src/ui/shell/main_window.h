@@ -42,6 +42,7 @@ class LanController;
 class MenuScreen;
 class ChatNewsChecks;
 class OnlineController;
+class TableGame;
 struct BoardReading;
 class PresentationQueue;
 class StartScreen;
@@ -73,6 +74,7 @@ class MainWindow : public QMainWindow {
   void SetChooser(CardChooser* chooser);
   // The computer seats by level (tests read how the Expert's decisions arrived).
   const LevelChooser& Levels() const { return levels_; }
+  LevelChooser& Levels() { return levels_; }
   // The deals of the running game as played.
   DealLog& Deals() { return dealLog_; }
   QAction* HintAction() const { return actHint_; }
@@ -98,6 +100,8 @@ class MainWindow : public QMainWindow {
   MenuExtras* Extras() const { return extras_; }
   // The web client, the account of the run and the online windows.
   OnlineController* Online() const { return online_; }
+  // The game at an online tournament table.
+  TableGame* OnlineTable() const { return tableGame_; }
   QAction* RadioAction() const { return actRadio_; }
   bool InGame() const;
   bool OnMenu() const;
@@ -148,6 +152,8 @@ class MainWindow : public QMainWindow {
   void AskTrump();
   void ShowCount(const TCount& count, bool resumeQueue);
   void RecordResult();
+  // The tournament game's history line, then the menu and the lobby again.
+  void RecordTournamentResult();
   void ReturnToMenu();
   // The table of a new game: menu off, table cleared and shown, ready for StartDeal.
   void ShowTableForGame();
@@ -173,6 +179,9 @@ class MainWindow : public QMainWindow {
   // Collects a finished Expert decision, or starts one for the seat to play; true while
   // one is being worked out.
   bool ExpertThinking();
+  // While an Expert seat's trump is awaited: collects or starts its choice, then lets the
+  // engine take it when the table is free.
+  void TrumpWaitTick();
   void ApplyLevels();
   // Enables the hint for games against the computer and the review once a deal is finished.
   void UpdateAidItems();
@@ -192,6 +201,17 @@ class MainWindow : public QMainWindow {
   LevelChooser levels_;
   std::unique_ptr<solver::Solver> thinker_ = std::make_unique<solver::Solver>(13);
   std::future<std::pair<std::uint64_t, int>> thinking_;
+  // The engine's trump question goes to the levels with the settings applied; an Expert's
+  // choice is worked out like its cards, and trumpWait_ runs until the engine has it.
+  struct TrumpSeats final : TrumpChooser {
+    explicit TrumpSeats(MainWindow& w) : window(w) {}
+    std::uint8_t ChooseTrump(const TTableState& st, int seat) override;
+    MainWindow& window;
+  };
+  TrumpSeats trumpSeats_{*this};
+  QTimer trumpWait_;
+  std::unique_ptr<solver::Solver> trumpThinker_ = std::make_unique<solver::Solver>(13);
+  std::future<std::pair<std::uint64_t, std::uint8_t>> trumpThinking_;
 
   QStackedWidget* stack_ = nullptr;
   StartScreen* start_ = nullptr;
@@ -224,6 +244,7 @@ class MainWindow : public QMainWindow {
   GameRecorder* recorder_ = nullptr;
   MenuExtras* extras_ = nullptr;
   OnlineController* online_ = nullptr;
+  TableGame* tableGame_ = nullptr;
   ChatNewsChecks* checks_ = nullptr;
   QTimer checksTimer_;  // the 10-second news and chat checks
   QPointer<QDialog> chat_;

@@ -845,9 +845,15 @@ void TableWidget::leaveEvent(QEvent*) {
 bool TableWidget::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip = view_.shown && panelTip_ && layout_.panel.contains(help->pos()) ? panelTip_() : QString();
+    QString tip = view_.shown && panelTip_ && layout_.panel.contains(help->pos()) ? panelTip_() : QString();
+    QRect area = layout_.panel;
+    for (int seat = 1; seat <= 4 && tip.isEmpty() && view_.shown && plateTip_; ++seat)
+      if (layout_.plate[static_cast<std::size_t>(seat)].contains(help->pos())) {
+        tip = plateTip_(seat);
+        area = layout_.plate[static_cast<std::size_t>(seat)];
+      }
     if (tip.isEmpty()) QToolTip::hideText();
-    else QToolTip::showText(help->globalPos(), tip, this, layout_.panel);
+    else QToolTip::showText(help->globalPos(), tip, this, area);
     return true;
   }
   return QWidget::event(event);

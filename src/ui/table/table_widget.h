@@ -148,6 +148,8 @@ class TableWidget : public QWidget {
 
   // The balloon over the game panel.
   void SetPanelTip(std::function<QString()> f) { panelTip_ = std::move(f); }
+  // The balloon over a seat's speech plate (rich text; empty: none).
+  void SetPlateTip(std::function<QString(int seat)> f) { plateTip_ = std::move(f); }
   // Frames drawn by card flights since the widget was made (for frame-rate figures).
   int FlightFrames() const { return flightFrames_; }
 
@@ -222,6 +224,7 @@ class TableWidget : public QWidget {
   std::function<void()> flightDone_;
   std::function<bool(int)> playable_;
   std::function<QString()> panelTip_;
+  std::function<QString(int)> plateTip_;
   int flightFrames_ = 0;
   const TCardPictures* cards_ = nullptr;
   const QImage* background_ = nullptr;

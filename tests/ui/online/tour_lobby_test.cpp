@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "club_process.h"
+#include "tournament_club.h"
 #include "net/table_player.h"
 #include "onlineqt/club_client.h"
 #include "onlineqt/tour_client.h"
@@ -34,85 +35,6 @@ namespace belvane {
 namespace {
 
 using onlineqt::test::WaitFor;
-
-// Ten free ports in a row for the tables (checked, then given to the club).
-quint16 FreeBasePort() {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    const auto base = static_cast<quint16>(20000 + QRandomGenerator::global()->bounded(30000));
-    bool free = true;
-    for (int t = 1; t <= 10 && free; ++t) {
-      QTcpServer probe;
-      free = probe.listen(QHostAddress::LocalHost, static_cast<quint16>(base + t));
-    }
-    if (free) return base;
-  }
-  return 0;
-}
-
-// belvane-club serving the web service and the ten tables, computers joining after a second.
-class TournamentClub {
- public:
-  bool Start(int computerSeconds = 1, const QStringList& more = {}) {
-    base_ = FreeBasePort();
-    if (base_ == 0) return false;
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(BELVANE_CLUB_EXE, QStringList{"serve", "--db", "sqlite:" + dir_.filePath("club.db"), "--listen",
-                                      "127.0.0.1:0", "--rate", "0", "--hash-rate", "0", "--cheap-hashes", "--tables",
-                                      QString::number(base_), "--computers", QString::number(computerSeconds), "--welcome",
-                                      "Good luck at the tables"} + more);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 15000) {
-      if (!process_.canReadLine() && !process_.waitForReadyRead(500)) continue;
-      while (process_.canReadLine()) {
-        const QString line = QString::fromUtf8(process_.readLine());
-        const auto at = line.indexOf("http://");
-        if (at >= 0) {
-          url_ = line.mid(at, line.indexOf(' ', at) - at).trimmed();
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-  void Kill() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.kill();
-    process_.waitForFinished(10000);
-  }
-  ~TournamentClub() { Kill(); }
-  QString Url() const { return url_; }
-  quint16 BasePort() const { return base_; }
-
- private:
-  QTemporaryDir dir_;
-  QProcess process_;
-  QString url_;
-  quint16 base_ = 0;
-};
-
-// A member of the club, signed in on his own web client.
-void SignIn(onlineqt::WebClient& web, const std::string& nick) {
-  onlineqt::ClubClient club(web);
-  online::TZelUser u;
-  u.Nick = nick;
-  u.Pw = "pass" + nick;
-  u.City = "Omsk";
-  u.Country1 = "Russia";
-  u.Country2 = "1-001";
-  u.Sex = "W";
-  u.EMail = nick + "@club.test";
-  u.DateR = "01.02.2020";
-  u.R01 = u.R02 = u.R03 = "xxx";
-  std::optional<online::RegisterResult> registered;
-  club.Register(u, [&](online::RegisterResult r) { registered = r; });
-  ASSERT_TRUE(WaitFor([&] { return registered.has_value(); }));
-  ASSERT_EQ(*registered, online::kCreated);
-  std::optional<bool> in;
-  club.Login(u.Nick, u.Pw, [&](bool ok, online::TZelUser) { in = ok; });
-  ASSERT_TRUE(WaitFor([&] { return in.has_value(); }));
-  ASSERT_TRUE(*in);
-}
 
 class TourLobby : public ::testing::Test {
  protected:
