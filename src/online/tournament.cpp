@@ -121,6 +121,8 @@ std::optional<ServerInfo> ReadServerInfoReply(std::string_view reply) {
   for (char& c : info.welcome) {
     if (c == '_') c = ' ';
   }
+  info.organiser = Text(v, 3, "");
+  if (info.organiser == "X") info.organiser.clear();
   return info;
 }
 

@@ -62,6 +62,9 @@ bool ReadTablesReply(std::string_view reply, TourTables& tables);
 struct ServerInfo {
   char status = 'X';    // 'Y': the tournament's game server is on
   std::string welcome;  // "_" already turned into blanks
+  // The third value, which the club adds: the organiser nick, exempt from the same-address rule
+  // and allowed to type the game server address; empty when the club names none.
+  std::string organiser;
 };
 std::optional<ServerInfo> ReadServerInfoReply(std::string_view reply);
 JoinResult ReadJoinTableReply(std::string_view reply);

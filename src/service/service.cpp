@@ -479,12 +479,15 @@ Reply ClubService::ReadTables(const Request& r, const Caller& c) {
 
 Reply ClubService::ReadServerInfo(const Request& r) {
   if (TableNumber(r.Value("gid")) != kGameNumber) return Fail();
-  std::string status, welcome;
+  std::string status, welcome, organiser;
   StoreStatus s = store_.GetSetting(kTourStatusKey, status);
   if (s == StoreStatus::Failed) return Unavailable();
   if (s != StoreStatus::Ok || status != "Y") status = "X";
   if (store_.GetSetting(kTourWelcomeKey, welcome) == StoreStatus::Failed) return Unavailable();
-  std::vector<std::string> values = {status, TourText(welcome)};
+  if (store_.GetSetting(kTourOrganiserKey, organiser) == StoreStatus::Failed) return Unavailable();
+  // A third value after the two that every copy reads: the organiser nick ("X" for none).
+  // No welcome is a blank line, not the "X" that stands for other missing texts.
+  std::vector<std::string> values = {status, welcome.empty() ? "_" : TourText(welcome), TourText(organiser)};
   return Body(BlockReply(values));
 }
 

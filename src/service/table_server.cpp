@@ -1,13 +1,35 @@
 // The table server: listening sockets, seat connections and the referee of each table.
 #include "service/table_server.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <array>
+#include <chrono>
+#include <cstdio>
 
 namespace belvane::service {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::uint64_t MicrosSince(Clock::time_point t) {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t).count());
+}
+
+constexpr int kLoopWatchMs = 2;
+
+}  // namespace
+
+std::string TableServerStats::Report() const {
+  return "forwarding (frame found by the loop to its write to another seat): " + forwarding.Summary() +
+         "\nbelvane-club: table stats: storage calls " + storage.Summary() + "; loop lateness " +
+         loopLag.Summary() + "; " + std::to_string(framesForwarded) + " frames forwarded";
+}
 
 class TableServer::Table final : public table::RefereeOutput {
  public:
@@ -42,8 +64,22 @@ class TableServer::Table final : public table::RefereeOutput {
   void Send(int seat, std::string_view bytes) override {
     QTcpSocket* s = seats_[seat - 1];
     if (!s) return;
-    s->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    // Out at once, not on a later turn of the loop after every other socket's reading: straight
+    // to the socket while nothing of an earlier write waits in the socket's buffer (the buffered
+    // path costs two notifier changes and a copy for each frame); what the kernel does not take
+    // now, or refuses, goes through the buffer, which also reports a broken connection.
+    std::size_t sent = 0;
+    if (s->bytesToWrite() == 0) {
+      const ssize_t n = ::send(static_cast<int>(s->socketDescriptor()), bytes.data(), bytes.size(),
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) sent = static_cast<std::size_t>(n);
+    }
+    if (sent < bytes.size()) {
+      s->write(bytes.data() + sent, static_cast<qint64>(bytes.size() - sent));
+      s->flush();
+    }
     if (static_cast<std::size_t>(s->bytesToWrite()) > owner_.config_.maxQueuedBytes) slow_[seat - 1] = true;
+    if (reading_ && !bytes.empty() && bytes.front() == 'h') owner_.stats_.forwarding.Add(MicrosSince(readAt_));
   }
   void Close(int seat) override {
     QTcpSocket* s = seats_[seat - 1];
@@ -57,13 +93,23 @@ class TableServer::Table final : public table::RefereeOutput {
     s->disconnectFromHost();
   }
   void SeatFreed(int seat) override {
-    if (owner_.onFreed_) owner_.onFreed_(number_, seat);
+    if (!owner_.onFreed_) return;
+    const auto start = Clock::now();
+    owner_.onFreed_(number_, seat);
+    owner_.stats_.storage.Add(MicrosSince(start));
   }
   void GameFinished(const table::GameOutcome& o) override {
-    if (owner_.onResult_) owner_.onResult_(number_, o);
+    if (!owner_.onResult_) return;
+    const auto start = Clock::now();
+    owner_.onResult_(number_, o);
+    owner_.stats_.storage.Add(MicrosSince(start));
   }
   void TableOver(table::TableEnd, int) override {
-    if (owner_.onFreed_) owner_.onFreed_(number_, 0);
+    if (owner_.onFreed_) {
+      const auto start = Clock::now();
+      owner_.onFreed_(number_, 0);
+      owner_.stats_.storage.Add(MicrosSince(start));
+    }
     resetDue_ = true;
   }
 
@@ -134,7 +180,9 @@ class TableServer::Table final : public table::RefereeOutput {
       s->disconnect();
       seats_[seat - 1] = s;
       QObject::connect(s, &QTcpSocket::readyRead, [this, s, seat] { ReadSeat(s, seat); });
-      QObject::connect(s, &QTcpSocket::disconnected, [this, s, seat] { LoseSeat(s, seat); });
+      // Queued: a write that finds the peer gone aborts the socket, and its "disconnected" must
+      // not reach the referee from inside the referee's own call.
+      QObject::connect(s, &QTcpSocket::disconnected, s, [this, s, seat] { LoseSeat(s, seat); }, Qt::QueuedConnection);
       referee_->OnBytes(seat, taken.bytes);
       AfterReferee();
       if (seats_[seat - 1] == s && s->bytesAvailable() > 0) ReadSeat(s, seat);
@@ -142,14 +190,20 @@ class TableServer::Table final : public table::RefereeOutput {
     }
   }
 
+  // Everything the socket holds, in any number of frames. Its frames count from the first
+  // socket read of the loop's pass that found them: sockets ready together are served one after
+  // another, and a frame's wait for the others is the server's time too.
   void ReadSeat(QTcpSocket* s, int seat) {
     char buf[4096];
+    readAt_ = owner_.PassStart();
+    reading_ = true;
     while (seats_[seat - 1] == s) {
       const qint64 n = s->read(buf, sizeof buf);
       if (n <= 0) break;
       referee_->OnBytes(seat, std::string_view(buf, static_cast<std::size_t>(n)));
       AfterReferee();
     }
+    reading_ = false;
   }
 
   void LoseSeat(QTcpSocket* s, int seat) {
@@ -195,12 +249,37 @@ class TableServer::Table final : public table::RefereeOutput {
   std::array<QTcpSocket*, 4> seats_{};
   std::array<bool, 4> slow_{};
   bool resetDue_ = false;
+  bool reading_ = false;
+  Clock::time_point readAt_{};
 };
 
 TableServer::TableServer(TableServerConfig config) : config_(config) {}
+
+Clock::time_point TableServer::PassStart() {
+  if (!passStarted_) {
+    passStart_ = Clock::now();
+    passStarted_ = true;
+  }
+  return passStart_;
+}
 TableServer::~TableServer() { Stop(); }
 
 bool TableServer::Start(std::string& error) {
+  if (auto* dispatcher = QAbstractEventDispatcher::instance(); dispatcher && !awake_) {
+    awake_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] { passStarted_ = false; });
+  }
+  if (config_.watchLoop && !loopWatch_) {
+    loopWatch_ = new QTimer;
+    loopWatch_->setTimerType(Qt::PreciseTimer);
+    loopWatch_->setInterval(kLoopWatchMs);
+    auto last = std::make_shared<Clock::time_point>(Clock::now());
+    QObject::connect(loopWatch_, &QTimer::timeout, [this, last] {
+      const std::uint64_t gap = MicrosSince(*last);
+      *last = Clock::now();
+      stats_.loopLag.Add(gap > kLoopWatchMs * 1000u ? gap - kLoopWatchMs * 1000u : 0);
+    });
+    loopWatch_->start();
+  }
   for (int t = 1; t <= config_.tables; ++t) {
     tables_.push_back(std::make_unique<Table>(*this, t));
     if (!tables_.back()->Listen(error)) {
@@ -212,8 +291,19 @@ bool TableServer::Start(std::string& error) {
 }
 
 void TableServer::Stop() {
+  QObject::disconnect(awake_);
+  awake_ = {};
+  delete loopWatch_;
+  loopWatch_ = nullptr;
   for (auto& t : tables_) t->Stop();
+  stats_.framesForwarded = FramesForwarded();
   tables_.clear();
+}
+
+TableServerStats TableServer::Stats() const {
+  TableServerStats s = stats_;
+  if (!tables_.empty()) s.framesForwarded = FramesForwarded();
+  return s;
 }
 
 std::uint64_t TableServer::FramesForwarded() const {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QTimer>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "net/table_referee.h"
+#include "service/latency_stats.h"
 
 namespace belvane::service {
 
@@ -26,6 +29,19 @@ struct TableServerConfig {
   int introSeconds = 10;
   // Unsent bytes a seat may hold before it counts as too slow and is cut.
   std::size_t maxQueuedBytes = 64 * 1024;
+  // Also measure how late the event loop runs (a 2 ms timer), for the figures of Stats().
+  bool watchLoop = false;
+};
+
+// The server's own figures: where a frame's time goes on this side of the sockets.
+struct TableServerStats {
+  // A game frame from the first socket read of the loop's pass that found it to its write to
+  // another seat.
+  LatencyHistogram forwarding;
+  LatencyHistogram storage;     // the result and seat callbacks (the club's storage)
+  LatencyHistogram loopLag;     // lateness of the 2 ms loop timer (watchLoop only)
+  std::uint64_t framesForwarded = 0;
+  std::string Report() const;
 };
 
 class TableServer {
@@ -43,6 +59,7 @@ class TableServer {
   bool Start(std::string& error);
   void Stop();
   std::uint64_t FramesForwarded() const;
+  TableServerStats Stats() const;
 
  private:
   class Table;
@@ -50,6 +67,13 @@ class TableServer {
   std::vector<std::unique_ptr<Table>> tables_;
   std::function<void(int, const table::GameOutcome&)> onResult_;
   std::function<void(int, int)> onFreed_;
+  // The time of the first socket read in the current pass of the event loop.
+  std::chrono::steady_clock::time_point PassStart();
+  TableServerStats stats_;
+  QTimer* loopWatch_ = nullptr;
+  QMetaObject::Connection awake_;
+  bool passStarted_ = false;
+  std::chrono::steady_clock::time_point passStart_{};
 };
 
 }  // namespace belvane::service

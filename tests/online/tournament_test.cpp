@@ -58,6 +58,13 @@ TEST(TournamentReplies, InfoJoinClientRatingTopAndPlace) {
   ASSERT_TRUE(info);
   EXPECT_EQ(info->status, 'Y');
   EXPECT_EQ(info->welcome, "Welcome to the club!");
+  EXPECT_EQ(info->organiser, "");
+  // The club's third value names the organiser; "X" names nobody.
+  for (const auto& [reply, organiser] : {std::pair{"$Y Hello Admin_1$", "Admin_1"}, std::pair{"$Y Hello X$", ""}}) {
+    info = ReadServerInfoReply(reply);
+    ASSERT_TRUE(info) << reply;
+    EXPECT_EQ(info->organiser, organiser) << reply;
+  }
   EXPECT_FALSE(ReadServerInfoReply("Service Unavailable"));
 
   struct JoinCase {

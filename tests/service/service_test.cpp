@@ -580,6 +580,7 @@ TEST_P(Club, TournamentSeatsFollowTheRulesAndGamesEnterTheRatings) {
   auto info = online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->status, 'X');  // no tables running
+  EXPECT_EQ(info->welcome, " ");  // and no welcome line
   online::TZelClient annRecord{"Ann", "Russia", "Omsk", 999, 99, 99, 'M', "6.6.6.6"};
   EXPECT_EQ(online::ReadJoinTableReply(post(ann, online::JoinTableRequest(1, 1, online::SeatAction::Take, annRecord)).body), online::kJoinFailed);
 
@@ -603,7 +604,9 @@ TEST_P(Club, TournamentSeatsFollowTheRulesAndGamesEnterTheRatings) {
   EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 1, online::SeatAction::Take, bobRecord)).body), online::kSeatTaken);
   // Both players call from one address and the game server is not on loopback.
   EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 2, online::SeatAction::Take, bobRecord)).body), online::kJoinFailed);
+  EXPECT_EQ(online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body)->organiser, "");
   Store()->SetSetting(kTourOrganiserKey, "Bob");
+  EXPECT_EQ(online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body)->organiser, "Bob");
   EXPECT_EQ(online::ReadJoinTableReply(post(bob, online::JoinTableRequest(1, 2, online::SeatAction::Take, bobRecord)).body), online::kJoined);
 
   online::TourTables tables;

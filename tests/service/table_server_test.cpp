@@ -6,7 +6,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTcpSocket>
+
+#include <sys/socket.h>
 
 #include <deque>
 #include <memory>
@@ -18,8 +21,22 @@ namespace {
 
 using table::TableEnd;
 
+// Three free ports in a row for the tables, found once, below the ephemeral range (where
+// a port may be held by a closing connection of another program).
 quint16 BasePort() {
-  return static_cast<quint16>(30000 + QCoreApplication::applicationPid() % 20000);
+  static const quint16 base = [] {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      const auto candidate = static_cast<quint16>(12000 + (QCoreApplication::applicationPid() + attempt * 7919) % 20000);
+      bool free = true;
+      for (int t = 1; t <= 3 && free; ++t) {
+        QTcpServer probe;
+        free = probe.listen(QHostAddress::LocalHost, static_cast<quint16>(candidate + t));
+      }
+      if (free) return candidate;
+    }
+    return static_cast<quint16>(0);
+  }();
+  return base;
 }
 
 // One computer-played copy on a real connection.
@@ -62,6 +79,7 @@ std::unique_ptr<TableServer> StartServer(Results& r) {
   TableServerConfig c;
   c.basePort = BasePort();
   c.tables = 3;
+  c.watchLoop = true;
   auto s = std::make_unique<TableServer>(c);
   s->OnResult([&r](int t, const table::GameOutcome& o) { r.games.push_back({t, o}); });
   s->OnSeatsFreed([&r](int t, int seat) { r.freed.push_back({t, seat}); });
@@ -96,6 +114,14 @@ TEST(TableServer, FourCopiesPlayAGameWhileAHostileConnectionIsCutAtAnotherTable)
   ASSERT_EQ(results.games.size(), 1u);
   EXPECT_EQ(results.games[0].first, 1);
   EXPECT_TRUE(results.games[0].second.reportAgrees);
+  // The server's own figures: every forwarded frame timed at each seat it went to, the result
+  // and the freed table as storage calls.
+  const TableServerStats stats = server->Stats();
+  EXPECT_GT(stats.framesForwarded, 0u);
+  EXPECT_EQ(stats.forwarding.Count(), 3 * stats.framesForwarded);
+  EXPECT_GE(stats.storage.Count(), 2u);
+  EXPECT_GT(stats.loopLag.Count(), 0u);
+  EXPECT_NE(stats.Report().find("frames forwarded"), std::string::npos);
   // The table is free again: a second game at the same table.
   std::deque<Copy> again = Fill(1);
   ASSERT_TRUE(WaitFor([&] { return again[0].player.Over(); }));
@@ -116,6 +142,34 @@ TEST(TableServer, ADroppedCopyEndsOnlyItsTable) {
   }
   EXPECT_EQ(second[0].player.End(), TableEnd::kFinished);
   EXPECT_TRUE(std::count(results.freed.begin(), results.freed.end(), std::pair{1, 0}) == 1);
+}
+
+// A seat reset by its peer while frames are on their way to it: the write that finds the
+// connection gone aborts it there and then, and that must end the seat from the event loop, not
+// from inside the referee's forwarding (which once corrupted the server's memory).
+TEST(TableServer, ASeatResetWhileFramesGoToItEndsOnlyThatTable) {
+  Results results;
+  auto server = StartServer(results);
+  for (int round = 0; round < 4; ++round) {
+    std::deque<Copy> copies = Fill(1);
+    ASSERT_TRUE(WaitFor([&] { return copies[0].player.Deals() >= 1; })) << round;
+    const linger reset{1, 0};
+    ASSERT_EQ(setsockopt(static_cast<int>(copies[1].socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                         sizeof reset),
+              0);
+    copies[1].socket.abort();  // a reset, not a close
+    const std::string chat = table::Encode(table::Frame{table::Chat{"hello"}, 1});
+    for (int i = 0; i < 20; ++i) copies[0].Write(chat);
+    ASSERT_TRUE(WaitFor([&] { return copies[0].player.Over() && copies[2].player.Over() && copies[3].player.Over(); }))
+        << round;
+    for (int s : {1, 3, 4}) {
+      EXPECT_EQ(copies[s - 1].player.End(), TableEnd::kLeft) << round;
+      EXPECT_EQ(copies[s - 1].player.EndSeat(), 2) << round;
+    }
+  }
+  std::deque<Copy> again = Fill(1);
+  ASSERT_TRUE(WaitFor([&] { return again[0].player.Over(); }));
+  EXPECT_EQ(again[0].player.End(), TableEnd::kFinished);
 }
 
 TEST(TableServer, ARestartCutsEveryTableAndTheTablesServeAgain) {

@@ -240,6 +240,43 @@ QImage Lamp(const QColor& c) {
   return img;
 }
 
+// The tournament lobby's server lamp, 40 x 40: a glass bulb in a brass socket, lit green
+// (server on) or dark with a dull red glass (off).
+QImage ServerLamp(bool on) {
+  QImage img = NewImage(40, 40);
+  QPainter p(&img);
+  Smooth(p);
+  QLinearGradient brass(8, 0, 32, 0);
+  brass.setColorAt(0, QColor(150, 110, 40));
+  brass.setColorAt(0.5, QColor(240, 210, 130));
+  brass.setColorAt(1, QColor(130, 95, 30));
+  p.setPen(QPen(QColor(90, 65, 20), 1));
+  p.setBrush(brass);
+  p.drawRoundedRect(QRectF(11, 28, 18, 10), 2, 2);
+  p.drawLine(QPointF(12, 31.5), QPointF(28, 31.5));
+  p.drawLine(QPointF(12, 34.5), QPointF(28, 34.5));
+  const QColor glass = on ? QColor(40, 210, 70) : QColor(120, 40, 35);
+  if (on) {
+    QRadialGradient halo(20, 15, 19);
+    halo.setColorAt(0, QColor(120, 255, 140, 150));
+    halo.setColorAt(1, QColor(120, 255, 140, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(halo);
+    p.drawEllipse(QPointF(20, 15), 19, 15);
+  }
+  QRadialGradient g(16, 11, 15);
+  g.setColorAt(0, on ? glass.lighter(190) : glass.lighter(140));
+  g.setColorAt(0.6, glass);
+  g.setColorAt(1, glass.darker(on ? 140 : 170));
+  p.setPen(QPen(glass.darker(220), 1));
+  p.setBrush(g);
+  p.drawEllipse(QRectF(8, 3, 24, 26));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, on ? 200 : 110));
+  p.drawEllipse(QRectF(13, 8, 6, 4));
+  return img;
+}
+
 }  // namespace
 
 void DrawExtrasArt(Output& out) {
@@ -347,6 +384,8 @@ void DrawExtrasArt(Output& out) {
   out.Save("LampR24", Lamp(QColor(220, 40, 30)));
   out.Save("LampY24", Lamp(QColor(250, 210, 30)));
   out.Save("LampG24", Lamp(QColor(40, 200, 60)));
+  out.Save("GTourOn", ServerLamp(true));
+  out.Save("GTourOff", ServerLamp(false));
 }
 
 }  // namespace artgen

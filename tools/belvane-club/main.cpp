@@ -4,9 +4,13 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QProcess>
+#include <QThread>
 
 #include <array>
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -26,6 +30,53 @@
 using namespace belvane::service;
 
 namespace {
+
+// The tables' storage on a thread of its own, so that a slow write (a result, a freed table)
+// never holds a frame at any table. Work is done in the order it is posted; Run waits for it.
+class TableStorage {
+ public:
+  ~TableStorage() { Stop(); }
+  bool Start(const std::string& url, std::string& error) {
+    context_.moveToThread(&thread_);
+    thread_.start();
+    Run([&] { store_ = SqlStore::Open(url, error); });
+    return store_ != nullptr;
+  }
+  void Run(const std::function<void()>& f) { QMetaObject::invokeMethod(&context_, f, Qt::BlockingQueuedConnection); }
+  void Post(std::function<void(SqlStore&)> f) {
+    QMetaObject::invokeMethod(&context_, [this, f = std::move(f)] {
+      if (!store_) return;  // stopped
+      const auto start = std::chrono::steady_clock::now();
+      f(*store_);
+      work_.Add(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - start)
+                                               .count()));
+    }, Qt::QueuedConnection);
+  }
+  // Only inside Run.
+  SqlStore& Store() { return *store_; }
+  LatencyHistogram Work() {
+    LatencyHistogram h;
+    Run([&] { h = work_; });
+    return h;
+  }
+  void Stop() {
+    if (!thread_.isRunning()) return;
+    QThread* home = QCoreApplication::instance()->thread();
+    Run([&] {
+      store_.reset();
+      context_.moveToThread(home);
+    });
+    thread_.quit();
+    thread_.wait();
+  }
+
+ private:
+  QThread thread_;
+  QObject context_;
+  std::unique_ptr<SqlStore> store_;
+  LatencyHistogram work_;
+};
 
 constexpr const char* kUsage =
     "usage: belvane-club COMMAND [OPTIONS]\n"
@@ -51,7 +102,7 @@ const std::map<std::string, std::string> kHelp = {
      "usage: belvane-club serve [--db URL] [--listen ADDRESS:PORT] [--threads N] [--public-url URL]\n"
      "                          [--rate PER_SECOND] [--burst N] [--hash-rate PER_SECOND] [--cheap-hashes]\n"
      "                          [--tables BASE_PORT] [--computers SECONDS] [--welcome TEXT]\n"
-     "                          [--organiser NICK] [--tour-address ADDRESS]\n"
+     "                          [--organiser NICK] [--tour-address ADDRESS] [--table-stats]\n"
      "  --listen      address and port to listen on (default 127.0.0.1:8080)\n"
      "  --threads     worker threads, each with its own database connection\n"
      "                (default 2 on SQLite, 8 on PostgreSQL)\n"
@@ -71,6 +122,8 @@ const std::map<std::string, std::string> kHelp = {
      "  --organiser   the tournament organiser's nick (may sit twice from one address)\n"
      "  --tour-address  the game server address the lobby gives players (default: the\n"
      "                --listen address)\n"
+     "  --table-stats print the tables' own latency figures when the server stops (a frame's\n"
+     "                time from its reading to its writing, the storage calls, the loop's lateness)\n"
      "Service paths: POST /account /records /statistics /tournament; GET /directory.txt /get_ip.php\n"
      "/news.html /topup.html /musik/_playlist.html /musik/FILE /downloads/progr/cards/FILE;\n"
      "GET and PUT /avatars/NICK.jpg (PUT needs the player's session cookie).\n"},
@@ -101,6 +154,7 @@ struct Args {
   std::vector<std::string> positional;
   bool help = false;
   bool cheap = false;
+  bool tableStats = false;
 };
 
 bool ParseArgs(int argc, char** argv, Args& args) {
@@ -110,6 +164,8 @@ bool ParseArgs(int argc, char** argv, Args& args) {
       args.help = true;
     } else if (a == "--cheap-hashes") {
       args.cheap = true;
+    } else if (a == "--table-stats") {
+      args.tableStats = true;
     } else if (a.starts_with("--")) {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "belvane-club: %s needs a value\n", a.c_str());
@@ -178,7 +234,7 @@ int Serve(const Args& args) {
   std::string error;
   if (!server.Start(error)) return Fail(error);
   std::unique_ptr<TableServer> tables;
-  std::unique_ptr<SqlStore> tourStore;
+  std::unique_ptr<TableStorage> tourStore;
   if (!Option(args, "tables").empty()) {
     TableServerConfig tc;
     tc.address = config.address;
@@ -186,46 +242,59 @@ int Serve(const Args& args) {
       tc.basePort = static_cast<quint16>(std::stoi(Option(args, "tables")));
       tc.computerAfterSeconds = std::stoi(Option(args, "computers", "-1"));
       tc.tables = std::stoi(Option(args, "table-count", "10"));
+      tc.watchLoop = args.tableStats;
       if (tc.tables < 1 || tc.tables > 1000) return Fail("--table-count needs 1..1000");
     } catch (...) {
       return Fail("a number option is not a number");
     }
-    // The tables record results and free seats in the club's storage on this thread.
-    tourStore = SqlStore::Open(config.database, error);
-    if (!tourStore) return Fail(error);
+    // The tables record results and free seats in the club's storage on a thread of its own.
+    tourStore = std::make_unique<TableStorage>();
+    if (!tourStore->Start(config.database, error)) return Fail(error);
     std::string address = Option(args, "tour-address", host);
     if (address == "0.0.0.0" || address == "::") address = "127.0.0.1";
-    bool stored = tourStore->FreeTable(0) == StoreStatus::Ok &&
-                  tourStore->SetSetting(kTourAddressKey, address) == StoreStatus::Ok &&
-                  tourStore->SetSetting(kTourBasePortKey, std::to_string(tc.basePort)) == StoreStatus::Ok &&
-                  tourStore->SetSetting(kTourWelcomeKey, Option(args, "welcome", "Welcome to the World Online Tournament!")) ==
-                      StoreStatus::Ok &&
-                  tourStore->SetSetting(kTourOrganiserKey, Option(args, "organiser")) == StoreStatus::Ok;
-    if (!stored) return Fail("cannot write the tournament settings: " + tourStore->LastError());
-    tables = std::make_unique<TableServer>(tc);
-    SqlStore* store = tourStore.get();
-    tables->OnResult([store](int table, const belvane::table::GameOutcome& o) {
-      std::array<std::int64_t, 4> scores{};
-      for (int k = 0; k < 4; ++k) {
-        scores[static_cast<std::size_t>(k)] = o.scores[static_cast<std::size_t>(k)];
-        // A seat a computer player took is nobody's game, whoever had taken it in the lobby.
-        if (o.computerSeats[k]) store->FreeSeat(table, k + 1, {});
-      }
-      const bool recorded = store->RecordTourGame(table, scores) == StoreStatus::Ok;
-      std::printf("belvane-club: table %d finished: %d %d %d %d%s%s\n", table, o.scores[0], o.scores[1],
-                  o.scores[2], o.scores[3], o.reportAgrees ? "" : " (seat 1 reported otherwise)",
-                  recorded ? "" : " (NOT RECORDED: storage failed)");
-      std::fflush(stdout);
+    const std::string welcome = Option(args, "welcome", "Welcome to the World Online Tournament!");
+    const std::string organiser = Option(args, "organiser");
+    bool stored = false;
+    std::string storeError;
+    tourStore->Run([&] {
+      SqlStore& st = tourStore->Store();
+      stored = st.FreeTable(0) == StoreStatus::Ok && st.SetSetting(kTourAddressKey, address) == StoreStatus::Ok &&
+               st.SetSetting(kTourBasePortKey, std::to_string(tc.basePort)) == StoreStatus::Ok &&
+               st.SetSetting(kTourWelcomeKey, welcome) == StoreStatus::Ok &&
+               st.SetSetting(kTourOrganiserKey, organiser) == StoreStatus::Ok;
+      if (!stored) storeError = st.LastError();
     });
-    tables->OnSeatsFreed([store](int table, int seat) {
-      if (seat == 0) {
-        store->FreeTable(table);
-      } else {
-        store->FreeSeat(table, seat, {});
-      }
+    if (!stored) return Fail("cannot write the tournament settings: " + storeError);
+    tables = std::make_unique<TableServer>(tc);
+    TableStorage* storage = tourStore.get();
+    tables->OnResult([storage](int table, const belvane::table::GameOutcome& o) {
+      storage->Post([table, o](SqlStore& store) {
+        std::array<std::int64_t, 4> scores{};
+        for (int k = 0; k < 4; ++k) {
+          scores[static_cast<std::size_t>(k)] = o.scores[static_cast<std::size_t>(k)];
+          // A seat a computer player took is nobody's game, whoever had taken it in the lobby.
+          if (o.computerSeats[k]) store.FreeSeat(table, k + 1, {});
+        }
+        const bool recorded = store.RecordTourGame(table, scores) == StoreStatus::Ok;
+        std::printf("belvane-club: table %d finished: %d %d %d %d%s%s\n", table, o.scores[0], o.scores[1],
+                    o.scores[2], o.scores[3], o.reportAgrees ? "" : " (seat 1 reported otherwise)",
+                    recorded ? "" : " (NOT RECORDED: storage failed)");
+        std::fflush(stdout);
+      });
+    });
+    tables->OnSeatsFreed([storage](int table, int seat) {
+      storage->Post([table, seat](SqlStore& store) {
+        if (seat == 0) {
+          store.FreeTable(table);
+        } else {
+          store.FreeSeat(table, seat, {});
+        }
+      });
     });
     if (!tables->Start(error)) return Fail(error);
-    if (tourStore->SetSetting(kTourStatusKey, "Y") != StoreStatus::Ok) return Fail("cannot open the tournament");
+    bool open = false;
+    tourStore->Run([&] { open = tourStore->Store().SetSetting(kTourStatusKey, "Y") == StoreStatus::Ok; });
+    if (!open) return Fail("cannot open the tournament");
     std::printf("belvane-club: tables 1..%d on ports %u..%u\n", tc.tables, tc.basePort + 1u,
                 static_cast<unsigned>(tc.basePort + tc.tables));
   }
@@ -240,9 +309,17 @@ int Serve(const Args& args) {
   watcher.detach();
   int rc = QCoreApplication::exec();
   if (tables) {
+    if (args.tableStats) {
+      std::printf("belvane-club: %s\nbelvane-club: table stats: storage work on its own thread %s\n",
+                  tables->Stats().Report().c_str(), tourStore->Work().Summary().c_str());
+      std::fflush(stdout);
+    }
     tables->Stop();
-    tourStore->SetSetting(kTourStatusKey, "X");
-    tourStore->FreeTable(0);
+    tourStore->Run([&] {
+      tourStore->Store().SetSetting(kTourStatusKey, "X");
+      tourStore->Store().FreeTable(0);
+    });
+    tourStore->Stop();
   }
   server.Stop();
   std::printf("belvane-club: stopped\n");
@@ -406,6 +483,9 @@ int Run(const std::string& command, const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt's own poll() dispatcher rather than GLib's: with hundreds of table connections the GLib
+  // one spends about twice the CPU per forwarded frame and lets frames wait longer.
+  if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   QCoreApplication app(argc, argv);
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::fputs(kUsage, argc < 2 ? stderr : stdout);

@@ -58,7 +58,7 @@ ProcStat ReadProc(int pid) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  int basePort = 0, tables = 100, seconds = 20, serverPid = 0, paceMs = 0, firstTable = 1;
+  int basePort = 0, tables = 100, seconds = 20, serverPid = 0, paceMs = 0, firstTable = 1, serverTables = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     const int v = std::atoi(argv[i + 1]);
@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     if (a == "--server-pid") serverPid = v;
     if (a == "--pace") paceMs = v;
     if (a == "--first-table") firstTable = v;
+    if (a == "--server-tables") serverTables = v;
   }
   if (basePort <= 0 || tables <= 0) {
     std::fprintf(stderr,
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
                  "                           [--pace MS] [--server-pid PID]\n"
                  "  --pace MS       each copy answers MS ms after its turn came, as a person would (default 0:\n"
                  "                  at once, which measures a saturated server and generator)\n"
-                 "  --first-table T plays tables T..T+N-1, so that several generator processes share the load\n");
+                 "  --first-table T plays tables T..T+N-1, so that several generator processes share the load\n"
+                 "  --server-tables M  the server's CPU and memory are divided by M tables (default N)\n");
     return 2;
   }
   // Per table and receiving seat: when each frame still under way to it was sent.
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
   const auto send = [&](Copy& c, const std::string& bytes) {
     if (bytes.empty()) return;
     c.socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    c.socket.flush();  // on the wire now, not after the loop's other sockets
     const qint64 now = clock.nsecsElapsed() / 1000;
     // Forwarded game frames (not "bnext", "o" or the introduction) reach the three others.
     for (std::size_t at = 0; at + belvane::table::kFrameLength <= bytes.size(); at += belvane::table::kFrameLength)
@@ -150,27 +153,43 @@ int main(int argc, char** argv) {
       });
       copies.push_back(std::move(c));
     }
+  // How late this process's own loop runs: frames wait for it as they wait for the server.
+  std::vector<qint64> lagUs;
+  QTimer lagTimer;
+  lagTimer.setTimerType(Qt::PreciseTimer);
+  qint64 lastTick = 0;
+  QObject::connect(&lagTimer, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed() / 1000;
+    if (lastTick) lagUs.push_back(std::max<qint64>(0, now - lastTick - 2000));
+    lastTick = now;
+  });
+  lagTimer.start(2);
   for (auto& c : copies) sitDown(*c);
   const ProcStat start = serverPid ? ReadProc(serverPid) : ProcStat{};
-  (void)idle;
   QTimer::singleShot(seconds * 1000, [] { QCoreApplication::quit(); });
   QCoreApplication::exec();
   const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   std::sort(latenciesUs.begin(), latenciesUs.end());
-  const auto pct = [&](double p) {
-    return latenciesUs.empty() ? 0.0
-                               : static_cast<double>(latenciesUs[static_cast<std::size_t>(p * (latenciesUs.size() - 1))]) / 1000.0;
+  std::sort(lagUs.begin(), lagUs.end());
+  const auto pctOf = [](const std::vector<qint64>& v, double p) {
+    return v.empty() ? 0.0 : static_cast<double>(v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))]) / 1000.0;
   };
+  const auto pct = [&](double p) { return pctOf(latenciesUs, p); };
   std::printf("tables %d, %.1f s: %zu games finished, %.0f frames/s received by the copies\n", tables, elapsed,
               games, static_cast<double>(framesIn) / elapsed);
   std::printf("forwarding latency (send to arrival at another seat): p50 %.3f ms, p99 %.3f ms, max %.3f ms (%zu frames)\n",
               pct(0.5), pct(0.99), pct(1.0), latenciesUs.size());
+  std::printf("this generator's loop lateness (2 ms timer): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", pctOf(lagUs, 0.5),
+              pctOf(lagUs, 0.99), pctOf(lagUs, 1.0));
+  if (serverTables <= 0) serverTables = tables;
   if (serverPid) {
     const ProcStat end = ReadProc(serverPid);
-    std::printf("server: CPU %.1f %% of one core (%.2f %% per table), RSS %ld KiB (%.1f KiB per table)\n",
+    std::printf("server: CPU %.1f %% of one core (%.2f %% per table), RSS %ld KiB (%.1f KiB per table; %ld KiB more "
+                "than before the copies sat down, %.1f KiB per table)\n",
                 100.0 * (end.cpuSeconds - start.cpuSeconds) / elapsed,
-                100.0 * (end.cpuSeconds - start.cpuSeconds) / elapsed / tables, end.rssKb,
-                static_cast<double>(end.rssKb) / tables);
+                100.0 * (end.cpuSeconds - start.cpuSeconds) / elapsed / serverTables, end.rssKb,
+                static_cast<double>(end.rssKb) / serverTables, end.rssKb - idle.rssKb,
+                static_cast<double>(end.rssKb - idle.rssKb) / serverTables);
   }
   for (auto& c : copies) {
     c->socket.disconnect();

@@ -24,4 +24,11 @@ void WriteFileInBackground(std::filesystem::path path, std::string bytes, std::f
   });
 }
 
+void WriteFileInBackgroundChecked(std::filesystem::path path, std::string bytes, std::function<void(bool)> then) {
+  FileWrites().start([path = std::move(path), bytes = std::move(bytes), then = std::move(then)] {
+    const bool written = ReplaceFile(path, bytes);
+    if (then) QMetaObject::invokeMethod(qApp, [then, written] { then(written); });
+  });
+}
+
 }  // namespace belvane

@@ -12,6 +12,8 @@ namespace belvane {
 
 // `then` runs on the window's thread once the file is written (or the write failed).
 void WriteFileInBackground(std::filesystem::path path, std::string bytes, std::function<void()> then = {});
+// The same, telling `then` whether the file was written.
+void WriteFileInBackgroundChecked(std::filesystem::path path, std::string bytes, std::function<void(bool written)> then);
 // The worker (tests wait for it before reading a file back).
 QThreadPool& FileWrites();
 

@@ -1,6 +1,7 @@
 #include "ui/online/online_account.h"
 
 #include <QPainter>
+#include <cmath>
 #include <memory>
 
 #include "online/countries.h"
@@ -30,6 +31,24 @@ QPixmap FlagPixmap(const std::string& flagCode) {
 
 QPixmap SexFace(char sex, int size) {
   return LoadPicture(sex == 'W' ? "GAcNoF" : "GAcNoM", QSize(size, size));
+}
+
+QPixmap MedalPicture(long long place, QSize size) {
+  if (place < 1 || place > 10 || size.isEmpty()) return {};
+  QPixmap medal = LoadPicture("GMedal", size);
+  if (medal.isNull()) return {};
+  QPainter p(&medal);
+  const double k = size.width() / 100.0;
+  const int side = static_cast<int>(std::lround(48 * k));
+  p.drawPixmap(static_cast<int>(std::lround(26 * k)), static_cast<int>(std::lround(76 * k)),
+               LoadPicture(QString("GPlace%1").arg(place, 2, 10, QChar('0')), QSize(side, side)));
+  return medal;
+}
+
+QPixmap PlayerPicture(const QImage& picture, char sex, int size) {
+  if (picture.isNull()) return SexFace(sex, size);
+  const QImage scaled = picture.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  return QPixmap::fromImage(scaled.copy((scaled.width() - size) / 2, (scaled.height() - size) / 2, size, size));
 }
 
 QString RatingShown3(double rating) { return QString::number(rating, 'f', 3).replace('.', ','); }

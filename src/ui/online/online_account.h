@@ -45,6 +45,13 @@ QPixmap ContinentFlag(int continent, int index);
 // The sex face of the score tables (a small male or female head).
 QPixmap SexFace(char sex, int size = 16);
 
+// The medal "GMedal" with the place picture "GPlace01" .. "GPlace10" on its disc, at `size`
+// (design size 100 x 140); a null pixmap for a place outside 1..10.
+QPixmap MedalPicture(long long place, QSize size = QSize(100, 140));
+// A player's picture in a 100 x 100 square: the account picture, or the default face of the
+// sex when there is none ("GAcNoF" for 'W', else "GAcNoM").
+QPixmap PlayerPicture(const QImage& picture, char sex, int size = 100);
+
 // Rating shown with three decimals and a comma: 12.5 -> "12,500".
 QString RatingShown3(double rating);
 QString Qs(const std::string& utf8);

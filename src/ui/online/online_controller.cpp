@@ -19,6 +19,7 @@
 #include "ui/online/stats_window.h"
 #include "ui/online/topten_viewer.h"
 #include "ui/online/tour_lobby.h"
+#include "ui/packages/packages.h"
 
 namespace belvane {
 
@@ -295,6 +296,18 @@ QDialog* OnlineController::OpenTournament() {
     if (std::string_view(name) == "WWrongs" && wrongSound) wrongSound();
   });
   QPointer<TFTour4> lobby(w);
+  // "Top 10": with the window graphics the score-table viewer at the tournament's category,
+  // else the lobby's own top ten.
+  w->SetTopTenViewer([this, lobby]() -> QDialog* {
+    if (!lobby || FindPackage(Package::CGraph1, QString::fromStdString(programDir_.string())).isEmpty())
+      return nullptr;
+    constexpr int kTournamentCategory = 5;
+    auto* v = new TFormServerRead(*club_, settings_, programDir_, account_.user.Nick, account_.user.City,
+                                  kTournamentCategory, tour_.get(), lobby);
+    v->setAttribute(Qt::WA_DeleteOnClose);
+    v->open();
+    return v;
+  });
   w->OnGameStart([this, lobby](TableHandOver h) {
     if (tableGameStarts && lobby) {
       tableGameStarts(std::move(h), lobby->Own());

@@ -5,13 +5,13 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTcpSocket>
 
 #include "app/history_file.h"
 #include "ui/common/menu_words.h"
 #include "ui/lan/lan_chat_widget.h"
 #include "ui/online/online_account.h"
+#include "ui/online/seat_pictures.h"
 #include "ui/resources/assets.h"
 #include "ui/table/table_widget.h"
 
@@ -25,15 +25,6 @@ constexpr int kResultWaitMs = 3000;
 constexpr int kPictureWidth = 200;
 constexpr int kPictureHeight = 250;
 
-// A nick from the service names a file only when it cannot leave the History folder.
-bool SafeFileName(const std::string& nick) {
-  if (nick.empty() || nick.size() > 64 || nick.front() == '.') return false;
-  for (unsigned char c : nick)
-    if (c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-        c == '>' || c == '|')
-      return false;
-  return true;
-}
 }  // namespace
 
 class TableGame::Transport final : public table::TableTransport {
@@ -102,7 +93,7 @@ TableGame::TableGame(GameSession& session, Settings& settings, std::filesystem::
 }
 
 QString TableGame::PicturePath(const std::string& nick) const {
-  if (!SafeFileName(nick)) return {};
+  if (!NickFitsFileName(nick)) return {};
   return QString::fromStdString((programDir_ / std::string(kHistoryFolder)).string()) + QLatin1Char('/') +
          QString::fromStdString(nick) + QStringLiteral(".bmp");
 }
@@ -323,25 +314,7 @@ void TableGame::Seat(int deal) {
 }
 
 void TableGame::SavePicture(const online::TZelClient& who) {
-  const QString path = PicturePath(who.Nick);
-  if (path.isEmpty()) return;
-  const QString folder = QString::fromStdString((programDir_ / std::string(kHistoryFolder)).string());
-  const QString fallback = who.Sex == 'M' ? QStringLiteral("GAcNoM") : QStringLiteral("GAcNoF");
-  DownloadPicture(web_, who.Nick, [folder, path, fallback](QImage image) {
-    if (image.isNull()) image = LoadPictureImage(fallback);
-    if (image.isNull()) return;
-    QDir().mkpath(folder);
-    const QImage picture = image.scaled(kPictureWidth, kPictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                               .convertToFormat(QImage::Format_RGB888);
-    // Written whole or not at all: a failed save leaves the last picture.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    if (!picture.save(&file, "BMP")) {
-      file.cancelWriting();
-      return;
-    }
-    file.commit();
-  });
+  SaveSeatPictures(web_, programDir_, {SeatPictureOwner{who.Nick, who.Sex}});
 }
 
 void TableGame::PrepareRecord(std::function<void()> done) {

@@ -9,6 +9,7 @@
 
 #include "app/club_file.h"
 #include "ui/common/menu_words.h"
+#include "ui/online/online_account.h"
 
 namespace belvane {
 namespace {
@@ -25,7 +26,6 @@ constexpr Msg kTitles[7] = {Msg::ViewerAccountRating, Msg::ViewerAccountScore, M
                             Msg::ViewerNetGames};
 constexpr int kTables[7] = {0, online::kAccountTable, online::kDesktopTable, online::kMobileTable, 0, 0, 0};
 
-QString Qs(const std::string& s) { return QString::fromStdString(s); }
 QString Face(const std::string& sex) { return sex == "W" ? QStringLiteral("\u2640") : QStringLiteral("\u2642"); }
 
 // Three decimals with "," as the decimal mark.
@@ -83,7 +83,11 @@ TFormServerRead::TFormServerRead(onlineqt::ClubClient& club, const Settings& set
   grid->addWidget(key_, 2, 0, 1, 2);
   grid->addWidget(list_, 3, 0, 1, 7);
   grid->addWidget(count_, 4, 0, 1, 7);
-  grid->addWidget(for_, 5, 0, 1, 7);
+  medal_ = new QLabel(this);
+  medal_->setObjectName("ImageMedal");
+  medal_->hide();
+  grid->addWidget(medal_, 5, 0);
+  grid->addWidget(for_, 5, 1, 1, 6);
   auto* close = new QPushButton(Word(Msg::ButtonClose), this);
   grid->addWidget(close, 6, 6);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -94,6 +98,7 @@ QString TFormServerRead::Title() const { return title_->text(); }
 QString TFormServerRead::ListText() const { return list_ ? list_->text() : QString(); }
 QString TFormServerRead::CountText() const { return count_ ? count_->text() : QString(); }
 QString TFormServerRead::ForText() const { return for_ ? for_->text() : QString(); }
+bool TFormServerRead::MedalShown() const { return medal_ && !medal_->isHidden() && !medal_->pixmap().isNull(); }
 
 void TFormServerRead::Done() {
   if (--pending_ == 0) QApplication::restoreOverrideCursor();
@@ -107,6 +112,8 @@ void TFormServerRead::Choose(int category) {
   list_->clear();
   count_->clear();
   for_->clear();
+  medal_->clear();
+  medal_->hide();
   key_->setVisible(category == 5);
   if (category == 5) return ChooseTournament(generation);
   if (category >= 6) {
@@ -223,9 +230,10 @@ void TFormServerRead::ChooseTournament(int generation) {
       if (!self) return;
       self->Done();
       if (generation != self->generation_) return;
-      const bool medal = place && *place >= 1 && *place <= 10;
-      self->for_->setText((medal ? QStringLiteral("\U0001F3C5 ") : QString()) + Word(Msg::WorldYourPlace) + ": " +
-                          (place ? QString::number(*place) : Word(Msg::NoConnect)));
+      const QPixmap medal = place ? MedalPicture(*place, QSize(50, 70)) : QPixmap();
+      self->medal_->setPixmap(medal);
+      self->medal_->setVisible(!medal.isNull());
+      self->for_->setText(Word(Msg::WorldYourPlace) + ": " + (place ? QString::number(*place) : Word(Msg::NoConnect)));
     });
   });
 }

@@ -32,6 +32,7 @@ class TFormServerRead : public QDialog {
   QString CountText() const;  // "Number of games: N", empty when the count failed
   QString ForText() const;    // the rows for the player's own nick and city; in category 5 his place
   QComboBox* TourKeyBox() const { return key_; }  // the tournament's sort key, shown in category 5
+  bool MedalShown() const;  // category 5: the medal with the player's place 1..10
   bool Busy() const { return pending_ > 0; }
 
  private:
@@ -50,6 +51,7 @@ class TFormServerRead : public QDialog {
   QLabel* list_ = nullptr;
   QLabel* count_ = nullptr;
   QLabel* for_ = nullptr;
+  QLabel* medal_ = nullptr;
   QComboBox* key_ = nullptr;
 };
 

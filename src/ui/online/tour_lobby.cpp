@@ -15,6 +15,8 @@
 #include "ui/common/hint_balloon.h"
 #include "ui/common/menu_words.h"
 #include "ui/common/notice_dialog.h"
+#include "ui/online/online_account.h"
+#include "ui/resources/assets.h"
 
 namespace belvane {
 namespace {
@@ -23,8 +25,8 @@ using online::SeatAction;
 using online::TourKey;
 using online::TZelClient;
 
-QString Qs(const std::string& s) { return QString::fromStdString(s); }
-
+constexpr int kPanelPicture = 100;
+constexpr int kLampSide = 40;
 constexpr int kRefreshMs = 10000;
 constexpr int kWatchMs = 1000;
 
@@ -52,11 +54,17 @@ TFTour4::TFTour4(onlineqt::TourClient& tour, TourAccount account, std::string or
   outer->addWidget(welcomeLine_);
 
   auto* middle = new QHBoxLayout;
+  auto* panelColumn = new QVBoxLayout;
+  picture_ = new QLabel(this);
+  picture_->setObjectName("ImagePlayer");
+  picture_->setFixedSize(kPanelPicture, kPanelPicture);
+  panelColumn->addWidget(picture_);
   panel_ = new QLabel(this);
   panel_->setObjectName("PanelMyResults");
   panel_->setMinimumWidth(170);
   panel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  middle->addWidget(panel_);
+  panelColumn->addWidget(panel_, 1);
+  middle->addLayout(panelColumn);
 
   auto* grid = new QGridLayout;
   const QString rules = Word(Msg::OptShortGame) + QStringLiteral(": ") + Word(Msg::WordYes);
@@ -77,7 +85,8 @@ TFTour4::TFTour4(onlineqt::TourClient& tour, TourAccount account, std::string or
 
   auto* bottom = new QHBoxLayout;
   lamp_ = new QLabel(this);
-  lamp_->setObjectName("GTourOff");
+  lamp_->setFixedSize(kLampSide, kLampSide);
+  DrawLamp(false);
   bottom->addWidget(lamp_);
   serverAddress_ = new QLineEdit(this);
   serverAddress_->setObjectName("EditServerAddress");
@@ -108,6 +117,7 @@ TFTour4::TFTour4(onlineqt::TourClient& tour, TourAccount account, std::string or
   lanConnectFailed_ = false;
   watchTimer_.start(kWatchMs);
   BuildOwnRecord();
+  FetchPanelPicture();
 }
 
 TFTour4::~TFTour4() { alive_.reset(); }
@@ -115,6 +125,7 @@ TFTour4::~TFTour4() { alive_.reset(); }
 QString TFTour4::WelcomeText() const { return welcomeLine_->text(); }
 int TFTour4::WelcomeHeight() const { return welcomeLine_->font().pixelSize(); }
 QString TFTour4::PanelText() const { return panel_->text(); }
+QPixmap TFTour4::PanelPicture() const { return picture_->pixmap(); }
 
 void TFTour4::Notice(const QString& text) {
   if (notice_) notice_(text);
@@ -174,6 +185,7 @@ void TFTour4::FullRefresh() {
     infoOk_ = info.has_value();
     status_ = info ? info->status : 'X';
     welcome_ = info ? info->welcome : std::string();
+    if (info) LearnOrganiser(info->organiser);
     if (--refreshParts_ == 0) ApplyRefresh();
   }));
   // The panel is redrawn with a fresh place; score, games and rating were read at the opening.
@@ -226,10 +238,7 @@ void TFTour4::ApplyRefresh() {
       b->setEnabled(rule.enabled);
     }
   }
-  lamp_->setObjectName(on ? "GTourOn" : "GTourOff");
-  lamp_->setText(on ? QStringLiteral("\u25CF ") + Word(Msg::TourServerOn) : QStringLiteral("\u25CB ") + Word(Msg::TourServerOff));
-  lamp_->setToolTip(on ? Word(Msg::TourServerOn) : Word(Msg::TourServerOff));
-  lamp_->setStyleSheet(on ? QStringLiteral("color: #1a8f1a") : QStringLiteral("color: #a01010"));
+  DrawLamp(on);
   const bool locked = ownTable_ != 0 && on;
   for (QPushButton* b : {topTen_, refresh_, close_}) b->setEnabled(!locked);
 }
@@ -407,10 +416,43 @@ void TFTour4::reject() {
   QDialog::reject();
 }
 
-void TFTour4::ShowTopTen() {
+// The organiser, the player panel's picture, the lamp and "Top 10".
+
+void TFTour4::LearnOrganiser(const std::string& clubOrganiser) {
+  if (clubOrganiser == clubOrganiser_) return;
+  clubOrganiser_ = clubOrganiser;
+  serverAddress_->setVisible(Organiser());
+}
+
+void TFTour4::FetchPanelPicture() {
+  DrawPanelPicture();
+  DownloadPicture(tour_.Web(), account_.nick, Guarded([this](QImage picture) {
+    ownPicture_ = picture;
+    DrawPanelPicture();
+  }));
+}
+
+void TFTour4::DrawPanelPicture() {
+  picture_->setPixmap(PlayerPicture(ownPicture_, own_.Sex, kPanelPicture));
+}
+
+void TFTour4::DrawLamp(bool on) {
+  const char* name = on ? "GTourOn" : "GTourOff";
+  const QString hint = on ? Word(Msg::TourServerOn) : Word(Msg::TourServerOff);
+  lamp_->setObjectName(name);
+  lamp_->setPixmap(LoadPicture(name, QSize(kLampSide, kLampSide)));
+  lamp_->setToolTip(hint);
+  lamp_->setAccessibleName(hint);
+}
+
+QDialog* TFTour4::ShowTopTen() {
+  if (topTenViewer_) {
+    if (QDialog* viewer = topTenViewer_()) return viewer;
+  }
   auto* w = new TFormTourTop10(tour_, own_, this);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->open();
+  return w;
 }
 
 // The top ten.
@@ -434,8 +476,17 @@ TFormTourTop10::TFormTourTop10(onlineqt::TourClient& tour, TZelClient own, QWidg
   list_ = new QLabel(this);
   list_->setMinimumWidth(420);
   layout->addWidget(list_);
+  rows_ = new QWidget(this);
+  new QGridLayout(rows_);
+  layout->addWidget(rows_);
+  auto* placeRow = new QHBoxLayout;
+  medal_ = new QLabel(this);
+  medal_->setObjectName("ImageMedal");
+  medal_->hide();
+  placeRow->addWidget(medal_);
   place_ = new QLabel(this);
-  layout->addWidget(place_);
+  placeRow->addWidget(place_, 1);
+  layout->addLayout(placeRow);
   auto* ok = new QPushButton(Word(Msg::ButtonOk), this);
   layout->addWidget(ok, 0, Qt::AlignRight);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -451,7 +502,37 @@ TFormTourTop10::TFormTourTop10(onlineqt::TourClient& tour, TZelClient own, QWidg
 
 TFormTourTop10::~TFormTourTop10() { alive_.reset(); }
 
-QString TFormTourTop10::ListText() const { return list_->text(); }
+QString TFormTourTop10::ListText() const { return lines_.isEmpty() ? list_->text() : lines_.join(QLatin1Char('\n')); }
+bool TFormTourTop10::MedalShown() const { return !medal_->isHidden() && !medal_->pixmap().isNull(); }
+
+// Ten rows of place, flag, sex face, nick, city and value.
+void TFormTourTop10::ShowRows(const std::array<online::TourTopRow, 10>& rows) {
+  auto* grid = static_cast<QGridLayout*>(rows_->layout());
+  while (QLayoutItem* item = grid->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  lines_.clear();
+  int line = 0;
+  for (const auto& r : rows) {
+    if (r.Empty() || r.Nick == "#") continue;
+    lines_ << QStringLiteral("%1. [%2] %3 %4 %5  %6")
+                  .arg(r.Place)
+                  .arg(Qs(r.Country), r.Sex == 'W' ? QStringLiteral("\u2640") : QStringLiteral("\u2642"), Qs(r.Nick),
+                       Qs(r.City))
+                  .arg(r.Value);
+    auto* flag = new QLabel(rows_);
+    flag->setPixmap(FlagPixmap(r.Country));
+    flag->setToolTip(Qs(r.Country));
+    auto* face = new QLabel(rows_);
+    face->setPixmap(SexFace(r.Sex, 16));
+    QLabel* cells[] = {new QLabel(QString::number(r.Place) + QLatin1Char('.'), rows_), flag, face,
+                       new QLabel(Qs(r.Nick), rows_), new QLabel(Qs(r.City), rows_),
+                       new QLabel(QString::number(r.Value), rows_)};
+    for (int c = 0; c < 6; ++c) grid->addWidget(cells[c], line, c);
+    ++line;
+  }
+}
 QString TFormTourTop10::PlaceText() const { return place_->text(); }
 
 void TFormTourTop10::Choose(TourKey key) {
@@ -464,32 +545,29 @@ void TFormTourTop10::Choose(TourKey key) {
     --pending_;
     if (generation != generation_) return;
     if (!ok) {
+      ShowRows({});
       list_->setText(Word(Msg::NoConnect));
+      list_->show();
       return;
     }
-    QStringList lines;
-    for (const auto& r : rows) {
-      if (r.Empty()) continue;
-      lines << QStringLiteral("%1. [%2] %3 %4 %5  %6")
-                   .arg(r.Place)
-                   .arg(Qs(r.Country), r.Sex == 'W' ? QStringLiteral("\u2640") : QStringLiteral("\u2642"), Qs(r.Nick),
-                        Qs(r.City))
-                   .arg(r.Value);
-    }
-    list_->setText(lines.join(QLatin1Char('\n')));
+    list_->clear();
+    list_->hide();
+    ShowRows(rows);
   });
   const long long value = key == TourKey::Score ? own_.Score : key == TourKey::Rating ? own_.Rating : own_.Kon;
   tour_.ReadTourPlace(key, value, [this, alive, generation](std::optional<long long> place) {
     if (alive.expired()) return;
     --pending_;
     if (generation != generation_) return;
+    medal_->hide();
     if (!place) {
       place_->setText(Word(Msg::WorldYourPlace) + QStringLiteral(": ") + Word(Msg::NoConnect));
       return;
     }
-    const bool medal = *place >= 1 && *place <= 10;
-    place_->setText((medal ? QStringLiteral("\U0001F3C5 ") : QString()) + Word(Msg::WorldYourPlace) +
-                    QStringLiteral(": ") + QString::number(*place));
+    const QPixmap medal = MedalPicture(*place, QSize(50, 70));
+    medal_->setPixmap(medal);
+    medal_->setVisible(!medal.isNull());
+    place_->setText(Word(Msg::WorldYourPlace) + QStringLiteral(": ") + QString::number(*place));
   });
 }
 

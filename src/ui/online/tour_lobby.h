@@ -7,7 +7,10 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -55,6 +58,20 @@ class TFTour4 : public QDialog {
   void FullRefresh();
   bool Busy() const { return pending_ > 0; }
 
+  // "Top 10": `open` shows the score-table viewer at its tournament category (used with the
+  // window-graphics package) and returns it, or null when the viewer is not to be used; the
+  // lobby's own TFormTourTop10 opens otherwise. Returns the window opened.
+  void SetTopTenViewer(std::function<QDialog*()> open) { topTenViewer_ = std::move(open); }
+  QDialog* ShowTopTen();
+
+  // The organiser nick: the one given when the lobby was made, else the one the club names in
+  // its server information. Only the organiser sees the server-address field.
+  std::string OrganiserNick() const { return organiser_.empty() ? clubOrganiser_ : organiser_; }
+  // The player panel's picture: the account picture, or the default face while there is none.
+  QPixmap PanelPicture() const;
+  bool PanelShowsAccountPicture() const { return !ownPicture_.isNull(); }
+  QLabel* Lamp() const { return lamp_; }
+
   QPushButton* SeatButton(int table, int seat) const { return seats_[static_cast<std::size_t>((table - 1) * 4 + seat - 1)]; }
   QPushButton* TopTenButton() const { return topTen_; }
   QPushButton* RefreshButton() const { return refresh_; }
@@ -92,12 +109,18 @@ class TFTour4 : public QDialog {
   auto Guarded(F f);
   void Notice(const QString& text);
   void Sound(const char* name);
-  bool Organiser() const { return !organiser_.empty() && organiser_ == account_.nick; }
-  void ShowTopTen();
+  bool Organiser() const { return !OrganiserNick().empty() && OrganiserNick() == account_.nick; }
+  void LearnOrganiser(const std::string& clubOrganiser);
+  void FetchPanelPicture();
+  void DrawPanelPicture();
+  void DrawLamp(bool on);
 
   onlineqt::TourClient& tour_;
   TourAccount account_;
   std::string organiser_;
+  std::string clubOrganiser_;
+  std::function<QDialog*()> topTenViewer_;
+  QImage ownPicture_;
   online::TZelClient own_;
   online::TourTables tables_{};
   bool tablesOk_ = false;
@@ -124,6 +147,7 @@ class TFTour4 : public QDialog {
 
   QLabel* welcomeLine_ = nullptr;
   QLabel* panel_ = nullptr;
+  QLabel* picture_ = nullptr;
   QLabel* lamp_ = nullptr;
   QLineEdit* serverAddress_ = nullptr;
   QPushButton* topTen_ = nullptr;
@@ -138,19 +162,25 @@ class TFormTourTop10 : public QDialog {
   TFormTourTop10(onlineqt::TourClient& tour, online::TZelClient own, QWidget* parent = nullptr);
   ~TFormTourTop10() override;
   void Choose(online::TourKey key);
-  QString ListText() const;
+  QString ListText() const;   // the rows as text, one a line, or "No Connect"
   QString PlaceText() const;
+  bool MedalShown() const;    // the medal with the place picture, for places 1..10
   bool Busy() const { return pending_ > 0; }
 
  private:
+  void ShowRows(const std::array<online::TourTopRow, 10>& rows);
+
   onlineqt::TourClient& tour_;
   online::TZelClient own_;
   int generation_ = 0;
   int pending_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   QComboBox* key_ = nullptr;
-  QLabel* list_ = nullptr;
+  QLabel* list_ = nullptr;     // "No Connect"
+  QWidget* rows_ = nullptr;    // place, flag, sex face, nick, city and value of each row
+  QStringList lines_;
   QLabel* place_ = nullptr;
+  QLabel* medal_ = nullptr;
 };
 
 }  // namespace belvane

@@ -3,7 +3,10 @@
 // tournament ratings, and a lost connection giving the seat back.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHelpEvent>
@@ -22,7 +25,9 @@
 #include "onlineqt/club_client.h"
 #include "onlineqt/tour_client.h"
 #include "ui/common/hint_balloon.h"
+#include "ui/online/file_writer.h"
 #include "ui/online/online_controller.h"
+#include "ui/online/seat_pictures.h"
 #include "ui/online/topten_viewer.h"
 #include "ui/online/tour_lobby.h"
 
@@ -34,12 +39,30 @@ using onlineqt::test::WaitFor;
 class TourLobby : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(club_.Start(ComputerSeconds()));
+    ASSERT_TRUE(club_.Start(ComputerSeconds(), MoreOptions()));
     web_ = std::make_unique<onlineqt::WebClient>(onlineqt::ClubAddresses::FromClub(QUrl(club_.Url())));
     tour_ = std::make_unique<onlineqt::TourClient>(*web_);
     SignIn(*web_, "Ann");
   }
   virtual int ComputerSeconds() const { return 1; }
+  virtual QStringList MoreOptions() const { return {}; }
+
+  // Ann's account picture at the club: a JPEG of one colour, or bytes that only look like one.
+  void PutAvatar(const QByteArray& jpeg) {
+    std::optional<bool> put;
+    web_->PutAvatar("Ann", jpeg, [&](const onlineqt::Exchange& e) { put = e.ok; });
+    ASSERT_TRUE(WaitFor([&] { return put.has_value(); }));
+    ASSERT_TRUE(*put);
+  }
+  static QByteArray Jpeg(QColor colour) {
+    QImage image(120, 150, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+  }
 
   std::optional<online::TZelClient> Rating(const std::string& nick) {
     std::optional<online::TZelClient> rating;
@@ -156,6 +179,7 @@ TEST_F(TourLobby, ASeatTakenLeadsToTheGameAndItsResultInTheRatings) {
   EXPECT_TRUE(viewer.ListText().startsWith("1. [1-001] ")) << viewer.ListText().toStdString();
   EXPECT_TRUE(viewer.ListText().endsWith("Ann Omsk " + QString::number(rating->Score)));
   EXPECT_TRUE(viewer.ForText().endsWith("Your place: 1")) << viewer.ForText().toStdString();
+  EXPECT_TRUE(viewer.MedalShown());
   viewer.TourKeyBox()->setCurrentIndex(2);  // by games
   ASSERT_TRUE(WaitFor([&] { return !viewer.Busy(); }));
   EXPECT_TRUE(viewer.ListText().endsWith("Ann Omsk 1")) << viewer.ListText().toStdString();
@@ -166,7 +190,104 @@ TEST_F(TourLobby, ASeatTakenLeadsToTheGameAndItsResultInTheRatings) {
   auto again = Lobby();
   EXPECT_EQ(again->Own().Kon, 1);
   EXPECT_EQ(again->Own().Score, rating->Score);
+
+  // "Top 10" without the window-graphics viewer: the lobby's own top ten, with the medal.
+  auto* own = dynamic_cast<TFormTourTop10*>(again->ShowTopTen());
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !own->Busy(); }));
+  EXPECT_TRUE(own->ListText().startsWith("1. [1-001] ")) << own->ListText().toStdString();
+  EXPECT_TRUE(own->ListText().contains("Ann Omsk")) << own->ListText().toStdString();
+  EXPECT_EQ(own->PlaceText(), "Your place: 1");
+  EXPECT_TRUE(own->MedalShown());
+  own->close();
+  // With it, the score-table viewer at the tournament category; an opener that declines
+  // leaves the lobby's own window.
+  TFormServerRead* opened = nullptr;
+  again->SetTopTenViewer([&]() -> QDialog* {
+    opened = new TFormServerRead(club, settings, dir.path().toStdString(), "Ann", "Omsk", 5, tour_.get(), again.get());
+    return opened;
+  });
+  EXPECT_EQ(again->ShowTopTen(), opened);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Category(), 5);
+  ASSERT_TRUE(WaitFor([&] { return !opened->Busy(); }));
+  again->SetTopTenViewer([]() -> QDialog* { return nullptr; });
+  EXPECT_NE(dynamic_cast<TFormTourTop10*>(again->ShowTopTen()), nullptr);
   EXPECT_TRUE(notices_.isEmpty()) << notices_.join("; ").toStdString();
+}
+
+TEST_F(TourLobby, TheLampAndThePanelPictureFollowTheServerAndTheAccount) {
+  auto lobby = Lobby();
+  EXPECT_EQ(lobby->Lamp()->objectName(), "GTourOn");
+  EXPECT_EQ(lobby->Lamp()->toolTip(), "Server On");
+  EXPECT_FALSE(lobby->Lamp()->pixmap().isNull());
+  // No account picture yet: the default face, not an empty panel.
+  EXPECT_FALSE(lobby->PanelShowsAccountPicture());
+  EXPECT_FALSE(lobby->PanelPicture().isNull());
+
+  PutAvatar(Jpeg(QColor(200, 20, 20)));
+  auto withPicture = Lobby();
+  ASSERT_TRUE(WaitFor([&] { return withPicture->PanelShowsAccountPicture(); }));
+  const QImage shown = withPicture->PanelPicture().toImage();
+  EXPECT_EQ(shown.size(), QSize(100, 100));
+  EXPECT_GT(qRed(shown.pixel(50, 50)), 150);
+  EXPECT_LT(qGreen(shown.pixel(50, 50)), 80);
+
+  // A stored picture that does not decode gives the default face again.
+  PutAvatar(QByteArray("\xFF\xD8\xFFnot a picture at all\xFF\xD9", 25));
+  auto broken = Lobby();
+  ASSERT_TRUE(WaitFor([&] { return !broken->Busy(); }));
+  EXPECT_FALSE(broken->PanelShowsAccountPicture());
+  EXPECT_FALSE(broken->PanelPicture().isNull());
+
+  // The club goes: the lamp goes out.
+  club_.Kill();
+  broken->FullRefresh();
+  ASSERT_TRUE(WaitFor([&] { return !broken->Busy(); }, 20000));
+  EXPECT_EQ(broken->Lamp()->objectName(), "GTourOff");
+  EXPECT_EQ(broken->Lamp()->toolTip(), "Server Off");
+}
+
+// Seating at a deal keeps every player's picture as a 200 x 250 bitmap in the history folder;
+// a player without one gets the default face, and a nick unfit for a file name is left out.
+TEST_F(TourLobby, SeatPicturesAreSavedForTheHistory) {
+  PutAvatar(Jpeg(QColor(20, 20, 200)));
+  QTemporaryDir dir;
+  std::optional<std::vector<std::string>> saved;
+  SaveSeatPictures(*web_, dir.path().toStdString(), {{"Ann", 'W'}, {"Bob", 'M'}, {"../Eve", 'W'}, {"", 'M'}},
+                   [&](std::vector<std::string> nicks) { saved = nicks; });
+  ASSERT_TRUE(WaitFor([&] { return saved.has_value(); }, 10000));
+  std::sort(saved->begin(), saved->end());
+  EXPECT_EQ(*saved, (std::vector<std::string>{"Ann", "Bob"}));
+  const QImage ann(dir.filePath("History/Ann.bmp"));
+  ASSERT_EQ(ann.size(), QSize(200, 250));
+  EXPECT_GT(qBlue(ann.pixel(100, 125)), 150);
+  const QImage bob(dir.filePath("History/Bob.bmp"));
+  EXPECT_EQ(bob.size(), QSize(200, 250));
+  EXPECT_FALSE(QFile::exists(dir.filePath("Eve.bmp")));
+  EXPECT_EQ(QDir(dir.filePath("History")).entryList(QDir::Files).size(), 2);
+
+  for (const char* nick : {"Ann", "Bob_2", "Jo Jo"}) EXPECT_TRUE(NickFitsFileName(nick)) << nick;
+  for (const std::string& nick : std::vector<std::string>{"", ".", "..", "a/b", "a\\b", "c:", "x?", "end.", std::string(65, 'a')})
+    EXPECT_FALSE(NickFitsFileName(nick)) << nick;
+}
+
+// A club that names its organiser: the organiser's lobby shows the server-address field.
+class TourLobbyOfTheOrganiser : public TourLobby {
+ protected:
+  QStringList MoreOptions() const override { return {"--organiser", "Ann"}; }
+};
+
+TEST_F(TourLobbyOfTheOrganiser, TheOrganiserSeesTheServerAddressField) {
+  auto lobby = Lobby();
+  EXPECT_EQ(lobby->OrganiserNick(), "Ann");
+  EXPECT_TRUE(lobby->ServerAddressField()->isVisible());
+  // An organiser given by the program itself wins over the club's.
+  TFTour4 other(*tour_, TourAccount{"Ann", "Omsk", "Russia", "W"}, "Zed");
+  other.show();
+  ASSERT_TRUE(WaitFor([&] { return !other.Busy() && other.ServerOn(); }));
+  EXPECT_EQ(other.OrganiserNick(), "Zed");
+  EXPECT_FALSE(other.ServerAddressField()->isVisible());
 }
 
 TEST_F(TourLobby, ALostTableConnectionGivesTheSeatBack) {

@@ -39,20 +39,20 @@ class TournamentClub {
  public:
   // A table port taken by someone else between the check and the start makes the club stop:
   // it is tried again on other ports.
-  bool Start(int computerSeconds = 1) {
+  bool Start(int computerSeconds = 1, const QStringList& more = {}) {
     for (int attempt = 0; attempt < 3; ++attempt)
-      if (StartOnce(computerSeconds)) return true;
+      if (StartOnce(computerSeconds, more)) return true;
     return false;
   }
-  bool StartOnce(int computerSeconds) {
+  bool StartOnce(int computerSeconds, const QStringList& more = {}) {
     Kill();
     base_ = FreeBasePort();
     if (base_ == 0) return false;
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(BELVANE_CLUB_EXE, {"serve", "--db", "sqlite:" + dir_.filePath("club.db"), "--listen",
+    process_.start(BELVANE_CLUB_EXE, QStringList{"serve", "--db", "sqlite:" + dir_.filePath("club.db"), "--listen",
                                       "127.0.0.1:0", "--rate", "0", "--hash-rate", "0", "--cheap-hashes", "--tables",
                                       QString::number(base_), "--computers", QString::number(computerSeconds), "--welcome",
-                                      "Good luck at the tables"});
+                                      "Good luck at the tables"} + more);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 30000) {

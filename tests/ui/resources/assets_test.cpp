@@ -37,7 +37,7 @@ TEST(Pictures, NamedPicturesOfTheTableMenuAndDialogsExist) {
       "SPBlue", "SPGreen", "SPRed", "SPYellow", "SPFiolet", "SPBlueB", "SPGreenB", "SPRedB",
       "SPYellowB", "SPFioletB", "Hand_Up", "Cher", "Bubi", "Kres", "Piki", "CherB", "BubiB",
       "KresB", "PikiB", "GMRed", "GMBlue", "GTitle", "GCandle", "GFlame", "GifMenu1", "GifMenu2",
-      "PngMenu1", "PngMenu2", "Logo", "GEndBest", "GEndGood", "GEndBads", "GMedal"};
+      "PngMenu1", "PngMenu2", "Logo", "GEndBest", "GEndGood", "GEndBads", "GMedal", "GTourOn", "GTourOff"};
   for (const char* name : names) EXPECT_TRUE(HasPicture(name)) << name;
   for (const char* code : {"Eng", "Rus", "Deu", "Fra", "Spa", "Chi", "Ita", "Cze"})
     for (const char* family : {"Cap", "Elite", "Net__"})

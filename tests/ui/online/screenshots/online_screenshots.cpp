@@ -16,6 +16,7 @@
 #include "ui/online/result_window.h"
 #include "ui/online/stats_window.h"
 #include "ui/online/topten_viewer.h"
+#include "ui/online/tour_lobby.h"
 
 using namespace belvane;
 using onlineqt::test::WaitFor;
@@ -129,6 +130,14 @@ int main(int argc, char** argv) {
   for (int category : {1, 3, 6}) {
     TFormServerRead w(client, settings, dir.path().toStdString(), "Anna", "Omsk", category);
     grab(w, QString("topten_viewer_%1").arg(category).toUtf8().constData(), [&] { return !w.Busy(); });
+  }
+  {  // the tournament lobby of a club without game tables (the server lamp off), and its top ten
+    onlineqt::TourClient tour(web);
+    TFTour4 lobby(tour, TourAccount{"Anna", "Omsk", "Russia", "W"}, "");
+    lobby.SetNoticeHandler([](const QString&) {});
+    grab(lobby, "tour_lobby", [&] { return !lobby.Busy(); });
+    TFormTourTop10 top(tour, lobby.Own());
+    grab(top, "tour_top_ten", [&] { return !top.Busy(); });
   }
   return 0;
 }
