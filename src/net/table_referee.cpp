@@ -340,7 +340,7 @@ void TableReferee::RestartClock() {
       if (!seats_[k - 1].wantsNext && !seats_[k - 1].computer) seat = k;
   if (seat != 0 && seats_[seat - 1].computer) seat = 0;
   clockSeat_ = seat;
-  clockTicks_ = kClockTicks + kClockGrace;
+  clockTicks_ = options_.moveSeconds;
 }
 
 void TableReferee::GameOver() {

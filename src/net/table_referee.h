@@ -96,6 +96,9 @@ struct RefereeOptions {
   // Seconds to wait for four players before computer players take the empty seats; negative:
   // never (a club that wants only humans).
   int computerAfterSeconds = -1;
+  // Seconds a seat has for its move on the server's clock before the server calls its time
+  // ("T"); by default the copies' own clock plus the grace.
+  int moveSeconds = kClockTicks + kClockGrace;
 };
 
 class TableReferee {

@@ -124,6 +124,7 @@ class TableServer::Table final : public table::RefereeOutput {
     if (referee_) forwarded += referee_->FramesForwarded();
     table::RefereeOptions options;
     options.computerAfterSeconds = owner_.config_.computerAfterSeconds;
+    options.moveSeconds = owner_.config_.moveSeconds;
     referee_ = std::make_unique<table::TableReferee>(*this, options);
     slow_ = {};
     resetDue_ = false;

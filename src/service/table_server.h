@@ -25,6 +25,8 @@ struct TableServerConfig {
   // Seconds before computer players take the empty seats of a table with a player; negative:
   // never.
   int computerAfterSeconds = -1;
+  // Seconds a seat has for a move before the server calls its time.
+  int moveSeconds = table::kClockTicks + table::kClockGrace;
   // A connection must introduce itself within this time.
   int introSeconds = 10;
   // Unsent bytes a seat may hold before it counts as too slow and is cut.

@@ -464,5 +464,33 @@ TEST(TablePlayers, ACopyHearsWhoLeftOrRanOutOfTime) {
   }
 }
 
+TEST_F(TableTest, AShorterMoveClockCallsTheTimeSooner) {
+  Wire wire;
+  RefereeOptions options{&Seed, -1};
+  options.moveSeconds = 3;
+  TableReferee r(wire, options);
+  for (int s = 1; s <= 4; ++s) {
+    ASSERT_TRUE(r.Open(s));
+    r.OnBytes(s, Encode({table::Connect{}, s}));
+  }
+  // Every move hands the next seat the whole (short) clock.
+  for (int step = 0; step < 3; ++step) {
+    const int d = r.Decider();
+    ASSERT_NE(d, 0);
+    r.OnSecond();
+    r.OnSecond();
+    r.OnBytes(d, Encode({*ActionOf(r, d), d}));
+    EXPECT_EQ(r.ClockTicks(), 3);
+  }
+  const int d = r.Decider();
+  ASSERT_NE(d, 0);
+  r.OnSecond();
+  r.OnSecond();
+  EXPECT_EQ(r.End(), TableEnd::kNone);
+  r.OnSecond();
+  EXPECT_EQ(r.End(), TableEnd::kTimedOut);
+  EXPECT_EQ(wire.endSeat, d);
+}
+
 }  // namespace
 }  // namespace belvane::table

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -102,7 +103,8 @@ const std::map<std::string, std::string> kHelp = {
      "usage: belvane-club serve [--db URL] [--listen ADDRESS:PORT] [--threads N] [--public-url URL]\n"
      "                          [--rate PER_SECOND] [--burst N] [--hash-rate PER_SECOND] [--cheap-hashes]\n"
      "                          [--tables BASE_PORT] [--computers SECONDS] [--welcome TEXT]\n"
-     "                          [--organiser NICK] [--tour-address ADDRESS] [--table-stats]\n"
+     "                          [--move-seconds N] [--organiser NICK] [--tour-address ADDRESS]\n"
+     "                          [--table-stats]\n"
      "  --listen      address and port to listen on (default 127.0.0.1:8080)\n"
      "  --threads     worker threads, each with its own database connection\n"
      "                (default 2 on SQLite, 8 on PostgreSQL)\n"
@@ -117,6 +119,9 @@ const std::map<std::string, std::string> kHelp = {
      "                --listen address (default: no tables)\n"
      "  --computers   computer players take a table's empty seats SECONDS after its first player\n"
      "                sat down (default: never, a club of humans only)\n"
+     "  --move-seconds  seconds a seat has for each move before the table calls its time and\n"
+     "                the game ends (1..3600, default 30: the players' 26-second clock and 4 for\n"
+     "                frames under way; less than 26 cuts players before their own clock ends)\n"
      "  --table-count more tables than the tournament's ten, for load tests\n"
      "  --welcome     the tournament lobby's welcome line\n"
      "  --organiser   the tournament organiser's nick (may sit twice from one address)\n"
@@ -244,6 +249,10 @@ int Serve(const Args& args) {
       tc.tables = std::stoi(Option(args, "table-count", "10"));
       tc.watchLoop = args.tableStats;
       if (tc.tables < 1 || tc.tables > 1000) return Fail("--table-count needs 1..1000");
+      const std::string move = Option(args, "move-seconds", std::to_string(tc.moveSeconds));
+      const auto [end, ec] = std::from_chars(move.data(), move.data() + move.size(), tc.moveSeconds);
+      if (ec != std::errc{} || end != move.data() + move.size() || tc.moveSeconds < 1 || tc.moveSeconds > 3600)
+        return Fail("--move-seconds needs a whole number of seconds, 1..3600, not '" + move + "'");
     } catch (...) {
       return Fail("a number option is not a number");
     }

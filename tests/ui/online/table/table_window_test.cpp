@@ -68,7 +68,7 @@ std::string NickAt(int seat, int own) { return seat == own ? "Ann" : kNicks[seat
 class TableWindow : public GameWindowHarness, public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(club_.Start(-1));
+    ASSERT_TRUE(club_.Start(-1, clubOptions_));
     MakeWindow({});
     w_->AppSettings().RecordsAddressPlain = (club_.Url() + "/records").toStdString();
     w_->Online()->ClubAddressChanged();
@@ -178,6 +178,7 @@ class TableWindow : public GameWindowHarness, public ::testing::Test {
   }
 
   TournamentClub club_;
+  QStringList clubOptions_;  // more options of belvane-club serve
   std::vector<std::unique_ptr<onlineqt::WebClient>> webs_;
   std::deque<std::unique_ptr<Headless>> copies_;
   DialogAnswers answers_;
@@ -286,7 +287,13 @@ TEST_F(TableWindow, APlayerWhoLeavesMidDealEndsTheTableWithANotice) {
   EXPECT_EQ(std::stoi(rows[0].result), 0);  // the table recorded nothing
 }
 
-TEST_F(TableWindow, AnotherPlayersTimeRunsOut) {
+// The server's move clock shortened, so that a silent player's time is called in seconds.
+class TableWindowQuickClock : public TableWindow {
+ protected:
+  TableWindowQuickClock() { clubOptions_ = {"--move-seconds", "5"}; }
+};
+
+TEST_F(TableWindowQuickClock, AnotherPlayersTimeRunsOut) {
   // Dan never answers; the server calls his time when it is his turn.
   ASSERT_NO_FATAL_FAILURE(Seat(6, 2, 4));
   ASSERT_TRUE(Play([&] { return !messages_.isEmpty(); }, 120000)) << Describe();
