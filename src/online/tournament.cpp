@@ -1,6 +1,8 @@
 // The tournament's requests, reply readers and lobby rules (see tournament.h).
 #include "online/tournament.h"
 
+#include <algorithm>
+
 #include "engine/cp1251.h"
 
 namespace belvane::online {
@@ -143,6 +145,30 @@ std::optional<TZelClient> ReadClientReply(std::string_view reply) {
   if (v.size() > 7 && !v[7].empty()) c.Sex = v[7][0];
   c.IP = Text(v, 8, "");
   return c;
+}
+
+std::string SeatNick(std::string_view utf8) {
+  std::string out;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t len = 1;
+    while (i + len < utf8.size() && (static_cast<unsigned char>(utf8[i + len]) & 0xC0) == 0x80) ++len;
+    if (lead >= 0x20 && lead != 0x7F && (lead & 0xC0) != 0x80) {
+      if (chars == kSeatNickChars) break;
+      out.append(utf8.substr(i, len));
+      ++chars;
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::int32_t TourScoreChange(long long now, long long before) {
+  // Scores beyond a billion are nobody's: both are held there before the subtraction.
+  constexpr long long kLimit = 1'000'000'000;
+  const long long change = std::clamp(now, -kLimit, kLimit) - std::clamp(before, -kLimit, kLimit);
+  return static_cast<std::int32_t>(std::clamp(change, -kLimit, kLimit));
 }
 
 std::optional<TZelClient> ReadTourRatingReply(std::string_view reply) {

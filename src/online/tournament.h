@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +74,13 @@ JoinResult ReadJoinTableReply(std::string_view reply);
 std::optional<TZelClient> ReadClientReply(std::string_view reply);
 // Score, Kon and Rating of the player; nothing when the reply holds no score.
 std::optional<TZelClient> ReadTourRatingReply(std::string_view reply);
+// A seat's nick from the service as the table shows it (plates, notices, history): control
+// characters dropped, cut to the club's longest nick of kSeatNickChars characters.
+inline constexpr std::size_t kSeatNickChars = 12;
+std::string SeatNick(std::string_view utf8);
+// The change of a tournament score between two readings, kept within the history's range
+// whatever the replies held.
+std::int32_t TourScoreChange(long long now, long long before);
 struct TourTopRow {
   long long Place = 0;
   std::string Nick, City, Country;  // Country: the flag code

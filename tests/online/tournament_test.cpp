@@ -1,6 +1,9 @@
 // The tournament's requests, reply readers and lobby rules.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "online/tournament.h"
 
 namespace belvane::online {
@@ -164,6 +167,32 @@ TEST(TournamentLobby, SameAddressRule) {
   EXPECT_FALSE(SameAddressRefused("1.2.3.4", "1.2.3.4", "10.0.0.9", true));
   EXPECT_FALSE(SameAddressRefused("1.2.3.5", "1.2.3.4", "10.0.0.9", false));
   EXPECT_FALSE(SameAddressRefused("X", "", "10.0.0.9", false));
+}
+
+TEST(TournamentReplies, SeatNicksFromTheServiceAreCutAndCleaned) {
+  const struct {
+    std::string in, shown;
+  } cases[] = {
+      {"Ann", "Ann"},
+      {"", ""},
+      {"TwelveCharsX", "TwelveCharsX"},
+      {std::string(5000, 'W'), std::string(12, 'W')},
+      {"Ann\nPlayer Bob", "AnnPlayer Bo"},
+      {"A\tB\x7f\x01" "C", "ABC"},
+      // Twelve characters, not twelve bytes; a letter is never split.
+      {"\xd0\x90\xd0\x91\xd0\x92\xd0\x93\xd0\x94\xd0\x95\xd0\x96\xd0\x97\xd0\x98\xd0\x99\xd0\x9a\xd0\x9b\xd0\x9c",
+       "\xd0\x90\xd0\x91\xd0\x92\xd0\x93\xd0\x94\xd0\x95\xd0\x96\xd0\x97\xd0\x98\xd0\x99\xd0\x9a\xd0\x9b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SeatNick(c.in), c.shown) << c.in.substr(0, 40);
+}
+
+TEST(TournamentReplies, ScoreChangeStaysInRangeWhateverTheRepliesHeld) {
+  EXPECT_EQ(TourScoreChange(120, 100), 20);
+  EXPECT_EQ(TourScoreChange(-5, 7), -12);
+  EXPECT_EQ(TourScoreChange(0, 0), 0);
+  EXPECT_EQ(TourScoreChange(LLONG_MAX, LLONG_MIN), 1'000'000'000);
+  EXPECT_EQ(TourScoreChange(LLONG_MIN, LLONG_MAX), -1'000'000'000);
+  EXPECT_EQ(TourScoreChange(5'000'000'000LL, 0), 1'000'000'000);
 }
 
 }  // namespace

@@ -303,12 +303,15 @@ void TableGame::Seat(int deal) {
     tour_.ReadClient(table_no_, absolute, [this, alive, deal, local, absolute](std::optional<online::TZelClient> r) {
       if (alive.expired() || deal != deal_ || !session_) return;
       if (!r || r->Nick.empty()) return;
+      // The picture is asked for by the nick as the club spelt it; the table shows it cleaned.
+      SavePicture(*r);
+      r->Nick = online::SeatNick(r->Nick);
+      if (r->Nick.empty()) return;
       players_[static_cast<std::size_t>(absolute - 1)] = *r;
       if (local != 4 && st_.TableActive) {
         engine_.SetSeatName(local, r->Nick);
         ForwardingObserver::NamePlates();
       }
-      SavePicture(*r);
     });
   }
 }
@@ -337,7 +340,7 @@ void TableGame::PrepareRecord(std::function<void()> done) {
         names += nick;
       }
       if (r && r->Score >= 0)
-        game_.SetTournamentResult(names, static_cast<std::int32_t>(r->Score - own_.Score), static_cast<double>(r->Rating));
+        game_.SetTournamentResult(names, online::TourScoreChange(r->Score, own_.Score), static_cast<double>(r->Rating));
       else
         game_.SetTournamentResult(names, fallbackChange, static_cast<double>(own_.Rating));
       done();
