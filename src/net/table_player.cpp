@@ -10,6 +10,19 @@ void TablePlayer::Fail(std::string why) {
 }
 
 std::string TablePlayer::OnBytes(std::string_view bytes) {
+  // Fed in slices and drained between them: a long run of whole frames read at once is no
+  // backlog of unread bytes.
+  constexpr std::size_t kSlice = 64 * kFrameLength;
+  std::string out;
+  while (!bytes.empty() && !Over()) {
+    const std::string_view slice = bytes.substr(0, kSlice);
+    bytes.remove_prefix(slice.size());
+    out += Drain(slice);
+  }
+  return out;
+}
+
+std::string TablePlayer::Drain(std::string_view bytes) {
   std::string out;
   if (Over()) return out;
   decoder_.Feed(bytes);

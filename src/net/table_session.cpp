@@ -116,6 +116,18 @@ void OnlineTableSession::Leave() {
 }
 
 void OnlineTableSession::OnBytes(std::string_view bytes) {
+  // However much arrived at once (a busy window reads many frames in one go), the decoder is
+  // given it in slices and drained between them, so only a real backlog of unread bytes
+  // counts against its limit.
+  constexpr std::size_t kSlice = 64 * kFrameLength;
+  while (!bytes.empty() && link_ == LinkState::kIntroduced) {
+    const std::string_view slice = bytes.substr(0, kSlice);
+    bytes.remove_prefix(slice.size());
+    Drain(slice);
+  }
+}
+
+void OnlineTableSession::Drain(std::string_view bytes) {
   if (link_ != LinkState::kIntroduced) return;
   decoder_.Feed(bytes);
   while (link_ == LinkState::kIntroduced) {

@@ -492,5 +492,21 @@ TEST_F(TableTest, AShorterMoveClockCallsTheTimeSooner) {
   EXPECT_EQ(wire.endSeat, d);
 }
 
+TEST(TablePlayers, AHeadlessCopyTakesManyFramesReadInOneGo) {
+  Wire wire;
+  TableReferee r(wire);
+  std::deque<TablePlayer> players;
+  for (int s = 1; s <= 4; ++s) {
+    players.emplace_back(s);
+    ASSERT_TRUE(r.Open(s));
+    r.OnBytes(s, players.back().Introduction());
+  }
+  std::string chunk = wire.got[1];  // the deck, then a long run of chat
+  for (int k = 0; k < 1000; ++k) chunk += Encode({Chat{"hi" + std::to_string(k)}, 3});
+  ASSERT_GT(chunk.size(), kMaxBuffered);
+  players[1].OnBytes(chunk);
+  EXPECT_FALSE(players[1].Over()) << players[1].Error();
+}
+
 }  // namespace
 }  // namespace belvane::table

@@ -415,5 +415,24 @@ TEST(OnlineTableSession, ChatLinesGoOutFramedAndComeInBySeat) {
   EXPECT_EQ(t.events_.chat[0], (std::pair<int, std::string>{3, "ok"}));
 }
 
+TEST(OnlineTableSession, ManyFramesReadInOneGoAreAllApplied) {
+  // A window that was busy reads a long run of frames at once: far more than the decoder
+  // holds unread, yet every one is whole and fits the game.
+  Table t(2, {1 << 16});
+  while (t.Pump()) {}
+  const int others[] = {1, 3, 4};
+  std::string chunk;
+  for (int k = 0; k < 1000; ++k) chunk += Encode({Chat{"line" + std::to_string(k)}, others[k % 3]});
+  ASSERT_GT(chunk.size(), kMaxBuffered);
+  t.session_.OnBytes(chunk);
+  EXPECT_EQ(t.session_.Link(), LinkState::kIntroduced) << t.session_.LastRefusal();
+  ASSERT_EQ(t.events_.chat.size(), 1000u);
+  EXPECT_EQ(t.events_.chat.back().second, "line999");
+  // The game goes on afterwards.
+  t.PlayOut();
+  ASSERT_EQ(t.events_.over.size(), 1u);
+  EXPECT_EQ(t.events_.over[0].first, TableOutcome::kEnded);
+}
+
 }  // namespace
 }  // namespace belvane::table
