@@ -2,11 +2,13 @@
 // window's player (driven like the other window tests) and three headless players, from the
 // lobby through the game to the tournament ratings, the history line and the lobby again; a
 // player who leaves, a player whose time runs out, the own time-out and a lost server.
+#include <QDir>
 #include <QLineEdit>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <array>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -285,6 +287,29 @@ TEST_F(TableWindow, APlayerWhoLeavesMidDealEndsTheTableWithANotice) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].type, "Tourney");
   EXPECT_EQ(std::stoi(rows[0].result), 0);  // the table recorded nothing
+}
+
+// Not a check: with BELVANE_SHOT_DIR set, saves a picture of the window at a table in play
+// (seat plates with the nicks, the move clock, the chat) for scripts/screenshots-online.sh.
+TEST_F(TableWindow, PictureOfATableInPlay) {
+  const QString dir = qEnvironmentVariable("BELVANE_SHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "BELVANE_SHOT_DIR is not set";
+  ASSERT_NO_FATAL_FAILURE(Seat(9, 2));
+  ASSERT_TRUE(Play([&] { return w_->State().PlayedNext - 1 + w_->State().TrickPos - 1 >= 6; })) << Describe();
+  for (int seat : {1, 3}) {
+    const std::string line = table::Encode({table::Chat{seat == 1 ? "Good luck!" : "Thanks, you too"}, seat});
+    Copy(seat).socket.write(line.data(), static_cast<qint64>(line.size()));
+  }
+  // The plates' nicks come from the service, the chat through the table.
+  WaitFor([&] {
+    const auto& names = w_->State().SeatNames;
+    return !names[1].empty() && !names[2].empty() && !names[3].empty();
+  }, 5000);
+  QTest::qWait(1500);
+  QDir().mkpath(dir);
+  const QString path = dir + "/table-in-play.png";
+  ASSERT_TRUE(w_->grab().save(path));
+  std::printf("%s\n", qPrintable(path));
 }
 
 // The server's move clock shortened, so that a silent player's time is called in seconds.
