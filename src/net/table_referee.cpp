@@ -94,7 +94,6 @@ bool TableMirror::Apply(int seat, const Body& b) {
   // Seat 1 is the engine's own seat 4 and acts through its button and hand; the other seats
   // arrive as a LAN host receives its guests' actions.
   const int local = Local(seat);
-  const bool own = local == 4;
   const auto apply = [&](const Action& a) { return engine_.Apply(local, a); };
   return std::visit(
       Overloaded{

@@ -183,9 +183,11 @@ TEST_F(TableTest, WholeGameEndsWithTheSameDealsEverywhereAndTheResult) {
     const auto frames = Frames(s);
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), (Frame{Ended{}, 1}));
-    for (const Frame& f : frames)
-      if (!std::holds_alternative<Chat>(f.body) && !std::holds_alternative<Ended>(f.body))
+    for (const Frame& f : frames) {
+      if (!std::holds_alternative<Chat>(f.body) && !std::holds_alternative<Ended>(f.body)) {
         EXPECT_NE(f.seat, s);
+      }
+    }
     EXPECT_TRUE(wire_.closed[s - 1]);
   }
 }

@@ -404,7 +404,9 @@ TEST_F(TableFlowGame, ScreenReaderSeesTheTableAndHearsTheTrick) {
   EXPECT_EQ(heard.value(0), "Tester plays " + played) << heard.join(" | ").toStdString();
   EXPECT_EQ(status->text(QAccessible::Name), w_->Table()->StatusText());
   // The change events reach the accessibility bridge only while one is active (not offscreen).
-  if (QAccessible::isActive()) EXPECT_FALSE(s_statusChanges.isEmpty());
+  if (QAccessible::isActive()) {
+    EXPECT_FALSE(s_statusChanges.isEmpty());
+  }
   QAccessible::installUpdateHandler(nullptr);
 }
 

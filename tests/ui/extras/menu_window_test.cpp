@@ -43,9 +43,10 @@ class MenuWindow : public ::testing::Test {
     WriteClub(dir_ / "Belvane.clb", {Rec("Anna", 2.0, 40, 100), Rec("Tester", 0.5, 4, 0)});
     WriteClub(dir_ / "Belvane.net", {Rec("Lan", 0.0, 1, 0)});
     const QString build = QCoreApplication::applicationDirPath() + "/";
-    if (packages)
+    if (packages) {
       for (const char* f : {"ZelCalendar01.dll", "ZelRadio02.dll", "ZelRadio.rad"})
         ASSERT_TRUE(QFile::copy(build + f, tmp_.path() + "/" + f));
+    }
     Settings s;
     s.MusicOn = false;
     s.SoundOn = false;

@@ -68,7 +68,9 @@ class AccountWindow : public OnlineWindows {
       done = true;
     });
     ASSERT_TRUE(WaitFor([&] { return done; }));
-    if (zels) ASSERT_TRUE(club_.Admin({"grant", "--nick", QString::fromStdString(nick), "--amount", QString::number(zels)}));
+    if (zels) {
+      ASSERT_TRUE(club_.Admin({"grant", "--nick", QString::fromStdString(nick), "--amount", QString::number(zels)}));
+    }
   }
   std::unique_ptr<TFAcc1> SignedIn(const std::string& nick) {
     auto w = Open();
