@@ -230,10 +230,11 @@ TEST_P(TableWindowAtSeat, AWholeGameFromTheLobbyToTheRatingsWithTheSameHandsEver
   EXPECT_EQ(points_.size() + 1, deals.size());
   // The plates name the other players.
   for (int a = 1; a <= 4; ++a)
-    if (a != own)
+    if (a != own) {
       EXPECT_TRUE(WaitFor([&] {
         return w_->State().SeatNames[static_cast<std::size_t>(LocalSeatOfAbsolute(own, a))] == NickAt(a, own);
       })) << a;
+    }
   const int gameScore = w_->State().GameScore;
   // The partner's plate shows his saved picture.
   ASSERT_TRUE(WaitFor([&] { return !w_->OnlineTable()->PictureTip(2).isEmpty(); }, 10000));
