@@ -185,6 +185,17 @@ void Decoder::Feed(std::string_view bytes) {
   buf_.append(bytes);
 }
 
+void Decoder::Take(std::string_view bytes, const std::function<bool(ServerMessage&)>& take) {
+  constexpr std::size_t kSlice = 64 * kFrameLength;
+  while (!bytes.empty() && !Broken()) {
+    const std::string_view slice = bytes.substr(0, kSlice);
+    bytes.remove_prefix(slice.size());
+    Feed(slice);
+    while (std::optional<ServerMessage> m = Next())
+      if (!take(*m)) return;
+  }
+}
+
 std::optional<ServerMessage> Decoder::Next() {
   if (Broken() || Pending() == 0) return std::nullopt;
   const std::string_view s = std::string_view(buf_).substr(pos_);

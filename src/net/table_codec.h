@@ -42,6 +42,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +126,10 @@ class Decoder {
   void Feed(std::string_view bytes);
   // The next complete message, or nothing when more bytes are needed or the stream is broken.
   std::optional<ServerMessage> Next();
+  // Feeds `bytes` and hands every complete message to `take` until it answers false. However
+  // much arrived at once, messages are taken out as the bytes go in, so only a real backlog of
+  // unread bytes counts against kMaxBuffered.
+  void Take(std::string_view bytes, const std::function<bool(ServerMessage&)>& take);
   bool Broken() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
   std::size_t Pending() const { return buf_.size() - pos_; }

@@ -10,29 +10,13 @@ void TablePlayer::Fail(std::string why) {
 }
 
 std::string TablePlayer::OnBytes(std::string_view bytes) {
-  // Fed in slices and drained between them: a long run of whole frames read at once is no
-  // backlog of unread bytes.
-  constexpr std::size_t kSlice = 64 * kFrameLength;
-  std::string out;
-  while (!bytes.empty() && !Over()) {
-    const std::string_view slice = bytes.substr(0, kSlice);
-    bytes.remove_prefix(slice.size());
-    out += Drain(slice);
-  }
-  return out;
-}
-
-std::string TablePlayer::Drain(std::string_view bytes) {
   std::string out;
   if (Over()) return out;
-  decoder_.Feed(bytes);
-  while (!Over()) {
-    auto m = decoder_.Next();
-    if (!m) break;
-    if (const auto* d = std::get_if<Deck>(&*m)) {
+  decoder_.Take(bytes, [&](ServerMessage& m) {
+    if (const auto* d = std::get_if<Deck>(&m)) {
       if (!game_.DealReceived(*d, deals_ > 0)) {
         Fail("a deck out of turn");
-        break;
+        return false;
       }
       ++deals_;
       for (int a = 1; a <= 4; ++a)
@@ -40,7 +24,7 @@ std::string TablePlayer::Drain(std::string_view bytes) {
           firstPacket_[a - 1][k - 1] = State().HandCards[LocalSeatOfAbsolute(1, a)][k];
       sentNext_ = false;
     } else {
-      const Frame& f = std::get<Frame>(*m);
+      const Frame& f = std::get<Frame>(m);
       if (std::holds_alternative<Ended>(f.body)) {
         end_ = TableEnd::kFinished;
       } else if (std::holds_alternative<Left>(f.body)) {
@@ -57,7 +41,8 @@ std::string TablePlayer::Drain(std::string_view bytes) {
       }
     }
     if (!Over()) out += Act();
-  }
+    return !Over();
+  });
   if (decoder_.Broken()) Fail("stream broken: " + decoder_.Error());
   return out;
 }

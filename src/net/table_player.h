@@ -36,8 +36,6 @@ class TablePlayer {
   int Seat() const { return seat_; }
 
  private:
-  // Feeds one slice and applies every whole message; the frames to send back.
-  std::string Drain(std::string_view bytes);
   std::string Act();
   void Fail(std::string why);
 

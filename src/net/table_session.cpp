@@ -116,33 +116,19 @@ void OnlineTableSession::Leave() {
 }
 
 void OnlineTableSession::OnBytes(std::string_view bytes) {
-  // However much arrived at once (a busy window reads many frames in one go), the decoder is
-  // given it in slices and drained between them, so only a real backlog of unread bytes
-  // counts against its limit.
-  constexpr std::size_t kSlice = 64 * kFrameLength;
-  while (!bytes.empty() && link_ == LinkState::kIntroduced) {
-    const std::string_view slice = bytes.substr(0, kSlice);
-    bytes.remove_prefix(slice.size());
-    Drain(slice);
-  }
-}
-
-void OnlineTableSession::Drain(std::string_view bytes) {
   if (link_ != LinkState::kIntroduced) return;
-  decoder_.Feed(bytes);
-  while (link_ == LinkState::kIntroduced) {
-    std::optional<ServerMessage> m = decoder_.Next();
-    if (!m) break;
-    if (const auto* d = std::get_if<Deck>(&*m)) {
+  decoder_.Take(bytes, [this](ServerMessage& m) {
+    if (const auto* d = std::get_if<Deck>(&m)) {
       HandleDeck(*d);
-      continue;
+    } else {
+      const Frame& f = std::get<Frame>(m);
+      if (!HandleFrame(f)) {
+        BreakOff(std::string(KindName(f.body)) + " of seat " + std::to_string(f.seat) + " does not fit the game");
+        return false;
+      }
     }
-    const Frame& f = std::get<Frame>(*m);
-    if (!HandleFrame(f)) {
-      BreakOff(std::string(KindName(f.body)) + " of seat " + std::to_string(f.seat) + " does not fit the game");
-      return;
-    }
-  }
+    return link_ == LinkState::kIntroduced;
+  });
   if (link_ == LinkState::kIntroduced && decoder_.Broken()) BreakOff("the table's stream is broken: " + decoder_.Error());
 }
 

@@ -115,8 +115,6 @@ class OnlineTableSession {
  private:
   // What hands the move clock on; the seat follows from the state once the step is done.
   enum class ClockFor : std::uint8_t { kNone, kStarter, kPlay, kLeader, kFirstSeat };
-  // Feeds one slice of received bytes and applies every whole message in the buffer.
-  void Drain(std::string_view bytes);
   void HandleDeck(const Deck& d);
   // False when the frame does not fit the game.
   bool HandleFrame(const Frame& f);

@@ -14,7 +14,7 @@
 namespace belvane {
 namespace {
 
-constexpr int kWidth = 200, kHeight = 250;
+constexpr int kWidth = kSeatPictureWidth, kHeight = kSeatPictureHeight;
 
 // The picture filling 200 x 250 (cut to the shape, centred), or the default face on white.
 QByteArray BitmapOf(const QImage& picture, char sex) {
@@ -51,6 +51,11 @@ bool NickFitsFileName(const std::string& nick) {
   return nick.back() != '.' && nick.back() != ' ';
 }
 
+std::filesystem::path SeatPicturePath(const std::filesystem::path& programDir, const std::string& nick) {
+  if (!NickFitsFileName(nick)) return {};
+  return programDir / std::string(kHistoryFolder) / (nick + ".bmp");
+}
+
 void SaveSeatPictures(onlineqt::WebClient& web, const std::filesystem::path& programDir,
                       const std::vector<SeatPictureOwner>& seats,
                       std::function<void(std::vector<std::string>)> done) {
@@ -69,9 +74,9 @@ void SaveSeatPictures(onlineqt::WebClient& web, const std::filesystem::path& pro
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   for (const SeatPictureOwner& seat : seats) {
-    if (!NickFitsFileName(seat.nick)) continue;
+    const std::filesystem::path path = SeatPicturePath(programDir, seat.nick);
+    if (path.empty()) continue;
     ++run->left;
-    const std::filesystem::path path = folder / (seat.nick + ".bmp");
     DownloadPicture(web, seat.nick, [run, path, seat](QImage picture) {
       const QByteArray bytes = BitmapOf(picture, seat.sex);
       WriteFileInBackgroundChecked(path, bytes.toStdString(), [run, seat](bool written) {

@@ -22,6 +22,11 @@ struct SeatPictureOwner {
 // characters the file systems refuse, not "." or "..", at most 64 bytes.
 bool NickFitsFileName(const std::string& nick);
 
+inline constexpr int kSeatPictureWidth = 200;
+inline constexpr int kSeatPictureHeight = 250;
+// Where the picture of `nick` is kept; empty when the nick cannot name a file.
+std::filesystem::path SeatPicturePath(const std::filesystem::path& programDir, const std::string& nick);
+
 // Fetches and saves the pictures of `seats` (nicks unfit for a file name are left out);
 // `done(saved)` runs on the event loop once every file is written, with the nicks saved.
 void SaveSeatPictures(onlineqt::WebClient& web, const std::filesystem::path& programDir,

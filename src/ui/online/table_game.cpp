@@ -22,8 +22,6 @@ constexpr int kClockMs = 1000;
 // How long the first seat's copy waits for the table to take its result before reading the
 // new tournament score.
 constexpr int kResultWaitMs = 3000;
-constexpr int kPictureWidth = 200;
-constexpr int kPictureHeight = 250;
 
 }  // namespace
 
@@ -93,9 +91,8 @@ TableGame::TableGame(GameSession& session, Settings& settings, std::filesystem::
 }
 
 QString TableGame::PicturePath(const std::string& nick) const {
-  if (!NickFitsFileName(nick)) return {};
-  return QString::fromStdString((programDir_ / std::string(kHistoryFolder)).string()) + QLatin1Char('/') +
-         QString::fromStdString(nick) + QStringLiteral(".bmp");
+  const std::filesystem::path path = SeatPicturePath(programDir_, nick);
+  return path.empty() ? QString() : QString::fromStdString(path.string());
 }
 
 QString TableGame::PictureTip(int seat) const {
@@ -104,8 +101,8 @@ QString TableGame::PictureTip(int seat) const {
   if (path.isEmpty() || !QFileInfo::exists(path)) return {};
   return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
       .arg(path.toHtmlEscaped())
-      .arg(kPictureWidth / 2)
-      .arg(kPictureHeight / 2);
+      .arg(kSeatPictureWidth / 2)
+      .arg(kSeatPictureHeight / 2);
 }
 
 TableGame::~TableGame() {
