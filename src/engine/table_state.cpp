@@ -111,26 +111,32 @@ void CloseUpHand(TTableState& st, int seat, int slot) {
   auto& cards = st.HandCards[seat];
   auto& strength = st.HandStrength[seat];
   auto& points = st.HandPoints[seat];
-  const int bit = CardBit(cards[slot]);
+  const int bit = CardBit(cards[static_cast<std::size_t>(slot)]);
   if (bit >= 0) st.HandMask[seat] &= ~(1u << bit);
-  // Written out from `slot` on: a copy loop would become three library calls for a handful
-  // of bytes.
-  const auto moveDown = [&](int k) {
-    cards[k] = cards[k + 1];
-    strength[k] = strength[k + 1];
-    points[k] = points[k + 1];
+  // Slots 0..7 are moved as whole words, without a branch on the slot: slots below `slot`
+  // stay, slots above it move down one, slot 6 is emptied and slot 7 is kept.
+  static_assert(sizeof(TCardCode) == 2 && kHandSlots >= 7);
+  using Wide = unsigned __int128;
+  Wide c;
+  std::memcpy(&c, cards.data(), sizeof c);
+  const Wide cardKeep = (Wide{1} << (16 * slot)) - 1;
+  const Wide cardSix = Wide{0xFFFF} << 96;
+  const Wide emptyCard = Wide{static_cast<unsigned>(kEmptyCard.rank) | static_cast<unsigned>(kEmptyCard.suit) << 8} << 96;
+  const Wide cardHigh = Wide{0xFFFF} << 112;
+  c = (((c & cardKeep) | ((c >> 16) & ~cardKeep)) & ~(cardSix | cardHigh)) | emptyCard | (c & cardHigh);
+  std::memcpy(cards.data(), &c, sizeof c);
+  const std::uint64_t byteKeep = (std::uint64_t{1} << (8 * slot)) - 1;
+  constexpr std::uint64_t kLow = (std::uint64_t{1} << 48) - 1;
+  constexpr std::uint64_t kHigh = std::uint64_t{0xFF} << 56;
+  constexpr std::uint64_t kEmptySix = std::uint64_t{kEmptyValue} << 48;
+  const auto close = [&](std::uint8_t* bytes) {
+    std::uint64_t v;
+    std::memcpy(&v, bytes, sizeof v);
+    v = (((v & byteKeep) | ((v >> 8) & ~byteKeep)) & kLow) | kEmptySix | (v & kHigh);
+    std::memcpy(bytes, &v, sizeof v);
   };
-  switch (slot) {
-    case 1: moveDown(1); [[fallthrough]];
-    case 2: moveDown(2); [[fallthrough]];
-    case 3: moveDown(3); [[fallthrough]];
-    case 4: moveDown(4); [[fallthrough]];
-    case 5: moveDown(5); [[fallthrough]];
-    default: break;
-  }
-  cards[6] = kEmptyCard;
-  strength[6] = kEmptyValue;
-  points[6] = kEmptyValue;
+  close(strength.data());
+  close(points.data());
   if (st.HandCount[seat] > 0) --st.HandCount[seat];
 }
 

@@ -109,6 +109,37 @@ TEST(HandOrder, SortingCompactsAndKeepsStrengthsAndPointsParallel) {
   }
 }
 
+TEST(HandOrder, ClosingUpASlotMatchesEmptyingItAndSorting) {
+  // Every slot of hands of one to six cards: the closed-up hand equals the sorted rest, with
+  // strengths, points, count and card set kept parallel and the slot past the hand untouched.
+  const char* const six[] = {"Ch09", "Ch4K", "Kr2J", "Bu10", "Pi09", "Pi5A"};
+  for (std::size_t n = 1; n <= 6; ++n) {
+    for (int slot = 1; slot <= static_cast<int>(n); ++slot) {
+      SCOPED_TRACE(::testing::Message() << n << " cards, slot " << slot);
+      TTableState closed;
+      for (std::size_t k = 1; k <= 6; ++k) closed.HandCards[3][k] = k <= n ? C(six[k - 1]) : kEmptyCard;
+      SortHand(closed, 3);
+      closed.HandCards[3][7] = C("Pi4K");  // beyond the hand: must stay
+      closed.HandStrength[3][7] = 7;
+      closed.HandPoints[3][7] = 8;
+      TTableState sorted = closed;
+      CloseUpHand(closed, 3, slot);
+      sorted.HandCards[3][static_cast<std::size_t>(slot)] = kEmptyCard;
+      SortHand(sorted, 3);
+      for (int k = 0; k <= 6; ++k) {
+        EXPECT_EQ(closed.HandCards[3][k], sorted.HandCards[3][k]) << "slot " << k;
+        EXPECT_EQ(closed.HandStrength[3][k], sorted.HandStrength[3][k]) << "slot " << k;
+        EXPECT_EQ(closed.HandPoints[3][k], sorted.HandPoints[3][k]) << "slot " << k;
+      }
+      EXPECT_EQ(closed.HandCount[3], n - 1);
+      EXPECT_EQ(closed.HandMask[3], sorted.HandMask[3]);
+      EXPECT_EQ(closed.HandCards[3][7], C("Pi4K"));
+      EXPECT_EQ(closed.HandStrength[3][7], 7);
+      EXPECT_EQ(closed.HandPoints[3][7], 8);
+    }
+  }
+}
+
 TEST(Shuffle, GeneratorDrawsHighBitsOfTheProduct) {
   TShuffleRng rng(1);
   // seed := 1 * 134775813 + 1; draw below 24 = (134775814 * 24) >> 32 = 0.
