@@ -30,6 +30,52 @@ constexpr int BitOf(TCardCode c) { return CardBit(c); }
 constexpr TCardCode CardOf(int bit) {
   return MakeCard(bit % 6 + 1, kSuits[static_cast<std::size_t>(bit / 6)]);
 }
+// Cards in a card set, without branches or a library call (std::popcount is one without a
+// POPCNT target): bits summed in pairs, nibbles, then bytes by a multiply.
+constexpr int CountCards(std::uint32_t set) {
+  set = set - ((set >> 1) & 0x555555u);
+  set = (set & 0x333333u) + ((set >> 2) & 0x333333u);
+  set = (set + (set >> 4)) & 0x0F0F0Fu;
+  return static_cast<int>(((set * 0x010101u) >> 16) & 0xFFu);
+}
+
+// Hand order as card sets: by trump suit index (4 = no trump yet) and card bit, the cards
+// that come before it in a sorted hand (earlier suits of HandSuitOrder, lower ranks of its
+// own suit); the shift that takes each suit field to its place in that order; and the card
+// bit at each place 0..23 of the order.
+struct HandOrderTable {
+  std::array<std::array<std::uint32_t, 24>, 5> before{};
+  std::array<std::array<std::uint8_t, 4>, 5> suitAt{};
+  std::array<std::array<std::uint8_t, 24>, 5> bitAt{};
+  constexpr HandOrderTable() {
+    for (std::size_t t = 0; t <= 4; ++t) {
+      const auto order = HandSuitOrder(t < 4 ? kSuits[t] : kNoSuit);
+      std::uint32_t earlier = 0;
+      for (std::size_t place = 0; place < 4; ++place) {
+        const int suit = SuitIndex(order[place]);
+        suitAt[t][place] = static_cast<std::uint8_t>(suit);
+        for (int r = 0; r < 6; ++r) {
+          before[t][static_cast<std::size_t>(suit * 6 + r)] = earlier | (((1u << r) - 1) << (suit * 6));
+          bitAt[t][place * 6 + static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(suit * 6 + r);
+        }
+        earlier |= 0x3Fu << (suit * 6);
+      }
+    }
+  }
+};
+inline constexpr HandOrderTable kHandOrder;
+constexpr std::size_t OrderOf(int trump) { return trump < 0 ? 4u : static_cast<std::size_t>(trump); }
+
+// The set rearranged into hand order: the suit fields in the order of the hand, ranks rising.
+constexpr std::uint32_t InHandOrder(std::uint32_t set, int trump) {
+  const auto& suits = kHandOrder.suitAt[OrderOf(trump)];
+  return Holding(set, suits[0]) | Holding(set, suits[1]) << 6 | Holding(set, suits[2]) << 12 |
+         Holding(set, suits[3]) << 18;
+}
+// The card bit at a place 0..23 of that order.
+constexpr int BitAtPlace(int place, int trump) {
+  return kHandOrder.bitAt[OrderOf(trump)][static_cast<std::size_t>(place)];
+}
 
 }  // namespace bits
 
