@@ -14,10 +14,34 @@ namespace belvane {
 namespace bits {
 
 constexpr unsigned Holding(std::uint32_t set, int suit) { return (set >> (suit * 6)) & 0x3Fu; }
+// The same for a suit index that may be -1 (no suit): no cards.
+constexpr unsigned HoldingIn(std::uint32_t set, int suit) { return suit < 0 ? 0u : Holding(set, suit); }
 constexpr unsigned RankBit(int strength) { return 1u << (strength - 1); }
 constexpr std::uint32_t CardMask(int suit, int strength) { return 1u << (suit * 6 + strength - 1); }
 // Every suit's card of one strength.
 constexpr std::uint32_t RankPlane(int strength) { return 0x41041u << (strength - 1); }
+constexpr std::uint32_t kAllCards = 0xFFFFFFu;
+// The ranks below the ace in every suit field, and below the ten.
+constexpr std::uint32_t kBelowAce = 0x7DF7DFu;
+constexpr std::uint32_t kBelowTen = 0x3CF3CFu;
+// The suit fields holding a card of the set, as their ace bits: below the ace bit, adding the
+// field's low five bits to 0x1F carries into it exactly when one of them is set.
+constexpr std::uint32_t SuitsHeld(std::uint32_t set) {
+  return (((set & kBelowAce) + kBelowAce) | set) & RankPlane(6);
+}
+// The cards of every suit whose higher ranks are all in `gone`: each field of the cards not
+// gone is smeared down to its lowest rank (shifts of 1, 2 and 4 within the field), and a card
+// is master when nothing above it was smeared. Aces always are.
+constexpr std::uint32_t MasterCards(std::uint32_t gone) {
+  std::uint32_t out = ~gone & kAllCards;
+  out |= (out >> 1) & kBelowAce;
+  out |= (out >> 2) & kBelowTen;
+  out |= (out >> 4) & 0x0C30C3u;
+  return ~((out >> 1) & kBelowAce) & kAllCards;
+}
+// Queens whose King is in the same set: the marriages it holds, by their Queen.
+constexpr std::uint32_t MarriageQueens(std::uint32_t set) { return set & (set >> 1) & RankPlane(3); }
+constexpr std::uint32_t SuitField(int suit) { return suit < 0 ? 0u : 0x3Fu << (suit * 6); }
 // Ranks above a strength, as holding bits.
 constexpr unsigned Above(int strength) { return (0x3Fu << strength) & 0x3Fu; }
 constexpr bool Has(unsigned holding, int strength) { return (holding & RankBit(strength)) != 0; }
@@ -88,6 +112,7 @@ struct SeatView {
   std::uint32_t played;  // cards among PlayedCards
   int trump;
   int led;
+  std::uint32_t side;    // every card not of the trump suit
 
   SeatView(const TTableState& state, int seatNo)
       : st(state),
@@ -95,7 +120,8 @@ struct SeatView {
         hand(state.HandMask[static_cast<std::size_t>(seatNo)]),
         played(state.PlayedMask),
         trump(bits::SuitOf(state.TrumpSuit)),
-        led(bits::SuitOf(state.LedSuit)) {}
+        led(bits::SuitOf(state.LedSuit)),
+        side(bits::kAllCards & ~bits::SuitField(trump)) {}
   explicit SeatView(const TTableState& state) : SeatView(state, state.SeatToPlay) {}
 
   unsigned HandHolding(int suit) const { return suit < 0 ? 0u : bits::Holding(hand, suit); }

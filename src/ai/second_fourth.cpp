@@ -2,6 +2,8 @@
 #include "ai/knowledge.h"
 #include "ai/rules.h"
 
+#include <bit>
+
 namespace belvane {
 namespace {
 
@@ -52,12 +54,26 @@ constexpr Rule kSecondOnSideLead[] = {
     {"lowest of the suit", LowestOfLedSuit},
 };
 
-// Fourth hand: the lead of the first three places is worked out once for the rules.
+// Fourth hand: the lead of the first three places is worked out once for the rules, from card
+// bits without a branch. A card's key is its rank bit in a 12-bit field of the led suit's
+// holding with the trump holding above it; the highest key leads, as TrickLeadOf decides.
+std::uint32_t TrickKeys(const SeatView& v, std::uint32_t cards) {
+  return bits::HoldingIn(cards, v.led) | bits::HoldingIn(cards, v.trump) << 6;
+}
+std::uint32_t BitSet(TCardCode c) {
+  const int b = bits::BitOf(c);
+  return b < 0 ? 0u : 1u << b;
+}
 struct FourthView : SeatView {
   TrickLead lead;
-  explicit FourthView(const SeatView& v)
-      : SeatView(v),
-        lead(TrickLeadOf<3>(v.st.TrickCards, v.st.TrickStrength, v.st.TrumpSuit, v.st.LedSuit)) {}
+  explicit FourthView(const SeatView& v) : SeatView(v) {
+    const std::uint32_t first = TrickKeys(v, BitSet(v.Trick(1)));
+    const std::uint32_t second = TrickKeys(v, BitSet(v.Trick(2)));
+    const std::uint32_t third = TrickKeys(v, BitSet(v.Trick(3)));
+    const std::uint32_t top = std::bit_floor(first | second | third);
+    lead.key = std::bit_width(top);
+    lead.place = (second & top) ? 2 : (third & top) ? 3 : top ? 1 : 0;
+  }
 };
 int PartnerWinning(const FourthView& v) {
   if (v.lead.place != 2) return 0;
@@ -69,9 +85,7 @@ int PartnerWinning(const FourthView& v) {
 int CanWin(const FourthView& v) {
   const int suit = HasSuit(v, v.led) ? v.led : HasSuit(v, v.trump) ? v.trump : -1;
   if (suit < 0) return 0;
-  const int top = TopStrengthOfSuit(v, suit);
-  const int key = TrickKey(MakeCard(top, kSuits[static_cast<std::size_t>(suit)]),
-                           static_cast<std::uint8_t>(top), v.st.TrumpSuit, v.st.LedSuit);
+  const int key = std::bit_width(TrickKeys(v, v.hand & bits::SuitField(suit)));
   const int w = key > v.lead.key ? 4 : v.lead.place;
   return w == 1 || w == 3 ? 0 : HighestOfSuit(v, suit);
 }

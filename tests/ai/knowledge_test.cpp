@@ -284,6 +284,26 @@ TEST(HandOrder, CountCardsMatchesTheTable) {
         << set;
 }
 
+// The card-set tricks against the plain per-suit questions, over every holding of a suit
+// (each in all four suit fields at once with a different holding beside it).
+TEST(CardSets, SuitWideTricksMatchThePlainQuestions) {
+  TTableState st = MakeState({.trump = "Pi", .hand = "Bu09"});
+  for (std::uint32_t h = 0; h < 64; ++h) {
+    const std::uint32_t set = h | ((h * 7u) & 63u) << 6 | ((h ^ 0x2Au) & 63u) << 12 | ((63u - h) << 18);
+    st.PlayedMask = set;
+    const SeatView v(st);
+    const std::uint32_t masters = bits::MasterCards(set);
+    for (int suit = 0; suit < 4; ++suit) {
+      const unsigned held = bits::Holding(set, suit);
+      EXPECT_EQ(bits::Holding(masters, suit), MasterRanks(v, suit)) << set << " suit " << suit;
+      EXPECT_EQ(bits::Holding(bits::SuitsHeld(set), suit), held ? bits::RankBit(6) : 0u) << set;
+      EXPECT_EQ(bits::Holding(bits::MarriageQueens(set), suit) != 0,
+                bits::Has(held, 3) && bits::Has(held, 4))
+          << set;
+    }
+  }
+}
+
 struct WinnerCase {
   const char* trick;
   const char* trump;
