@@ -5,12 +5,13 @@
 
 namespace belvane {
 
-// The first card of the set in hand order is the one in the lowest slot.
+// The first card of the set in hand order is the one in the lowest slot: it lies in the first
+// suit of the order with a card of the set, found by a table on which suits have one.
 int FirstSlotIn(const SeatView& v, std::uint32_t cards) {
   cards &= v.hand;
   if (cards == 0) return 0;
-  const int place = std::countr_zero(bits::InHandOrder(cards, v.trump));
-  return SlotOfBit(v, bits::BitAtPlace(place, v.trump));
+  const int suit = bits::kHandOrder.firstSuit[bits::OrderOf(v.trump)][bits::SuitsOf(cards)];
+  return SlotOfBit(v, suit * 6 + std::countr_zero(bits::Holding(cards, suit)));
 }
 
 namespace {
@@ -22,16 +23,6 @@ std::uint32_t SideSuitFields(const SeatView& v, Test test) {
   for (int s = 0; s < 4; ++s)
     if (s != v.trump && test(v.HandHolding(s))) fields |= 0x3Fu << (s * 6);
   return fields;
-}
-
-template <typename Test>
-std::uint32_t AnySuitCards(const SeatView& v, int strength, Test test) {
-  std::uint32_t set = 0;
-  for (int s = 0; s < 4; ++s) {
-    const unsigned h = v.HandHolding(s);
-    if (bits::Has(h, strength) && test(s, h)) set |= bits::CardMask(s, strength);
-  }
-  return set;
 }
 
 constexpr int kNine = 1, kJack = 2, kQueen = 3, kKing = 4, kTen = 5, kAce = 6;
@@ -81,35 +72,37 @@ int ChooseLowLead(const SeatView& v) {
   return SlotOf(v, suits[best & 3u], static_cast<int>((best >> 2) & 7u));
 }
 
+// Gifts by a suit's holding in the hand and among the played cards: the first of rules 1..5
+// that finds a card in the suit, as rule * 8 + the card's strength; kNoGift when none does.
+constexpr std::uint8_t kNoGift = 0xFF;
+constexpr std::array<std::uint8_t, 64 * 64> kGiftByHolding = [] {
+  std::array<std::uint8_t, 64 * 64> t{};
+  for (unsigned h = 0; h < 64; ++h)
+    for (unsigned p = 0; p < 64; ++p) {
+      const auto held = [h](int r) { return bits::Has(h, r); };
+      const auto gone = [p](int r) { return bits::Has(p, r); };
+      int gift = kNoGift;
+      if (h == bits::RankBit(kTen) && !gone(kAce)) gift = 0 * 8 + kTen;  // a bare ten, ace out
+      else if (held(kAce) && held(kTen)) gift = 1 * 8 + kAce;  // an ace beside its ten
+      else if (held(kAce) && held(kKing) && gone(kTen)) gift = 2 * 8 + kAce;  // ace, King; ten gone
+      else if (held(kTen) && held(kKing) && gone(kAce)) gift = 3 * 8 + kTen;  // ten, King; ace gone
+      else if (held(kTen) && held(kQueen) && gone(kAce) && gone(kKing)) gift = 4 * 8 + kTen;
+      t[h * 64 + p] = static_cast<std::uint8_t>(gift);
+    }
+  return t;
+}();
+
+// Rules 1..5 run over all four suits before the next rule, lowest slot first: as for the low
+// lead, the least of each suit's gift * 4 + its place in hand order decides.
 int ChooseGift(const SeatView& v) {
-  const auto played = [&v](int s, int r) { return bits::Has(v.PlayedHolding(s), r); };
-  // 1. A bare ten whose ace is still out.
-  if (int k = FirstSlotIn(v, AnySuitCards(v, kTen, [&](int s, unsigned h) {
-        return bits::Count(h) == 1 && !played(s, kAce);
-      })))
-    return k;
-  // 2. An ace beside its own ten.
-  if (int k = FirstSlotIn(v, AnySuitCards(v, kAce, [](int, unsigned h) {
-        return bits::Has(h, kTen);
-      })))
-    return k;
-  // 3. An ace beside its King once the ten is gone.
-  if (int k = FirstSlotIn(v, AnySuitCards(v, kAce, [&](int s, unsigned h) {
-        return bits::Has(h, kKing) && played(s, kTen);
-      })))
-    return k;
-  // 4. A ten beside its King once the ace is gone.
-  if (int k = FirstSlotIn(v, AnySuitCards(v, kTen, [&](int s, unsigned h) {
-        return bits::Has(h, kKing) && played(s, kAce);
-      })))
-    return k;
-  // 5. A ten beside its Queen once ace and King are gone.
-  if (int k = FirstSlotIn(v, AnySuitCards(v, kTen, [&](int s, unsigned h) {
-        return bits::Has(h, kQueen) && played(s, kAce) && played(s, kKing);
-      })))
-    return k;
-  constexpr std::uint32_t kQueens = bits::RankPlane(kQueen);
-  const bool marriage = (v.hand & (v.hand >> 1) & kQueens) != 0;  // a Queen beside its King
+  const auto& suits = bits::kHandOrder.suitAt[bits::OrderOf(v.trump)];
+  const auto offer = [&](unsigned place) {
+    const int suit = suits[place];
+    return static_cast<unsigned>(kGiftByHolding[v.HandHolding(suit) * 64 + v.PlayedHolding(suit)]) * 4 + place;
+  };
+  const unsigned best = std::min(std::min(offer(0), offer(1)), std::min(offer(2), offer(3)));
+  if (best >> 2 != kNoGift) return SlotOf(v, suits[best & 3u], static_cast<int>((best >> 2) & 7u));
+  const bool marriage = bits::MarriageQueens(v.hand) != 0;
   return marriage ? FirstCardInOrder<kMarriageOrder>(v) : FirstCardInOrder<kNoMarriageOrder>(v);
 }
 

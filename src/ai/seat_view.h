@@ -14,8 +14,11 @@ namespace belvane {
 namespace bits {
 
 constexpr unsigned Holding(std::uint32_t set, int suit) { return (set >> (suit * 6)) & 0x3Fu; }
-// The same for a suit index that may be -1 (no suit): no cards.
-constexpr unsigned HoldingIn(std::uint32_t set, int suit) { return suit < 0 ? 0u : Holding(set, suit); }
+// The same for a suit index that may be -1 (no suit): no cards. Without a branch: the set is
+// moved up one field first, so that suit -1 reads the empty field below it.
+constexpr unsigned HoldingIn(std::uint32_t set, int suit) {
+  return static_cast<unsigned>((std::uint64_t{set} << 6) >> ((suit + 1) * 6)) & 0x3Fu;
+}
 constexpr unsigned RankBit(int strength) { return 1u << (strength - 1); }
 constexpr std::uint32_t CardMask(int suit, int strength) { return 1u << (suit * 6 + strength - 1); }
 // Every suit's card of one strength.
@@ -41,7 +44,10 @@ constexpr std::uint32_t MasterCards(std::uint32_t gone) {
 }
 // Queens whose King is in the same set: the marriages it holds, by their Queen.
 constexpr std::uint32_t MarriageQueens(std::uint32_t set) { return set & (set >> 1) & RankPlane(3); }
-constexpr std::uint32_t SuitField(int suit) { return suit < 0 ? 0u : 0x3Fu << (suit * 6); }
+// The six bits of a suit's field; none for suit -1.
+constexpr std::uint32_t SuitField(int suit) {
+  return static_cast<std::uint32_t>((std::uint64_t{0x3Fu} << ((suit + 1) * 6)) >> 6);
+}
 // Ranks above a strength, as holding bits.
 constexpr unsigned Above(int strength) { return (0x3Fu << strength) & 0x3Fu; }
 constexpr bool Has(unsigned holding, int strength) { return (holding & RankBit(strength)) != 0; }
@@ -63,14 +69,18 @@ constexpr int CountCards(std::uint32_t set) {
   return static_cast<int>(((set * 0x010101u) >> 16) & 0xFFu);
 }
 
+// The suits of a set with a card, as a nibble (bit s for suit s): the fields' SuitsHeld bits at
+// 5, 11, 17 and 23 gathered by a multiply whose other products land on distinct bits.
+constexpr unsigned SuitsOf(std::uint32_t set) { return ((SuitsHeld(set) >> 5) * 0x8421u >> 15) & 0xFu; }
+
 // Hand order as card sets: by trump suit index (4 = no trump yet) and card bit, the cards
 // that come before it in a sorted hand (earlier suits of HandSuitOrder, lower ranks of its
-// own suit); the shift that takes each suit field to its place in that order; and the card
-// bit at each place 0..23 of the order.
+// own suit); the suit at each of the four places of that order; and for each nibble of suits
+// (SuitsOf), the one that comes first.
 struct HandOrderTable {
   std::array<std::array<std::uint32_t, 24>, 5> before{};
   std::array<std::array<std::uint8_t, 4>, 5> suitAt{};
-  std::array<std::array<std::uint8_t, 24>, 5> bitAt{};
+  std::array<std::array<std::uint8_t, 16>, 5> firstSuit{};
   constexpr HandOrderTable() {
     for (std::size_t t = 0; t <= 4; ++t) {
       const auto order = HandSuitOrder(t < 4 ? kSuits[t] : kNoSuit);
@@ -78,27 +88,22 @@ struct HandOrderTable {
       for (std::size_t place = 0; place < 4; ++place) {
         const int suit = SuitIndex(order[place]);
         suitAt[t][place] = static_cast<std::uint8_t>(suit);
-        for (int r = 0; r < 6; ++r) {
+        for (int r = 0; r < 6; ++r)
           before[t][static_cast<std::size_t>(suit * 6 + r)] = earlier | (((1u << r) - 1) << (suit * 6));
-          bitAt[t][place * 6 + static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(suit * 6 + r);
-        }
         earlier |= 0x3Fu << (suit * 6);
+      }
+      for (unsigned nibble = 1; nibble < 16; ++nibble) {
+        std::size_t place = 0;
+        while (!((nibble >> suitAt[t][place]) & 1u)) ++place;
+        firstSuit[t][nibble] = suitAt[t][place];
       }
     }
   }
 };
 inline constexpr HandOrderTable kHandOrder;
-constexpr std::size_t OrderOf(int trump) { return trump < 0 ? 4u : static_cast<std::size_t>(trump); }
-
-// The set rearranged into hand order: the suit fields in the order of the hand, ranks rising.
-constexpr std::uint32_t InHandOrder(std::uint32_t set, int trump) {
-  const auto& suits = kHandOrder.suitAt[OrderOf(trump)];
-  return Holding(set, suits[0]) | Holding(set, suits[1]) << 6 | Holding(set, suits[2]) << 12 |
-         Holding(set, suits[3]) << 18;
-}
-// The card bit at a place 0..23 of that order.
-constexpr int BitAtPlace(int place, int trump) {
-  return kHandOrder.bitAt[OrderOf(trump)][static_cast<std::size_t>(place)];
+// Row of the table for a trump suit index: 4 for none (-1).
+constexpr std::size_t OrderOf(int trump) {
+  return static_cast<std::size_t>(trump + 5 * static_cast<int>(static_cast<unsigned>(trump) >> 31));
 }
 
 }  // namespace bits
@@ -124,8 +129,8 @@ struct SeatView {
         side(bits::kAllCards & ~bits::SuitField(trump)) {}
   explicit SeatView(const TTableState& state) : SeatView(state, state.SeatToPlay) {}
 
-  unsigned HandHolding(int suit) const { return suit < 0 ? 0u : bits::Holding(hand, suit); }
-  unsigned PlayedHolding(int suit) const { return suit < 0 ? 0u : bits::Holding(played, suit); }
+  unsigned HandHolding(int suit) const { return bits::HoldingIn(hand, suit); }
+  unsigned PlayedHolding(int suit) const { return bits::HoldingIn(played, suit); }
   const TCardCode& Trick(int pos) const { return st.TrickCards[static_cast<std::size_t>(pos)]; }
   int TrickStrength(int pos) const { return st.TrickStrength[static_cast<std::size_t>(pos)]; }
   int TeamPoints() const { return st.TeamPoints[static_cast<std::size_t>(TeamOf(seat))]; }

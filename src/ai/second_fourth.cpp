@@ -31,7 +31,7 @@ constexpr Rule kSecondOnTrumpLead[] = {
 
 // Second hand, side suit led.
 int VoidNoTrump(const SeatView& v) {
-  return !HasSuit(v, v.led) && !HasSuit(v, v.trump) ? LowestCard(v) : 0;
+  return (v.hand & (bits::SuitField(v.led) | bits::SuitField(v.trump))) == 0 ? LowestCard(v) : 0;
 }
 int TrumpIn(const SeatView& v) {
   if (HasSuit(v, v.led) || !HasSuit(v, v.trump)) return 0;
@@ -72,7 +72,8 @@ struct FourthView : SeatView {
     const std::uint32_t third = TrickKeys(v, BitSet(v.Trick(3)));
     const std::uint32_t top = std::bit_floor(first | second | third);
     lead.key = std::bit_width(top);
-    lead.place = (second & top) ? 2 : (third & top) ? 3 : top ? 1 : 0;
+    // At most one of the later places holds the top card: 1, 2 or 3, and 0 for no card.
+    lead.place = (1 + ((second & top) != 0) + 2 * ((third & top) != 0)) * (top != 0);
   }
 };
 int PartnerWinning(const FourthView& v) {
@@ -83,11 +84,12 @@ int PartnerWinning(const FourthView& v) {
 }
 // Tries the highest card the seat may play in place 4; it wins with that card or not at all.
 int CanWin(const FourthView& v) {
-  const int suit = HasSuit(v, v.led) ? v.led : HasSuit(v, v.trump) ? v.trump : -1;
-  if (suit < 0) return 0;
-  const int key = std::bit_width(TrickKeys(v, v.hand & bits::SuitField(suit)));
+  const std::uint32_t follow = v.hand & bits::SuitField(v.led);
+  const std::uint32_t trial = follow ? follow : v.hand & bits::SuitField(v.trump);
+  if (trial == 0) return 0;
+  const int key = std::bit_width(TrickKeys(v, trial));
   const int w = key > v.lead.key ? 4 : v.lead.place;
-  return w == 1 || w == 3 ? 0 : HighestOfSuit(v, suit);
+  return w == 1 || w == 3 ? 0 : HighestOfSuit(v, follow ? v.led : v.trump);
 }
 int CannotWin(const FourthView& v) {
   if (HasSuit(v, v.led)) return LowestOfSuit(v, v.led);

@@ -235,6 +235,20 @@ int LowLead(const Hand& h, int trump) {
     if (int k = h.First([&](int s) { return side(s) && h.Strength(s) == r; })) return k;
   return 0;
 }
+int Gift(const Hand& h, std::uint32_t played) {
+  const auto gone = [&](int suit, int r) { return ((played >> (suit * 6 + r - 1)) & 1u) != 0; };
+  const auto first = [&](int r, auto test) {
+    return h.First([&](int k) { return h.Strength(k) == r && test(h.Suit(k)); });
+  };
+  if (int k = first(5, [&](int s) { return h.Count(s) == 1 && !gone(s, 6); })) return k;
+  if (int k = first(6, [&](int s) { return h.Holds(s, 5); })) return k;
+  if (int k = first(6, [&](int s) { return h.Holds(s, 4) && gone(s, 5); })) return k;
+  if (int k = first(5, [&](int s) { return h.Holds(s, 4) && gone(s, 6); })) return k;
+  if (int k = first(5, [&](int s) { return h.Holds(s, 3) && gone(s, 6) && gone(s, 4); })) return k;
+  bool marriage = false;
+  for (int s = 0; s < 4; ++s) marriage = marriage || (h.Holds(s, 4) && h.Holds(s, 3));
+  return marriage ? FirstByRank(h, {2, 1, 4, 3, 5, 6}) : FirstByRank(h, {4, 3, 2, 1, 5, 6});
+}
 }  // namespace plain
 
 // Over many hands under every trump: the pickers built on holding tables and card-set bits
@@ -263,6 +277,9 @@ TEST(HandOrder, TablePickersMatchThePlainRules) {
         ASSERT_EQ(PickSparingMarriage(v, suit), plain::FirstByRank(h, {5, 2, 1, 6, 4, 3}, suit)) << hand;
       }
       ASSERT_EQ(ChooseLowLead(v), plain::LowLead(h, trump)) << hand;
+      rng = rng * 6364136223846793005ull + 1442695040888963407ull;
+      st.PlayedMask = static_cast<std::uint32_t>(rng >> 40) & ~hand;
+      ASSERT_EQ(ChooseGift(SeatView(st)), plain::Gift(h, st.PlayedMask)) << hand << " " << st.PlayedMask;
     }
   }
 }
@@ -282,6 +299,24 @@ TEST(HandOrder, CountCardsMatchesTheTable) {
     ASSERT_EQ(bits::CountCards(set), kHoldingCount[set & 63] + kHoldingCount[(set >> 6) & 63] +
                                          kHoldingCount[(set >> 12) & 63] + kHoldingCount[set >> 18])
         << set;
+}
+
+TEST(CardSets, NoSuitReadsAsAnEmptyField) {
+  const std::uint32_t all = bits::kAllCards;
+  EXPECT_EQ(bits::SuitField(-1), 0u);
+  EXPECT_EQ(bits::HoldingIn(all, -1), 0u);
+  EXPECT_EQ(bits::OrderOf(-1), 4u);
+  for (int suit = 0; suit < 4; ++suit) {
+    EXPECT_EQ(bits::SuitField(suit), 0x3Fu << (suit * 6));
+    EXPECT_EQ(bits::HoldingIn(0xABCDEFu, suit), bits::Holding(0xABCDEFu, suit));
+    EXPECT_EQ(bits::OrderOf(suit), static_cast<std::size_t>(suit));
+  }
+  for (unsigned nibble = 0; nibble < 16; ++nibble) {
+    std::uint32_t set = 0;
+    for (int suit = 0; suit < 4; ++suit)
+      if ((nibble >> suit) & 1u) set |= bits::CardMask(suit, 1 + (suit + static_cast<int>(nibble)) % 6);
+    EXPECT_EQ(bits::SuitsOf(set), nibble);
+  }
 }
 
 // The card-set tricks against the plain per-suit questions, over every holding of a suit
