@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "ai/seat_view.h"
 #include "engine/play_rules.h"
@@ -108,11 +110,24 @@ int FirstOfSuitInOrder(const SeatView& v, int suit) {
   const int r = kFirstInOrder<kOrder>[v.HandHolding(suit)];
   return r ? SlotOf(v, suit, r) : 0;
 }
+// The lowest slot whose strength is `strength` (1..6), read from HandStrength slots 0..7 as one
+// word: the byte equal to it is found by the zero-byte test on the word xor the strength in
+// every byte (a borrow can only mark bytes above the first zero, so the lowest mark is exact).
+// Only the marks of slots 1..6 count. 0 when no slot has it.
+inline int FirstSlotOfStrength(const SeatView& v, int strength) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, v.st.HandStrength[static_cast<std::size_t>(v.seat)].data(), sizeof bytes);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t diff = bytes ^ (kOnes * static_cast<std::uint64_t>(strength));
+  constexpr std::uint64_t kSlotsOneToSix = 0x0080808080808000ull;
+  const std::uint64_t zero = (diff - kOnes) & ~diff & kSlotsOneToSix;
+  return zero ? std::countr_zero(zero) >> 3 : 0;
+}
 // Any suit: by strength in the given order, the lowest slot first among equal ranks.
 template <const auto& kOrder>
 int FirstCardInOrder(const SeatView& v) {
   const int r = kFirstInOrder<kOrder>[RanksHeld(v)];
-  return r ? FirstSlotIn(v, v.hand & bits::RankPlane(r)) : 0;
+  return r ? FirstSlotOfStrength(v, r) : 0;
 }
 
 inline constexpr std::array<int, 6> kLowToHigh{1, 2, 3, 4, 5, 6};

@@ -154,7 +154,7 @@ TEST(CardKnowledge, MasterRanksAreTheRanksWhoseHigherRanksAreAllPlayed) {
 
 // Every hand of one to six cards under every trump (and none yet): the slot found by counting
 // the cards before a card in hand order is the slot the scan finds, for single cards and for
-// sets of several (the lowest slot).
+// sets of several (the lowest slot); so is the first slot of a strength read as one word.
 TEST(HandOrder, SlotByCountMatchesTheScan) {
   TTableState st = MakeState({.trump = "Pi", .hand = "Bu09"});
   const int seat = st.SeatToPlay;
@@ -180,6 +180,7 @@ TEST(HandOrder, SlotByCountMatchesTheScan) {
         for (int r = 1; r <= 6; ++r) {
           const std::uint32_t set = bits::RankPlane(r) | (hand & 0x8A28A2u);
           if (FirstSlotIn(v, set) != scanFirst(set)) ++mismatches;
+          if (FirstSlotOfStrength(v, r) != scanFirst(bits::RankPlane(r))) ++mismatches;
         }
         if (FirstSlotIn(v, hand) != 1 || FirstSlotIn(v, 0) != 0) ++mismatches;
         const std::uint32_t low = hand & -hand, ripple = hand + low;
