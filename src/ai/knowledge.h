@@ -30,15 +30,29 @@ inline int SlotOfCard(const SeatView& v, TCardCode c) {
     if (slots[static_cast<std::size_t>(k)] == c) return k;
   return 0;
 }
-// Slot of a card of the hand by its card bit. The engine keeps every hand in hand order, so
-// the slot is one more than the number of held cards before it in that order: a count, not
-// a scan. The card found there is checked, and a hand out of order is scanned instead.
+// Slot of a card of the hand by its card bit, as SlotOfCard finds it but without a loop: slots
+// 0..7 are read as one 128-bit word of 16-bit card codes and the code equal to the card is
+// found by the zero-lane test on the word xor the code in every lane (a borrow can only mark
+// lanes above the first zero, so the lowest mark is exact). Only slots 1..6 count.
 inline int SlotOfBit(const SeatView& v, int bit) {
-  const std::uint32_t before = bits::kHandOrder.before[bits::OrderOf(v.trump)][static_cast<std::size_t>(bit)];
-  const int slot = 1 + bits::CountCards(v.hand & before);
-  if (bits::BitOf(v.st.HandCards[static_cast<std::size_t>(v.seat)][static_cast<std::size_t>(slot)]) == bit)
-    [[likely]] return slot;
-  return SlotOfCard(v, bits::CardOf(bit));
+  using Wide = unsigned __int128;
+  static_assert(sizeof(TCardCode) == 2);
+  Wide slots;
+  std::memcpy(&slots, v.st.HandCards[static_cast<std::size_t>(v.seat)].data(), sizeof slots);
+  std::uint16_t code;
+  std::memcpy(&code, &bits::kCardOfBit[static_cast<std::size_t>(bit)], sizeof code);
+  constexpr Wide kLaneOnes = Wide{0x0001000100010001ull} << 64 | 0x0001000100010001ull;
+  constexpr Wide kSlotsOneToSix = (Wide{0x0000800080008000ull} << 64) | 0x8000800080000000ull;
+  const std::uint64_t lanes = 0x0001000100010001ull * code;
+  const Wide diff = slots ^ (Wide{lanes} << 64 | lanes);
+  const Wide zero = (diff - kLaneOnes) & ~diff & kSlotsOneToSix;
+  // The marks sit at bit 15 of each lane: lanes 0..3 from the low half, 4..7 four places up.
+  const auto low = static_cast<std::uint64_t>(zero) >> 15;
+  const auto high = static_cast<std::uint64_t>(zero >> 64) >> 15;
+  const std::uint64_t marks = low | high << 4;
+  if (marks == 0) return 0;
+  const int at = std::countr_zero(marks);
+  return (at >> 4) + (at & 4);
 }
 inline int SlotOf(const SeatView& v, int suit, int strength) {
   return SlotOfBit(v, suit * 6 + strength - 1);
