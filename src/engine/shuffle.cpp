@@ -1,6 +1,7 @@
 // The shuffle: positions filled in order, repeated draws rejected.
 #include "engine/shuffle.h"
 
+#include <bit>
 #include <chrono>
 
 namespace belvane {
@@ -28,18 +29,31 @@ constexpr std::array<DeckCard, 24> kDeckCards = [] {
 }  // namespace
 
 void ShuffleDeck(TTableState& st, std::uint32_t seed) {
+  // Each draw is written at the next position, which moves on only when the index is still
+  // free: the same deck as redrawing until a free index comes, without a branch on each draw's
+  // luck. Two draws a round; a second draw past position 23 either is the one index left or is
+  // overwritten. The last position takes the index left without drawing for it (~24 draws):
+  // nothing reads the generator after the shuffle.
   TShuffleRng rng(seed);
-  std::uint32_t used = 0;  // bit r set once deck index r + 1 is placed
-  for (int p = 1; p <= 24; ++p) {
-    std::uint32_t r;
-    do {
-      r = rng.Below(24);
-    } while (used & (1u << r));
-    used |= 1u << r;
-    const DeckCard& c = kDeckCards[r];
-    st.Deck[p] = c.card;
-    st.DeckStrength[p] = c.strength;
-    st.DeckPoints[p] = c.points;
+  std::array<std::uint8_t, 24> drawn;
+  std::uint32_t free = (1u << 24) - 1;  // bit r set while deck index r + 1 is unplaced
+  std::size_t placed = 0;
+  const auto take = [&](std::uint32_t r) {
+    drawn[placed] = static_cast<std::uint8_t>(r);
+    placed += (free >> r) & 1u;
+    free &= std::rotl(~1u, static_cast<int>(r));
+  };
+  while (placed < 23) {
+    const auto [first, second] = rng.TwoBelow(24);
+    take(first);
+    take(second);
+  }
+  if (placed == 23) drawn[23] = static_cast<std::uint8_t>(__builtin_ctz(free));
+  for (std::size_t p = 0; p < 24; ++p) {
+    const DeckCard& c = kDeckCards[drawn[p]];
+    st.Deck[p + 1] = c.card;
+    st.DeckStrength[p + 1] = c.strength;
+    st.DeckPoints[p + 1] = c.points;
   }
 }
 

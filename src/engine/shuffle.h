@@ -14,12 +14,24 @@ class TShuffleRng {
  public:
   explicit TShuffleRng(std::uint32_t seed) : seed_(seed) {}
   std::uint32_t Below(std::uint32_t n) {
-    seed_ = seed_ * 134775813u + 1u;
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed_) * n) >> 32);
+    seed_ = seed_ * kMultiplier + kIncrement;
+    return Scaled(seed_, n);
+  }
+  // The next two draws below n. The second seed comes from the first one's predecessor in one
+  // step (multiplier squared), so the two multiplications do not wait for each other.
+  std::array<std::uint32_t, 2> TwoBelow(std::uint32_t n) {
+    const std::uint32_t first = seed_ * kMultiplier + kIncrement;
+    seed_ = seed_ * (kMultiplier * kMultiplier) + (kMultiplier + 1u) * kIncrement;
+    return {Scaled(first, n), Scaled(seed_, n)};
   }
   std::uint32_t Seed() const { return seed_; }
 
  private:
+  static constexpr std::uint32_t kMultiplier = 134775813u;
+  static constexpr std::uint32_t kIncrement = 1u;
+  static std::uint32_t Scaled(std::uint32_t seed, std::uint32_t n) {
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * n) >> 32);
+  }
   std::uint32_t seed_;
 };
 
