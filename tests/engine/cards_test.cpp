@@ -46,6 +46,7 @@ TEST(Cards, CardBitIsDenseForCardsAndNegativeForEveryOtherBytePair) {
       const TCardCode c{static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(suit)};
       const int expected = IsCard(c) ? SuitIndex(c.suit) * 6 + CardStrength(c.rank) - 1 : -1;
       ASSERT_EQ(CardBit(c), expected) << rank << " " << suit;
+      ASSERT_EQ(CardMaskOf(c), expected < 0 ? 0u : 1u << expected) << rank << " " << suit;
     }
 }
 
