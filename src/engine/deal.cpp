@@ -122,11 +122,12 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
   }
   if (AgainstComputer()) {
     st_.LanSeat = 0;
-    // Names are set only when they differ: most deals keep the last deal's names.
-    for (int seat = 1; seat <= 4; ++seat) {
-      const std::string_view name = seat == 4 ? std::string_view(st_.PlayerName) : "PC";
-      if (st_.SeatNames[seat] != name) st_.SeatNames[seat] = name;
-    }
+    // Names are set only when they differ: most deals keep the last deal's names. The
+    // computer seats' name is compared as a constant, without a library call.
+    constexpr std::string_view kComputerName = "PC";
+    for (int seat = 1; seat <= 3; ++seat)
+      if (std::string_view(st_.SeatNames[seat]) != kComputerName) st_.SeatNames[seat] = kComputerName;
+    if (st_.SeatNames[4] != st_.PlayerName) st_.SeatNames[4] = st_.PlayerName;
   }
 
   const bool deals = AgainstComputer() || IsLanHost();
