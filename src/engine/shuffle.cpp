@@ -31,11 +31,11 @@ constexpr std::array<DeckCard, 24> kDeckCards = [] {
 void ShuffleDeck(TTableState& st, std::uint32_t seed) {
   // Each draw is written at the next position, which moves on only when the index is still
   // free: the same deck as redrawing until a free index comes, without a branch on each draw's
-  // luck. Two draws a round; a second draw past position 23 either is the one index left or is
-  // overwritten. The last position takes the index left without drawing for it (~24 draws):
+  // luck. Four draws a round; a draw past position 23 either is the one index left or is not
+  // used. The last position takes the index left without drawing for it (~24 draws):
   // nothing reads the generator after the shuffle.
   TShuffleRng rng(seed);
-  std::array<std::uint8_t, 24> drawn;
+  std::array<std::uint8_t, 25> drawn;  // a draw after the 24th index is placed lands at 24
   std::uint32_t free = (1u << 24) - 1;  // bit r set while deck index r + 1 is unplaced
   std::size_t placed = 0;
   const auto take = [&](std::uint32_t r) {
@@ -44,9 +44,11 @@ void ShuffleDeck(TTableState& st, std::uint32_t seed) {
     free &= std::rotl(~1u, static_cast<int>(r));
   };
   while (placed < 23) {
-    const auto [first, second] = rng.TwoBelow(24);
-    take(first);
-    take(second);
+    const auto r = rng.Draws<4>(24);
+    take(r[0]);
+    take(r[1]);
+    take(r[2]);
+    take(r[3]);
   }
   if (placed == 23) drawn[23] = static_cast<std::uint8_t>(__builtin_ctz(free));
   for (std::size_t p = 0; p < 24; ++p) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bit>
+#include <type_traits>
 
 #include "engine/shuffle.h"
 #include "engine_fixture.h"
@@ -203,19 +204,24 @@ TEST(Shuffle, GeneratorDrawsHighBitsOfTheProduct) {
   EXPECT_EQ(big.Seed(), static_cast<std::uint32_t>(0u - 134775812u));
 }
 
-TEST(Shuffle, TwoDrawsAtOnceMatchTwoDrawsInTurn) {
-  for (std::uint32_t seed : {0u, 1u, 12345u, 0x80000000u, 0xDEADBEEFu, 0xFFFFFFFFu}) {
-    for (std::uint32_t n : {1u, 24u, 1000u, 0xFFFFFFFFu}) {
-      TShuffleRng one(seed), two(seed);
-      for (int i = 0; i < 50; ++i) {
-        const std::uint32_t a = one.Below(n), b = one.Below(n);
-        const auto pair = two.TwoBelow(n);
-        ASSERT_EQ(pair[0], a) << seed << " " << n;
-        ASSERT_EQ(pair[1], b) << seed << " " << n;
-        ASSERT_EQ(two.Seed(), one.Seed());
+TEST(Shuffle, DrawsAtOnceMatchDrawsInTurn) {
+  const auto check = [](auto count) {
+    constexpr std::size_t n = decltype(count)::value;
+    for (std::uint32_t seed : {0u, 1u, 12345u, 0x80000000u, 0xDEADBEEFu, 0xFFFFFFFFu}) {
+      for (std::uint32_t below : {1u, 24u, 1000u, 0xFFFFFFFFu}) {
+        TShuffleRng inTurn(seed), atOnce(seed);
+        for (int round = 0; round < 20; ++round) {
+          const auto draws = atOnce.Draws<n>(below);
+          for (std::size_t k = 0; k < n; ++k) ASSERT_EQ(draws[k], inTurn.Below(below)) << n << " " << seed << " " << below;
+          ASSERT_EQ(atOnce.Seed(), inTurn.Seed());
+        }
       }
     }
-  }
+  };
+  check(std::integral_constant<std::size_t, 1>{});
+  check(std::integral_constant<std::size_t, 2>{});
+  check(std::integral_constant<std::size_t, 4>{});
+  check(std::integral_constant<std::size_t, 8>{});
 }
 
 TEST(Shuffle, DecksMatchRedrawingUntilAFreeIndex) {
