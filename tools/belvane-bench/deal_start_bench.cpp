@@ -1,10 +1,12 @@
-// The start of a deal in parts: the shuffle, and the eight hands the two packets set.
+// The start of a deal in parts: the shuffle, the eight hands the two packets set and the
+// computer's trump rule.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/shuffle.h"
 #include "engine/table_state.h"
 
@@ -58,5 +60,28 @@ void BM_SetHandPackets(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SetHandPackets);
+
+// The computer's trump rule on first packets of shuffled decks, sorted as dealt; too many
+// packets for the branch predictor to learn their order.
+void BM_ComputerTrump(benchmark::State& state) {
+  static const std::vector<std::array<belvane::TCardCode, 3>> packets = [] {
+    std::vector<std::array<belvane::TCardCode, 3>> out;
+    TTableState st;
+    for (std::uint32_t seed = 1; seed <= 16384; ++seed) {
+      belvane::ShuffleDeck(st, seed * 2654435761u);
+      belvane::SetHand(st, 1, belvane::CardMaskOf(st.Deck[1]) | belvane::CardMaskOf(st.Deck[2]) |
+                                  belvane::CardMaskOf(st.Deck[3]));
+      out.push_back({st.HandCards[1][1], st.HandCards[1][2], st.HandCards[1][3]});
+    }
+    return out;
+  }();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& p = packets[i++ % packets.size()];
+    const belvane::TCardCode hand[3] = {p[0], p[1], p[2]};
+    benchmark::DoNotOptimize(belvane::ComputerTrump(hand));
+  }
+}
+BENCHMARK(BM_ComputerTrump);
 
 }  // namespace
