@@ -23,6 +23,7 @@ class TShuffleRng {
   // other.
   template <std::size_t N>
   std::array<std::uint32_t, N> Draws(std::uint32_t n) {
+    static_assert(N >= 1 && N <= kSteps.size());
     const std::uint32_t from = seed_;
     seed_ = from * kSteps[N - 1].multiplier + kSteps[N - 1].increment;
     return [&]<std::size_t... k>(std::index_sequence<k...>) {
