@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <chrono>
+#include <utility>
 
 namespace belvane {
 
@@ -51,12 +52,16 @@ void ShuffleDeck(TTableState& st, std::uint32_t seed) {
     take(r[3]);
   }
   if (placed == 23) drawn[23] = static_cast<std::uint8_t>(__builtin_ctz(free));
-  for (std::size_t p = 0; p < 24; ++p) {
-    const DeckCard& c = kDeckCards[drawn[p]];
-    st.Deck[p + 1] = c.card;
-    st.DeckStrength[p + 1] = c.strength;
-    st.DeckPoints[p + 1] = c.points;
-  }
+  // Written out for the 24 positions: no loop to steer.
+  [&]<std::size_t... p>(std::index_sequence<p...>) {
+    const auto put = [&](std::size_t position) {
+      const DeckCard& c = kDeckCards[drawn[position - 1]];
+      st.Deck[position] = c.card;
+      st.DeckStrength[position] = c.strength;
+      st.DeckPoints[position] = c.points;
+    };
+    (put(p + 1), ...);
+  }(std::make_index_sequence<24>{});
 }
 
 bool DeckIsSound(const std::array<TCardCode, 25>& cards, const std::array<std::uint8_t, 25>& strengths,
