@@ -106,25 +106,35 @@ void SortHand(TTableState& st, int seat) {
   SetHand(st, seat, mask);
 }
 
+namespace {
+// By slot 1..6: the card bytes of slots 0..slot-1, which stay where they are when the slot is
+// taken out (a table: a variable shift of a 128-bit word costs a dozen instructions).
+__extension__ typedef unsigned __int128 Wide;
+constexpr std::array<Wide, 7> kCardsKept = [] {
+  std::array<Wide, 7> t{};
+  for (std::size_t slot = 1; slot <= 6; ++slot) t[slot] = (Wide{1} << (16 * slot)) - 1;
+  return t;
+}();
+}  // namespace
+
 void CloseUpHand(TTableState& st, int seat, int slot) {
-  if (seat < 1 || seat > 4 || slot < 1 || slot > 6) return;
-  auto& cards = st.HandCards[seat];
-  auto& strength = st.HandStrength[seat];
-  auto& points = st.HandPoints[seat];
-  const int bit = CardBit(cards[static_cast<std::size_t>(slot)]);
-  if (bit >= 0) st.HandMask[seat] &= ~(1u << bit);
+  if (static_cast<unsigned>(seat - 1) > 3u || static_cast<unsigned>(slot - 1) > 5u) return;
+  auto& cards = st.HandCards[static_cast<std::size_t>(seat)];
+  std::uint8_t* const strength = st.HandStrength[static_cast<std::size_t>(seat)].data();
+  std::uint8_t* const points = st.HandPoints[static_cast<std::size_t>(seat)].data();
   // Slots 0..7 are moved as whole words, without a branch on the slot: slots below `slot`
   // stay, slots above it move down one, slot 6 is emptied and slot 7 is kept.
   static_assert(sizeof(TCardCode) == 2 && kHandSlots >= 7);
-  using Wide = unsigned __int128;
   Wide c;
   std::memcpy(&c, cards.data(), sizeof c);
-  const Wide cardKeep = (Wide{1} << (16 * slot)) - 1;
-  const Wide cardSix = Wide{0xFFFF} << 96;
-  const Wide emptyCard = Wide{static_cast<unsigned>(kEmptyCard.rank) | static_cast<unsigned>(kEmptyCard.suit) << 8} << 96;
-  const Wide cardHigh = Wide{0xFFFF} << 112;
-  c = (((c & cardKeep) | ((c >> 16) & ~cardKeep)) & ~(cardSix | cardHigh)) | emptyCard | (c & cardHigh);
-  std::memcpy(cards.data(), &c, sizeof c);
+  const int bit = CardBit(cards[static_cast<std::size_t>(slot)]);
+  const Wide cardKeep = kCardsKept[static_cast<std::size_t>(slot)];
+  constexpr Wide kCardSix = Wide{0xFFFF} << 96;
+  constexpr Wide kEmptySixCard =
+      Wide{static_cast<unsigned>(kEmptyCard.rank) | static_cast<unsigned>(kEmptyCard.suit) << 8} << 96;
+  constexpr Wide kCardHigh = Wide{0xFFFF} << 112;
+  c = (((c & cardKeep) | ((c >> 16) & ~cardKeep)) & ~(kCardSix | kCardHigh)) | kEmptySixCard | (c & kCardHigh);
+  std::memcpy(static_cast<void*>(cards.data()), &c, sizeof c);
   const std::uint64_t byteKeep = (std::uint64_t{1} << (8 * slot)) - 1;
   constexpr std::uint64_t kLow = (std::uint64_t{1} << 48) - 1;
   constexpr std::uint64_t kHigh = std::uint64_t{0xFF} << 56;
@@ -135,9 +145,12 @@ void CloseUpHand(TTableState& st, int seat, int slot) {
     v = (((v & byteKeep) | ((v >> 8) & ~byteKeep)) & kLow) | kEmptySix | (v & kHigh);
     std::memcpy(bytes, &v, sizeof v);
   };
-  close(strength.data());
-  close(points.data());
-  if (st.HandCount[seat] > 0) --st.HandCount[seat];
+  close(strength);
+  close(points);
+  // A slot without a card (bit -1) leaves the card set as it is.
+  st.HandMask[static_cast<std::size_t>(seat)] &= ~(static_cast<std::uint32_t>(bit >= 0) << (bit & 31));
+  const std::uint8_t count = st.HandCount[static_cast<std::size_t>(seat)];
+  st.HandCount[static_cast<std::size_t>(seat)] = static_cast<std::uint8_t>(count - (count != 0));
 }
 
 void ClearTrick(TTableState& st) {
