@@ -215,7 +215,7 @@ class TEngine {
   bool Refuse(Refusal why);
   // Tells the other copies of a LAN game or online table; nothing otherwise.
   void SendAction(const Action& a) {
-    if ((st_.LanGame || st_.OnlineGame) && obs_) obs_->ActionToSend(a);
+    if (obs_ && (st_.LanGame || st_.OnlineGame)) obs_->ActionToSend(a);
   }
 
   TTableState& st_;

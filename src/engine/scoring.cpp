@@ -6,12 +6,13 @@ namespace belvane {
 void TEngine::CheckMarriage(int seat, int slot) {
   st_.LastMarriage = 0;
   if (st_.TrickPos != 1) return;
-  const TCardCode card = st_.HandCards[seat][slot];
-  if (card.rank != kRankKing && card.rank != kRankQueen) return;
-  // The card is still in the hand: both pieces must be there.
-  const int suit = SuitIndex(card.suit);
-  const std::uint32_t kingAndQueen = 0x0Cu << (suit * 6);  // strengths 4 and 3
-  if ((st_.HandMask[seat] & kingAndQueen) != kingAndQueen) return;
+  const TCardCode card = st_.HandCards[static_cast<std::size_t>(seat)][static_cast<std::size_t>(slot)];
+  // A queen or king (strength 3 or 4) with its partner: both pieces must be in the hand, where
+  // the card itself still is. Tested without a branch on the card.
+  const unsigned strength = static_cast<unsigned>(kCardBytes.strength[card.rank]);
+  const std::uint32_t kingAndQueen = 0x0Cu << ((SuitIndex(card.suit) & 3) * 6);
+  const bool married = (strength - 3u <= 1u) & ((st_.HandMask[static_cast<std::size_t>(seat)] & kingAndQueen) == kingAndQueen);
+  if (!married) return;
   const bool forty = card.suit == st_.TrumpSuit;
   const std::uint8_t value = forty ? 40 : 20;
   st_.LastMarriage = forty ? 2 : 1;
@@ -23,7 +24,7 @@ void TEngine::CheckMarriage(int seat, int slot) {
 }
 
 bool TEngine::DealEndTest() const {
-  return st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66 || st_.HandCount[1] == 0;
+  return (st_.TeamPoints[1] >= 66) | (st_.TeamPoints[2] >= 66) | (st_.HandCount[1] == 0);
 }
 
 void TEngine::DealEnd(bool reached66) {

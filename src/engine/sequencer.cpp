@@ -124,16 +124,17 @@ ActionList TEngine::LegalActions(int seat) const {
 
 bool TEngine::Tick() {
   if (!st_.TableActive || st_.OnlineGame) return false;
-  if (TrumpAwaited()) {
+  if (st_.Phase != Phase::Play) {
+    if (!TrumpAwaited()) return false;
     const std::uint8_t suit = ComputerSeatTrump(st_.DealStarter);
     if (suit == kNoSuit) return false;
     SetComputerTrump(st_.DealStarter, suit);
     AnnounceTrump(st_.DealStarter);
     return true;
   }
-  if (st_.Phase != Phase::Play || st_.TrickPos > 4) return false;
+  if (st_.TrickPos > 4) return false;
   const int seat = st_.SeatToPlay;
-  const bool due = ControlOf(seat) == Control::Computer || (seat == 4 && seat4Computer_);
+  const bool due = seat == 4 ? seat4Computer_ : ControlOf(seat) == Control::Computer;
   if (!due) return false;
   if (!chooser_) return Refuse(Refusal::NoChooser);
   int slot = chooser_->ChooseSlot(st_);
