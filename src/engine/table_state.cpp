@@ -107,50 +107,60 @@ void SortHand(TTableState& st, int seat) {
 }
 
 namespace {
-// By slot 1..6: the card bytes of slots 0..slot-1, which stay where they are when the slot is
-// taken out (a table: a variable shift of a 128-bit word costs a dozen instructions).
+// Hand slots 0..7 as one word: 16 bytes of cards, 8 of strengths or points.
 __extension__ typedef unsigned __int128 Wide;
+// By slot 1..6, what stays in place when that slot is taken out: the slots below it and
+// slot 7, beyond the hand. Tables: a variable shift of a 128-bit word costs a dozen instructions.
 constexpr std::array<Wide, 7> kCardsKept = [] {
   std::array<Wide, 7> t{};
-  for (std::size_t slot = 1; slot <= 6; ++slot) t[slot] = (Wide{1} << (16 * slot)) - 1;
+  for (std::size_t slot = 1; slot <= 6; ++slot) t[slot] = ((Wide{1} << (16 * slot)) - 1) | Wide{0xFFFF} << 112;
   return t;
 }();
+constexpr std::array<std::uint64_t, 7> kBytesKept = [] {
+  std::array<std::uint64_t, 7> t{};
+  for (std::size_t slot = 1; slot <= 6; ++slot) t[slot] = ((std::uint64_t{1} << (8 * slot)) - 1) | std::uint64_t{0xFF} << 56;
+  return t;
+}();
+// Takes the kept slots from `stay` and every other slot from `moved`.
+template <typename Word>
+constexpr Word Merge(Word stay, Word moved, Word keep) {
+  return (stay & keep) | (moved & ~keep);
+}
 }  // namespace
 
 void CloseUpHand(TTableState& st, int seat, int slot) {
   if (static_cast<unsigned>(seat - 1) > 3u || static_cast<unsigned>(slot - 1) > 5u) return;
-  auto& cards = st.HandCards[static_cast<std::size_t>(seat)];
-  std::uint8_t* const strength = st.HandStrength[static_cast<std::size_t>(seat)].data();
-  std::uint8_t* const points = st.HandPoints[static_cast<std::size_t>(seat)].data();
-  // Slots 0..7 are moved as whole words, without a branch on the slot: slots below `slot`
-  // stay, slots above it move down one, slot 6 is emptied and slot 7 is kept.
+  const auto s = static_cast<std::size_t>(seat);
+  const auto k = static_cast<std::size_t>(slot);
+  auto& cards = st.HandCards[s];
+  std::uint8_t* const strength = st.HandStrength[s].data();
+  std::uint8_t* const points = st.HandPoints[s].data();
+  // Slots 0..7 are moved as whole words, without a branch on the slot: slots below `slot` and
+  // slot 7 stay, the others take the next slot's content, and slot 6 becomes empty.
   static_assert(sizeof(TCardCode) == 2 && kHandSlots >= 7);
   Wide c;
   std::memcpy(&c, cards.data(), sizeof c);
-  const int bit = CardBit(cards[static_cast<std::size_t>(slot)]);
-  const Wide cardKeep = kCardsKept[static_cast<std::size_t>(slot)];
+  const int bit = CardBit(cards[k]);
   constexpr Wide kCardSix = Wide{0xFFFF} << 96;
   constexpr Wide kEmptySixCard =
       Wide{static_cast<unsigned>(kEmptyCard.rank) | static_cast<unsigned>(kEmptyCard.suit) << 8} << 96;
-  constexpr Wide kCardHigh = Wide{0xFFFF} << 112;
-  c = (((c & cardKeep) | ((c >> 16) & ~cardKeep)) & ~(kCardSix | kCardHigh)) | kEmptySixCard | (c & kCardHigh);
+  c = Merge(c, ((c >> 16) & ~kCardSix) | kEmptySixCard, kCardsKept[k]);
   std::memcpy(static_cast<void*>(cards.data()), &c, sizeof c);
-  const std::uint64_t byteKeep = (std::uint64_t{1} << (8 * slot)) - 1;
-  constexpr std::uint64_t kLow = (std::uint64_t{1} << 48) - 1;
-  constexpr std::uint64_t kHigh = std::uint64_t{0xFF} << 56;
-  constexpr std::uint64_t kEmptySix = std::uint64_t{kEmptyValue} << 48;
-  const auto close = [&](std::uint8_t* bytes) {
+  const std::uint64_t bytesKept = kBytesKept[k];
+  const auto close = [bytesKept](std::uint8_t* bytes) {
+    constexpr std::uint64_t kSix = std::uint64_t{0xFF} << 48;
+    constexpr std::uint64_t kEmptySix = std::uint64_t{kEmptyValue} << 48;
     std::uint64_t v;
     std::memcpy(&v, bytes, sizeof v);
-    v = (((v & byteKeep) | ((v >> 8) & ~byteKeep)) & kLow) | kEmptySix | (v & kHigh);
+    v = Merge(v, ((v >> 8) & ~kSix) | kEmptySix, bytesKept);
     std::memcpy(bytes, &v, sizeof v);
   };
   close(strength);
   close(points);
   // A slot without a card (bit -1) leaves the card set as it is.
-  st.HandMask[static_cast<std::size_t>(seat)] &= ~(static_cast<std::uint32_t>(bit >= 0) << (bit & 31));
-  const std::uint8_t count = st.HandCount[static_cast<std::size_t>(seat)];
-  st.HandCount[static_cast<std::size_t>(seat)] = static_cast<std::uint8_t>(count - (count != 0));
+  st.HandMask[s] &= ~(static_cast<std::uint32_t>(bit >= 0) << (bit & 31));
+  const std::uint8_t count = st.HandCount[s];
+  st.HandCount[s] = static_cast<std::uint8_t>(count - (count != 0));
 }
 
 void ClearTrick(TTableState& st) {
