@@ -202,7 +202,11 @@ class TEngine {
   // seat, sent.
   void SetComputerTrump(int chooser, std::uint8_t suit);
   void AnnounceTrump(int chooser);
-  void CheckMarriage(int seat, int slot);
+  // `card`, still in `seat`'s hand, is played; `lead` when it leads the trick.
+  void CheckMarriage(int seat, TCardCode card, bool lead);
+  // A lead of `card` by `seat` announces a marriage; the announcement booked.
+  bool Married(int seat, TCardCode card) const;
+  void Announce(int seat, TCardCode card);
   void ScoreTrick();
   bool DealEndTest() const;
   void DealEnd(bool reached66);
@@ -214,7 +218,7 @@ class TEngine {
   int DealingSeatOfBlock(int block) const;
   bool Refuse(Refusal why);
   // Tells the other copies of a LAN game or online table; nothing otherwise.
-  void SendAction(const Action& a) {
+  void SendAction(Action a) {
     if (obs_ && (st_.LanGame || st_.OnlineGame)) obs_->ActionToSend(a);
   }
 

@@ -34,26 +34,23 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   const auto s = static_cast<std::size_t>(seat);
   const auto k = static_cast<std::size_t>(slot);
   const std::size_t pos = st.TrickPos;
-  const std::uint8_t next = static_cast<std::uint8_t>(NextSeat(st.SeatToPlay));
+  const bool lead = pos == 1;
+  const std::uint8_t toPlay = st.SeatToPlay;
   const TCardCode card = st.HandCards[s][k];
   const std::uint8_t strength = st.HandStrength[s][k];
   const std::uint8_t points = st.HandPoints[s][k];
+  const std::uint8_t ledSuit = st.LedSuit;
   st.TrickCards[pos] = card;
   st.TrickStrength[pos] = strength;
   st.TrickPoints[pos] = points;
-
-  // Only a lead may announce a marriage; the other cards skip the check.
-  if (pos == 1) {
-    st.LedSuit = card.suit;
-    CheckMarriage(seat, slot);
-  } else {
-    st.LastMarriage = 0;
-  }
+  st.LedSuit = lead ? card.suit : ledSuit;
+  CheckMarriage(seat, card, lead);
 
   CloseUpHand(st, seat, slot);
   const bool reached66 = (st.TeamPoints[1] >= 66) | (st.TeamPoints[2] >= 66);
   if (obs_) ReportPlay(seat, slot, static_cast<int>(pos), card, reached66);
-  st.SeatToPlay = next;
+  // SeatToPlay is 1..4 in play: the next seat without a branch.
+  st.SeatToPlay = static_cast<std::uint8_t>(toPlay % 4 + 1);
   st.TrickPos = static_cast<std::uint8_t>(pos + 1);
   return reached66;
 }

@@ -3,16 +3,15 @@
 
 namespace belvane {
 
-void TEngine::CheckMarriage(int seat, int slot) {
-  st_.LastMarriage = 0;
-  if (st_.TrickPos != 1) return;
-  const TCardCode card = st_.HandCards[static_cast<std::size_t>(seat)][static_cast<std::size_t>(slot)];
-  // A queen or king (strength 3 or 4) with its partner: both pieces must be in the hand, where
-  // the card itself still is. Tested without a branch on the card.
+bool TEngine::Married(int seat, TCardCode card) const {
+  // A queen or king (strength 3 or 4) whose partner is in the hand too, where the card itself
+  // still is. Without a branch on the card.
   const unsigned strength = static_cast<unsigned>(kCardBytes.strength[card.rank]);
   const std::uint32_t kingAndQueen = 0x0Cu << ((SuitIndex(card.suit) & 3) * 6);
-  const bool married = (strength - 3u <= 1u) & ((st_.HandMask[static_cast<std::size_t>(seat)] & kingAndQueen) == kingAndQueen);
-  if (!married) return;
+  return (strength - 3u <= 1u) & ((st_.HandMask[static_cast<std::size_t>(seat)] & kingAndQueen) == kingAndQueen);
+}
+
+void TEngine::Announce(int seat, TCardCode card) {
   const bool forty = card.suit == st_.TrumpSuit;
   const std::uint8_t value = forty ? 40 : 20;
   st_.LastMarriage = forty ? 2 : 1;
@@ -21,6 +20,12 @@ void TEngine::CheckMarriage(int seat, int slot) {
     st_.TeamPoints[t] = static_cast<std::uint8_t>(st_.TeamPoints[t] + value);
   else
     st_.PendingMarriage[t] = value;
+}
+
+void TEngine::CheckMarriage(int seat, TCardCode card, bool lead) {
+  st_.LastMarriage = 0;
+  // Only a lead may announce; tested without a branch on the card or the place.
+  if (lead & Married(seat, card)) Announce(seat, card);
 }
 
 bool TEngine::DealEndTest() const {
