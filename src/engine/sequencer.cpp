@@ -134,7 +134,10 @@ bool TEngine::Tick() {
   }
   if (st_.TrickPos > 4) return false;
   const int seat = st_.SeatToPlay;
-  const bool due = seat == 4 ? seat4Computer_ : ControlOf(seat) == Control::Computer;
+  // Against the computer seats 1..3 are computer seats; tested without a branch on the seat.
+  const bool due = AgainstComputer()
+                       ? (static_cast<unsigned>(seat - 1) < 3u) | ((seat == 4) & seat4Computer_)
+                       : ControlOf(seat) == Control::Computer || (seat == 4 && seat4Computer_);
   if (!due) return false;
   if (!chooser_) return Refuse(Refusal::NoChooser);
   int slot = chooser_->ChooseSlot(st_);
@@ -148,7 +151,7 @@ bool TEngine::Tick() {
     if (slot == 0) return Refuse(Refusal::NoSuchSlot);
   }
   const bool r = PlayCard(seat, slot, true);
-  if (st_.TrickPos == 5 || r) EndTrick(r);
+  if ((st_.TrickPos == 5) | r) EndTrick(r);
   return true;
 }
 
