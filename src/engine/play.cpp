@@ -109,12 +109,17 @@ void TEngine::ScoreTrick() {
   // place; an empty place adds no points.
   unsigned best = 0;
   int points = 0;
-  for (std::size_t p = 1; p <= 4; ++p) {
-    const unsigned key = static_cast<unsigned>(TrickKey(st.TrickCards[p], st.TrickStrength[p], trump, led));
-    best = std::max(best, key << 2 | static_cast<unsigned>(4 - p));
+  const auto place = [&](std::size_t p) {
+    const auto key = static_cast<unsigned>(TrickKey(st.TrickCards[p], st.TrickStrength[p], trump, led));
+    const unsigned ranked = key << 2 | static_cast<unsigned>(4 - p);
+    best = ranked > best ? ranked : best;
     const int v = st.TrickPoints[p];
     points += v == kEmptyValue ? 0 : v;
-  }
+  };
+  place(1);
+  place(2);
+  place(3);
+  place(4);
   const int winner = SeatAtTrickPos(st.TrickLeader, 4 - static_cast<int>(best & 3u));
   st.TrickLeader = static_cast<std::uint8_t>(winner);
   const auto team = static_cast<std::size_t>(TeamOf(winner));
@@ -130,32 +135,36 @@ void TEngine::ScoreTrick() {
 }
 
 void TEngine::CollectTrick(bool fromThisCopy) {
-  if (obs_) obs_->TrickCollected(st_.TrickLeader);
-  if (obs_) obs_->NamePlates();
-  st_.Phase = Phase::Play;
-  // The four cards go to PlayedCards as one word when they fit, and into the played set.
-  const unsigned next = st_.PlayedNext;
-  std::uint32_t gathered = 0;
-  for (std::size_t p = 1; p <= 4; ++p) {
-    const int bit = CardBit(st_.TrickCards[p]);
-    gathered |= static_cast<std::uint32_t>(bit >= 0) << (bit & 31);
+  TTableState& st = st_;
+  if (obs_) {
+    obs_->TrickCollected(st.TrickLeader);
+    obs_->NamePlates();
   }
+  st.Phase = Phase::Play;
+  // The four cards go to PlayedCards as one word when they fit, and into the played set.
+  const unsigned next = st.PlayedNext;
+  const auto bitOf = [&st](std::size_t p) {
+    const int bit = CardBit(st.TrickCards[p]);
+    return static_cast<std::uint32_t>(bit >= 0) << (bit & 31);
+  };
+  const std::uint32_t gathered = bitOf(1) | bitOf(2) | bitOf(3) | bitOf(4);
   static_assert(sizeof(TCardCode) == 2);
   if (next >= 1 && next + 3 <= kPlayedSlots) {
-    std::memcpy(static_cast<void*>(&st_.PlayedCards[next]), &st_.TrickCards[1], 4 * sizeof(TCardCode));
+    std::memcpy(static_cast<void*>(&st.PlayedCards[next]), &st.TrickCards[1], 4 * sizeof(TCardCode));
   } else {
     for (unsigned p = 1, at = next; p <= 4; ++p, ++at)
-      if (at <= kPlayedSlots) st_.PlayedCards[at] = st_.TrickCards[p];
+      if (at <= kPlayedSlots) st.PlayedCards[at] = st.TrickCards[p];
   }
-  st_.PlayedNext = static_cast<std::uint8_t>(next + 4);
-  st_.PlayedMask |= gathered;
-  ClearTrick(st_);
-  st_.SeatToPlay = st_.TableLeader = st_.TrickLeader;
-  st_.TrickPos = 1;
+  st.PlayedNext = static_cast<std::uint8_t>(next + 4);
+  st.PlayedMask |= gathered;
+  const std::uint8_t winner = st.TrickLeader;
+  ClearTrick(st);
+  st.SeatToPlay = winner;
+  st.TableLeader = winner;
+  st.TrickPos = 1;
   if (obs_) for (int seat = 1; seat <= 4; ++seat) obs_->SpeechPlate(seat, PlateText{});
   SetMainButton(main_.caption, main_.visible, false);
-  if (st_.HandCount[1] == 0 && st_.HandCount[2] == 0 && st_.HandCount[3] == 0)
-    st_.Phase = Phase::DealOver;
+  if ((st.HandCount[1] | st.HandCount[2] | st.HandCount[3]) == 0) st.Phase = Phase::DealOver;
   if (fromThisCopy) SendAction(Action::Of(ActionKind::Collect));
 }
 
