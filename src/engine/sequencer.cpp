@@ -134,10 +134,11 @@ bool TEngine::Tick() {
   }
   if (st_.TrickPos > 4) return false;
   const int seat = st_.SeatToPlay;
-  // Against the computer seats 1..3 are computer seats; tested without a branch on the seat.
-  const bool due = AgainstComputer()
-                       ? (static_cast<unsigned>(seat - 1) < 3u) | ((seat == 4) & seat4Computer_)
-                       : ControlOf(seat) == Control::Computer || (seat == 4 && seat4Computer_);
+  // Against the computer seats 1..3 play on the timer, and seat 4 when the computer plays it:
+  // looked up as bit `seat` of a set rather than tested by a branch on the seat.
+  const unsigned timerSeats = 0b01110u | static_cast<unsigned>(seat4Computer_) << 4;
+  const bool due = AgainstComputer() ? seat <= 4 && ((timerSeats >> seat) & 1u) != 0
+                                     : ControlOf(seat) == Control::Computer || (seat == 4 && seat4Computer_);
   if (!due) return false;
   if (!chooser_) return Refuse(Refusal::NoChooser);
   int slot = chooser_->ChooseSlot(st_);
