@@ -46,7 +46,7 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   st.LedSuit = lead ? card.suit : ledSuit;
   CheckMarriage(seat, card, lead);
 
-  CloseUpHand(st, seat, slot);
+  CloseUpSlot(st, seat, slot);
   const bool reached66 = (st.TeamPoints[1] >= 66) | (st.TeamPoints[2] >= 66);
   if (obs_) ReportPlay(seat, slot, static_cast<int>(pos), card, reached66);
   // SeatToPlay is 1..4 in play: the next seat without a branch.

@@ -143,7 +143,7 @@ bool TEngine::Tick() {
   if (!chooser_) return Refuse(Refusal::NoChooser);
   int slot = chooser_->ChooseSlot(st_);
   // A chooser's mistake must not corrupt the deal: fall back to the first legal card.
-  if (slot < 1 || (!chooserChecks_ && (slot > st_.HandCount[seat] ||
+  if (static_cast<unsigned>(slot - 1) > 5u || (!chooserChecks_ && (slot > st_.HandCount[seat] ||
                                        !IsLegalSlot(st_, seat, slot, LegalCards(st_, seat))))) {
     const std::uint32_t legal = LegalCards(st_, seat);
     slot = 0;

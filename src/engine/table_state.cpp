@@ -111,13 +111,15 @@ namespace {
 __extension__ typedef unsigned __int128 Wide;
 // By slot 1..6, what stays in place when that slot is taken out: the slots below it and
 // slot 7, beyond the hand. Tables: a variable shift of a 128-bit word costs a dozen instructions.
-constexpr std::array<Wide, 7> kCardsKept = [] {
-  std::array<Wide, 7> t{};
+constexpr std::array<Wide, 8> kCardsKept = [] {
+  std::array<Wide, 8> t{};
+  t[0] = t[7] = ~Wide{0};  // no hand slot: everything stays
   for (std::size_t slot = 1; slot <= 6; ++slot) t[slot] = ((Wide{1} << (16 * slot)) - 1) | Wide{0xFFFF} << 112;
   return t;
 }();
-constexpr std::array<std::uint64_t, 7> kBytesKept = [] {
-  std::array<std::uint64_t, 7> t{};
+constexpr std::array<std::uint64_t, 8> kBytesKept = [] {
+  std::array<std::uint64_t, 8> t{};
+  t[0] = t[7] = ~std::uint64_t{0};
   for (std::size_t slot = 1; slot <= 6; ++slot) t[slot] = ((std::uint64_t{1} << (8 * slot)) - 1) | std::uint64_t{0xFF} << 56;
   return t;
 }();
@@ -130,8 +132,12 @@ constexpr Word Merge(Word stay, Word moved, Word keep) {
 
 void CloseUpHand(TTableState& st, int seat, int slot) {
   if (static_cast<unsigned>(seat - 1) > 3u || static_cast<unsigned>(slot - 1) > 5u) return;
+  CloseUpSlot(st, seat, slot);
+}
+
+void CloseUpSlot(TTableState& st, int seat, int slot) {
   const auto s = static_cast<std::size_t>(seat);
-  const auto k = static_cast<std::size_t>(slot);
+  const auto k = static_cast<std::size_t>(slot) & 7u;  // in the tables whatever the caller passes
   auto& cards = st.HandCards[s];
   std::uint8_t* const strength = st.HandStrength[s].data();
   std::uint8_t* const points = st.HandPoints[s].data();

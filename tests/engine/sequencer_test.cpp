@@ -246,12 +246,12 @@ TEST_F(GameFixture, RefusedInputsLeaveTheStateAsItWas) {
 }
 
 // Names a slot the engine must not play: the first illegal card, else one past the hand; or,
-// claiming to check its own slots, no slot at all.
+// claiming to check its own slots, `claimed` (no slot at all, or one past the hand's six).
 class WrongChooser final : public CardChooser {
  public:
-  explicit WrongChooser(bool claimsChecked) : claimsChecked_(claimsChecked) {}
+  explicit WrongChooser(bool claimsChecked, int claimed = 0) : claimsChecked_(claimsChecked), claimed_(claimed) {}
   int ChooseSlot(const TTableState& st) override {
-    if (claimsChecked_) return 0;
+    if (claimsChecked_) return claimed_;
     const int seat = st.SeatToPlay;
     for (int k = 1; k <= st.HandCount[seat]; ++k)
       if (IsIllegalFor(st, seat, k)) return k;
@@ -261,12 +261,18 @@ class WrongChooser final : public CardChooser {
 
  private:
   bool claimsChecked_;
+  int claimed_;
 };
 
 TEST_F(GameFixture, AChoosersWrongSlotGivesWayToTheFirstLegalCard) {
-  for (const bool claimsChecked : {false, true}) {
-    SCOPED_TRACE(claimsChecked ? "chooser claims to check" : "chooser unchecked");
-    WrongChooser wrong(claimsChecked);
+  const struct {
+    bool claimsChecked;
+    int claimed;
+  } cases[] = {{false, 0}, {true, 0}, {true, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.claimsChecked ? "chooser claims to check, slot " : "chooser unchecked")
+                                      << c.claimed);
+    WrongChooser wrong(c.claimsChecked, c.claimed);
     e.SetChooser(&wrong);
     e.SetSeat4Computer(true);
     st.GameMode = GameModeOf(6);
