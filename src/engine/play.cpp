@@ -29,7 +29,7 @@ bool IsIllegalFor(const TTableState& st, int seat, int slot) {
 bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   TTableState& st = st_;
   st.Phase = Phase::Play;
-  if (broadcast) SendAction(Action::CardAt(slot));
+  if (broadcast && obs_) SendAction(Action::CardAt(slot));  // no action is built for nobody
   // Read once: a byte store may alias any field, so a field read after one is read again.
   const auto s = static_cast<std::size_t>(seat);
   const auto k = static_cast<std::size_t>(slot);
