@@ -165,7 +165,7 @@ void TEngine::CollectTrick(bool fromThisCopy) {
   if (obs_) for (int seat = 1; seat <= 4; ++seat) obs_->SpeechPlate(seat, PlateText{});
   SetMainButton(main_.caption, main_.visible, false);
   if ((st.HandCount[1] | st.HandCount[2] | st.HandCount[3]) == 0) st.Phase = Phase::DealOver;
-  if (fromThisCopy) SendAction(Action::Of(ActionKind::Collect));
+  if (fromThisCopy && obs_) SendAction(Action::Of(ActionKind::Collect));
 }
 
 }  // namespace belvane

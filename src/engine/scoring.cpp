@@ -55,13 +55,15 @@ void TEngine::ScoreDeal(bool fromThisCopy) {
   const int winner = 3 - st_.DealLoser;
   st_.GamePoints[winner] += st_.DealGamePoints;
   if (st_.ShortGame && st_.GamePoints[winner] > 8) st_.GamePoints[winner] = 8;
-  ScoreBoardUpdate u;
-  u.team = winner;
-  u.gamePoints = BoardValue::Number(st_.GamePoints[winner]);
-  u.cardPoints = BoardValue::Number(st_.TeamPoints[winner]);
-  u.justWon = BoardValue::Clear();
-  u.highlight = true;
-  if (obs_) obs_->ScoreBoard(u);
+  if (obs_) {
+    ScoreBoardUpdate u;
+    u.team = winner;
+    u.gamePoints = BoardValue::Number(st_.GamePoints[winner]);
+    u.cardPoints = BoardValue::Number(st_.TeamPoints[winner]);
+    u.justWon = BoardValue::Clear();
+    u.highlight = true;
+    obs_->ScoreBoard(u);
+  }
 
   bool enabled = main_.enabled;
   if (st_.LanGame) enabled = IsLanHost();
@@ -77,7 +79,7 @@ void TEngine::ScoreDeal(bool fromThisCopy) {
     st_.Phase = Phase::GameOver;
   }
   st_.PendingMarriage = {0, 0, 0};
-  if (fromThisCopy) SendAction(Action::Of(ActionKind::Score));
+  if (fromThisCopy && obs_) SendAction(Action::Of(ActionKind::Score));
 }
 
 void TEngine::SumUpGame() {
