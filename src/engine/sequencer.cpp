@@ -173,43 +173,58 @@ bool TEngine::MainButtonClick() {
   if (!st_.TableActive) return Refuse(Refusal::WrongPhase);
   if (!main_.visible || !main_.enabled) return Refuse(Refusal::ButtonDisabled);
   switch (st_.Phase) {
-    case Phase::Trump: {
-      if (st_.TrumpSuit == kNoSuit) return Refuse(Refusal::WrongPhase);
-      SendAction(Action::Of(ActionKind::Continue));
-      StartDeal(true, 3);
-      return true;
-    }
+    case Phase::Trump: return PressContinue();
     case Phase::Play:
-      // Another copy's first card may arrive before this player pressed "To Begin".
-      if (main_.caption != Msg::ButtonToBegin) return Refuse(Refusal::WrongPhase);
-      [[fallthrough]];
-    case Phase::ToBegin:
-      st_.Phase = Phase::Play;
-      SetMainButton(Msg::ButtonOK, true, false);
-      if (obs_) obs_->PlayTimer(200, true);
-      return true;
-    case Phase::TrickDone:
-      if (st_.TrickPos != 5) return Refuse(Refusal::WrongPhase);
-      CollectTrick(true);
-      return true;
-    case Phase::DealOver:
-      ScoreDeal(true);
-      return true;
-    case Phase::GameOver:
-      SumUpGame();
-      return true;
-    case Phase::NextDeal:
-      if (st_.OnlineGame) {
-        // Every seat asks; the table deals when all four have.
-        SendAction(Action::Of(ActionKind::NextDeal));
-        SetMainButton(main_.caption, main_.visible, false);
-        return true;
-      }
-      if (obs_) obs_->PlayTimer(200, false);
-      return StartDeal(true, 2);
-    default:
-      return Refuse(Refusal::WrongPhase);
+    case Phase::ToBegin: return PressBegin();
+    case Phase::TrickDone: return PressCollect();
+    case Phase::DealOver: return PressScore();
+    case Phase::GameOver: return PressSumUp();
+    case Phase::NextDeal: return PressNextDeal();
+    default: return Refuse(Refusal::WrongPhase);
   }
+}
+
+bool TEngine::PressContinue() {
+  if (st_.TrumpSuit == kNoSuit) return Refuse(Refusal::WrongPhase);
+  SendAction(Action::Of(ActionKind::Continue));
+  StartDeal(true, 3);
+  return true;
+}
+
+bool TEngine::PressBegin() {
+  // Another copy's first card may arrive before this player pressed "To Begin".
+  if (st_.Phase == Phase::Play && main_.caption != Msg::ButtonToBegin) return Refuse(Refusal::WrongPhase);
+  st_.Phase = Phase::Play;
+  SetMainButton(Msg::ButtonOK, true, false);
+  if (obs_) obs_->PlayTimer(200, true);
+  return true;
+}
+
+bool TEngine::PressCollect() {
+  if (st_.TrickPos != 5) return Refuse(Refusal::WrongPhase);
+  CollectTrick(true);
+  return true;
+}
+
+bool TEngine::PressScore() {
+  ScoreDeal(true);
+  return true;
+}
+
+bool TEngine::PressSumUp() {
+  SumUpGame();
+  return true;
+}
+
+bool TEngine::PressNextDeal() {
+  if (st_.OnlineGame) {
+    // Every seat asks; the table deals when all four have.
+    SendAction(Action::Of(ActionKind::NextDeal));
+    SetMainButton(main_.caption, main_.visible, false);
+    return true;
+  }
+  if (obs_) obs_->PlayTimer(200, false);
+  return StartDeal(true, 2);
 }
 
 bool TEngine::HandClick(int slot) {

@@ -294,6 +294,60 @@ TEST_F(GameFixture, AChoosersWrongSlotGivesWayToTheFirstLegalCard) {
   }
 }
 
+// A press for a named step acts only when the button does that step, and then exactly as the
+// button does: two tables dealt alike, one pressed plainly, the other by step, stay alike.
+TEST(PressForAStep, ActsOnlyForTheButtonsStepAndAsTheButtonDoes) {
+  constexpr ActionKind kSteps[] = {ActionKind::Continue, ActionKind::Begin, ActionKind::Collect,
+                                   ActionKind::Score,    ActionKind::SumUp, ActionKind::NextDeal};
+  struct Table {
+    TTableState st;
+    TEngine e{st};
+    FirstLegalChooser chooser;
+    FixedRecords records;
+    RecordingObserver obs;
+    Table() {
+      e.SetObserver(&obs);
+      e.SetChooser(&chooser);
+      e.SetRecordSource(&records);
+      e.SetSeat4Computer(true);
+      e.SetSeedSource([] { return 99u; });
+      st.GameMode = GameModeOf(6);
+    }
+    auto Snapshot() const {
+      return std::make_tuple(st.Phase, st.TrickPos, st.SeatToPlay, st.TrickLeader, st.PlayedNext, st.HandMask,
+                             st.PlayedMask, st.TeamPoints, st.GamePoints, st.DealNumber, st.GameScore,
+                             e.MainButtonInfo().caption, e.MainButtonInfo().enabled);
+    }
+  };
+  Table plain, byStep;
+  ASSERT_TRUE(plain.e.StartDeal(false, 2));
+  ASSERT_TRUE(byStep.e.StartDeal(false, 2));
+  int presses = 0;
+  for (int guard = 0; guard < 2000 && !plain.st.ResultReady; ++guard) {
+    const bool played = plain.e.Tick();
+    ASSERT_EQ(byStep.e.Tick(), played);
+    if (!played) {
+      const ActionKind step = byStep.e.MainButtonAction().kind;
+      for (const ActionKind other : kSteps) {
+        if (other == step) continue;
+        const auto before = byStep.Snapshot();
+        byStep.obs.refusals.clear();
+        EXPECT_FALSE(byStep.e.PressMainButtonFor(other)) << int(other) << " in phase " << int(byStep.st.Phase);
+        EXPECT_EQ(byStep.obs.refusals, std::vector<Refusal>{Refusal::WrongPhase});
+        EXPECT_EQ(byStep.Snapshot(), before);
+      }
+      ASSERT_TRUE(Press(plain.e)) << "phase " << int(plain.st.Phase);
+      ASSERT_TRUE(byStep.e.PressMainButtonFor(step)) << "phase " << int(byStep.st.Phase);
+      ++presses;
+    }
+    ASSERT_EQ(byStep.Snapshot(), plain.Snapshot());
+  }
+  EXPECT_TRUE(byStep.st.ResultReady);
+  EXPECT_GT(presses, 20);
+  // Once summed up the button is disabled: every step is refused as the plain press is.
+  for (const ActionKind step : kSteps) EXPECT_FALSE(byStep.e.PressMainButtonFor(step));
+}
+
 TEST_F(GameFixture, TheLocalStarterIsAskedForTrump) {
   st.GameMode = GameModeOf(1);
   records.record = PlayerRecord{"Bo", 0, 3, 0};  // game 4: seat 4 starts
