@@ -29,14 +29,13 @@ namespace {
 
 Choice DecideForSeat(const TTableState& st) {
   const SeatView v(st);
-  Choice c;
-  switch (st.TrickPos) {
-    case 1: c = DecideLead(v); break;
-    case 2: c = DecideSecond(v); break;
-    case 3: c = DecideThird(v); break;
-    case 4: c = DecideFourth(v); break;
-    default: return {0, "no trick position"};
-  }
+  // One call through a table by position: its target is predicted from the path that led here.
+  static constexpr Choice (*kByPosition[])(const SeatView&) = {DecideLead, DecideSecond, DecideThird,
+                                                              DecideFourth};
+  const unsigned pos = st.TrickPos - 1u;
+  if (pos > 3) [[unlikely]]
+    return {0, "no trick position"};
+  Choice c = kByPosition[pos](v);
   // The cards LegalCardsOf allows, chosen without branches: the led suit if held, else trumps
   // if held, else any (a lead: LedSuit is "#", so nothing is to be followed or trumped).
   const std::uint32_t follow = v.hand & bits::SuitField(v.led);
