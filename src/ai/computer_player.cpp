@@ -25,25 +25,31 @@ namespace {
   return best;
 }
 
-}  // namespace
-
-Choice DecideForSeat(const TTableState& st) {
+// The decision of one trick position with its legality guard.
+template <Choice (*kDecide)(const SeatView&)>
+Choice DecideAt(const TTableState& st) {
   const SeatView v(st);
-  // One call through a table by position: its target is predicted from the path that led here.
-  static constexpr Choice (*kByPosition[])(const SeatView&) = {DecideLead, DecideSecond, DecideThird,
-                                                              DecideFourth};
-  const unsigned pos = st.TrickPos - 1u;
-  if (pos > 3) [[unlikely]]
-    return {0, "no trick position"};
-  Choice c = kByPosition[pos](v);
+  const Choice c = kDecide(v);
   // The cards LegalCardsOf allows, chosen without branches: the led suit if held, else trumps
   // if held, else any (a lead: LedSuit is "#", so nothing is to be followed or trumped).
   const std::uint32_t follow = v.hand & bits::SuitField(v.led);
   const std::uint32_t trumps = v.led < 0 ? 0u : v.hand & bits::SuitField(v.trump);
   const std::uint32_t legal = follow ? follow : trumps ? trumps : v.hand;
   if (c.slot < 1 || c.slot > 6 || !IsLegalSlot(st, v.seat, c.slot, legal)) [[unlikely]]
-    c = {SafeLegalSlot(st), kFallbackRule};
+    return {SafeLegalSlot(st), kFallbackRule};
   return c;
+}
+
+}  // namespace
+
+Choice DecideForSeat(const TTableState& st) {
+  // One call through a table by position: its target is predicted from the path that led here.
+  static constexpr Choice (*kByPosition[])(const TTableState&) = {
+      DecideAt<DecideLead>, DecideAt<DecideSecond>, DecideAt<DecideThird>, DecideAt<DecideFourth>};
+  const unsigned pos = st.TrickPos - 1u;
+  if (pos > 3) [[unlikely]]
+    return {0, "no trick position"};
+  return kByPosition[pos](st);
 }
 
 int ComputerPlayer::ChooseSlot(const TTableState& st) {
