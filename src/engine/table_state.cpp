@@ -73,8 +73,8 @@ void SetHand(TTableState& st, int seat, std::uint32_t mask) {
   const auto& suits = kOrderBySuitIndex[order];
   const unsigned f0 = (mask >> (suits[0] * 6u)) & 0x3Fu, f1 = (mask >> (suits[1] * 6u)) & 0x3Fu,
                  f2 = (mask >> (suits[2] * 6u)) & 0x3Fu, f3 = (mask >> (suits[3] * 6u)) & 0x3Fu;
-  // Bits 24..29 stand for six empty slots: once the cards run out, the slots take those. The
-  // ones left over count the cards placed.
+  // Bits 24..29 stand for six empty slots: once the cards run out, the slots take those, and
+  // the ones left over count the cards placed (at most six).
   std::uint32_t inHandOrder = f0 | f1 << 6 | f2 << 12 | f3 << 18 | 0x3Fu << 24;
   const auto& byPlace = kCardInHandOrder[order];
   // Written out for the six slots: no loop to steer, the empties come from the same table.
