@@ -146,6 +146,10 @@ class TEngine {
   bool Apply(int seat, const Action& a);
   // This copy's player presses the table's main button: Apply(4, MainButtonAction()).
   bool PressMainButton() { return MainButtonClick(); }
+  // The same press by a driver that knows the button's step (the simulator): refused
+  // (WrongPhase) unless the button does `kind` now. With `kind` known where it is called, the
+  // step is reached without a dispatch on the phase, whose target changes from press to press.
+  bool PressMainButtonFor(ActionKind kind);
   // The actions Apply(seat, .) accepts now.
   ActionList LegalActions(int seat) const;
 
@@ -169,6 +173,13 @@ class TEngine {
   friend struct EngineProbe;  // tests reach the single operations below
 
   bool MainButtonClick();
+  // The main button's step in each phase, once the button has been found pressable.
+  bool PressContinue();
+  bool PressBegin();
+  bool PressCollect();
+  bool PressScore();
+  bool PressSumUp();
+  bool PressNextDeal();
   // The phase lets the main button act (its caption and enabled state aside).
   bool MainButtonPressable() const;
   bool HandClick(int slot);
@@ -202,7 +213,11 @@ class TEngine {
   // seat, sent.
   void SetComputerTrump(int chooser, std::uint8_t suit);
   void AnnounceTrump(int chooser);
-  void CheckMarriage(int seat, int slot);
+  // `card`, still in `seat`'s hand, is played; `lead` when it leads the trick.
+  void CheckMarriage(int seat, TCardCode card, bool lead);
+  // A lead of `card` by `seat` announces a marriage; the announcement booked.
+  bool Married(int seat, TCardCode card) const;
+  void Announce(int seat, TCardCode card);
   void ScoreTrick();
   bool DealEndTest() const;
   void DealEnd(bool reached66);
@@ -214,8 +229,8 @@ class TEngine {
   int DealingSeatOfBlock(int block) const;
   bool Refuse(Refusal why);
   // Tells the other copies of a LAN game or online table; nothing otherwise.
-  void SendAction(const Action& a) {
-    if ((st_.LanGame || st_.OnlineGame) && obs_) obs_->ActionToSend(a);
+  void SendAction(Action a) {
+    if (obs_ && (st_.LanGame || st_.OnlineGame)) obs_->ActionToSend(a);
   }
 
   TTableState& st_;
@@ -233,6 +248,22 @@ class TEngine {
   bool secondEnabled_ = false;
   std::uint32_t lastSeed_ = 0;
 };
+
+inline bool TEngine::PressMainButtonFor(ActionKind kind) {
+  if (!st_.TableActive) return Refuse(Refusal::WrongPhase);
+  if (!main_.visible || !main_.enabled) return Refuse(Refusal::ButtonDisabled);
+  const Phase phase = st_.Phase;
+  switch (kind) {
+    case ActionKind::Continue: return phase == Phase::Trump ? PressContinue() : Refuse(Refusal::WrongPhase);
+    case ActionKind::Begin:
+      return phase == Phase::ToBegin || phase == Phase::Play ? PressBegin() : Refuse(Refusal::WrongPhase);
+    case ActionKind::Collect: return phase == Phase::TrickDone ? PressCollect() : Refuse(Refusal::WrongPhase);
+    case ActionKind::Score: return phase == Phase::DealOver ? PressScore() : Refuse(Refusal::WrongPhase);
+    case ActionKind::SumUp: return phase == Phase::GameOver ? PressSumUp() : Refuse(Refusal::WrongPhase);
+    case ActionKind::NextDeal: return phase == Phase::NextDeal ? PressNextDeal() : Refuse(Refusal::WrongPhase);
+    default: return Refuse(Refusal::WrongPhase);
+  }
+}
 
 inline Control TEngine::ControlOf(int seat) const {
   if (seat == 4 || seat < 1 || seat > 4) return Control::Player;

@@ -1,4 +1,7 @@
 // Play rules: legality, playing a card, scoring and gathering a trick.
+#include <algorithm>
+#include <cstring>
+
 #include "engine/engine.h"
 
 namespace belvane {
@@ -24,26 +27,31 @@ bool IsIllegalFor(const TTableState& st, int seat, int slot) {
 }
 
 bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
-  st_.Phase = Phase::Play;
-  if (broadcast) SendAction(Action::CardAt(slot));
-  const int pos = st_.TrickPos;
-  const TCardCode card = st_.HandCards[seat][slot];
-  st_.TrickCards[pos] = card;
-  st_.TrickStrength[pos] = st_.HandStrength[seat][slot];
-  st_.TrickPoints[pos] = st_.HandPoints[seat][slot];
-  if (pos == 1) st_.LedSuit = card.suit;
+  TTableState& st = st_;
+  st.Phase = Phase::Play;
+  if (broadcast && obs_) SendAction(Action::CardAt(slot));  // no action is built for nobody
+  // Read once: a byte store may alias any field, so a field read after one is read again.
+  const auto s = static_cast<std::size_t>(seat);
+  const auto k = static_cast<std::size_t>(slot);
+  const std::size_t pos = st.TrickPos;
+  const bool lead = pos == 1;
+  const std::uint8_t toPlay = st.SeatToPlay;
+  const TCardCode card = st.HandCards[s][k];
+  const std::uint8_t strength = st.HandStrength[s][k];
+  const std::uint8_t points = st.HandPoints[s][k];
+  const std::uint8_t ledSuit = st.LedSuit;
+  st.TrickCards[pos] = card;
+  st.TrickStrength[pos] = strength;
+  st.TrickPoints[pos] = points;
+  st.LedSuit = lead ? card.suit : ledSuit;
+  CheckMarriage(seat, card, lead);
 
-  // Only a lead may announce a marriage; the other cards skip the check.
-  if (pos == 1)
-    CheckMarriage(seat, slot);
-  else
-    st_.LastMarriage = 0;
-
-  CloseUpHand(st_, seat, slot);
-  const bool reached66 = st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66;
-  if (obs_) ReportPlay(seat, slot, pos, card, reached66);
-  st_.SeatToPlay = static_cast<std::uint8_t>(NextSeat(st_.SeatToPlay));
-  ++st_.TrickPos;
+  CloseUpSlot(st, seat, slot);
+  const bool reached66 = (st.TeamPoints[1] >= 66) | (st.TeamPoints[2] >= 66);
+  if (obs_) ReportPlay(seat, slot, static_cast<int>(pos), card, reached66);
+  // SeatToPlay is 1..4 in play: the next seat without a branch.
+  st.SeatToPlay = static_cast<std::uint8_t>(toPlay % 4 + 1);
+  st.TrickPos = static_cast<std::uint8_t>(pos + 1);
   return reached66;
 }
 
@@ -93,47 +101,71 @@ bool TEngine::MayCollectHere() const {
 }
 
 void TEngine::ScoreTrick() {
-  int best = TrickWinnerPosition(st_.TrickCards, st_.TrickStrength, st_.TrumpSuit, st_.LedSuit);
-  if (best == 0) best = 1;  // unreachable with a led card; keeps the leader
-  st_.TrickLeader = static_cast<std::uint8_t>(SeatAtTrickPos(st_.TrickLeader, best));
-  const int team = TeamOf(st_.TrickLeader);
+  TTableState& st = st_;
+  const std::uint8_t trump = st.TrumpSuit;
+  const std::uint8_t led = st.LedSuit;
+  // The winner without a branch on the cards: each place's TrickKey times four plus 4 - place,
+  // so the highest key wins and, among equal keys (only 0: no card qualifies), the earliest
+  // place; an empty place adds no points.
+  unsigned best = 0;
   int points = 0;
-  for (int p = 1; p <= 4; ++p)
-    if (const int v = st_.TrickPoints[p]; v != kEmptyValue) points += v;
-  st_.TeamPoints[team] = static_cast<std::uint8_t>(st_.TeamPoints[team] + points);
+  const auto place = [&](std::size_t p) {
+    const auto key = static_cast<unsigned>(TrickKey(st.TrickCards[p], st.TrickStrength[p], trump, led));
+    const unsigned ranked = key << 2 | static_cast<unsigned>(4 - p);
+    best = ranked > best ? ranked : best;
+    const int v = st.TrickPoints[p];
+    points += v == kEmptyValue ? 0 : v;
+  };
+  place(1);
+  place(2);
+  place(3);
+  place(4);
+  const int winner = SeatAtTrickPos(st.TrickLeader, 4 - static_cast<int>(best & 3u));
+  st.TrickLeader = static_cast<std::uint8_t>(winner);
+  const auto team = static_cast<std::size_t>(TeamOf(winner));
+  st.TeamPoints[team] = static_cast<std::uint8_t>(st.TeamPoints[team] + points);
   // A marriage waits for its team's first points; seldom one is waiting.
-  if ((st_.PendingMarriage[1] | st_.PendingMarriage[2]) != 0)
+  if ((st.PendingMarriage[1] | st.PendingMarriage[2]) != 0)
     for (int t = 1; t <= 2; ++t)
-      if (st_.TeamPoints[t] != 0 && st_.PendingMarriage[t] != 0) {
-        st_.TeamPoints[t] = static_cast<std::uint8_t>(st_.TeamPoints[t] + st_.PendingMarriage[t]);
-        st_.PendingMarriage[t] = 0;
+      if (st.TeamPoints[t] != 0 && st.PendingMarriage[t] != 0) {
+        st.TeamPoints[t] = static_cast<std::uint8_t>(st.TeamPoints[t] + st.PendingMarriage[t]);
+        st.PendingMarriage[t] = 0;
       }
-  DrawBoards(team);
+  DrawBoards(static_cast<int>(team));
 }
 
 void TEngine::CollectTrick(bool fromThisCopy) {
-  if (obs_) obs_->TrickCollected(st_.TrickLeader);
-  if (obs_) obs_->NamePlates();
-  st_.Phase = Phase::Play;
-  // Counted and gathered in locals: the byte-wise card stores could otherwise alias them.
-  unsigned next = st_.PlayedNext;
-  std::uint32_t gathered = 0;
-  for (int p = 1; p <= 4; ++p, ++next) {
-    const TCardCode c = st_.TrickCards[p];
-    if (next <= kPlayedSlots) st_.PlayedCards[next] = c;
-    const int bit = CardBit(c);
-    if (bit >= 0) gathered |= 1u << bit;
+  TTableState& st = st_;
+  if (obs_) {
+    obs_->TrickCollected(st.TrickLeader);
+    obs_->NamePlates();
   }
-  st_.PlayedNext = static_cast<std::uint8_t>(next);
-  st_.PlayedMask |= gathered;
-  ClearTrick(st_);
-  st_.SeatToPlay = st_.TableLeader = st_.TrickLeader;
-  st_.TrickPos = 1;
+  st.Phase = Phase::Play;
+  // The four cards go to PlayedCards as one word when they fit, and into the played set.
+  const unsigned next = st.PlayedNext;
+  const auto bitOf = [&st](std::size_t p) {
+    const int bit = CardBit(st.TrickCards[p]);
+    return static_cast<std::uint32_t>(bit >= 0) << (bit & 31);
+  };
+  const std::uint32_t gathered = bitOf(1) | bitOf(2) | bitOf(3) | bitOf(4);
+  static_assert(sizeof(TCardCode) == 2);
+  if (next >= 1 && next + 3 <= kPlayedSlots) {
+    std::memcpy(static_cast<void*>(&st.PlayedCards[next]), &st.TrickCards[1], 4 * sizeof(TCardCode));
+  } else {
+    for (unsigned p = 1, at = next; p <= 4; ++p, ++at)
+      if (at <= kPlayedSlots) st.PlayedCards[at] = st.TrickCards[p];
+  }
+  st.PlayedNext = static_cast<std::uint8_t>(next + 4);
+  st.PlayedMask |= gathered;
+  const std::uint8_t winner = st.TrickLeader;
+  ClearTrick(st);
+  st.SeatToPlay = winner;
+  st.TableLeader = winner;
+  st.TrickPos = 1;
   if (obs_) for (int seat = 1; seat <= 4; ++seat) obs_->SpeechPlate(seat, PlateText{});
   SetMainButton(main_.caption, main_.visible, false);
-  if (st_.HandCount[1] == 0 && st_.HandCount[2] == 0 && st_.HandCount[3] == 0)
-    st_.Phase = Phase::DealOver;
-  if (fromThisCopy) SendAction(Action::Of(ActionKind::Collect));
+  if ((st.HandCount[1] | st.HandCount[2] | st.HandCount[3]) == 0) st.Phase = Phase::DealOver;
+  if (fromThisCopy && obs_) SendAction(Action::Of(ActionKind::Collect));
 }
 
 }  // namespace belvane

@@ -3,15 +3,15 @@
 
 namespace belvane {
 
-void TEngine::CheckMarriage(int seat, int slot) {
-  st_.LastMarriage = 0;
-  if (st_.TrickPos != 1) return;
-  const TCardCode card = st_.HandCards[seat][slot];
-  if (card.rank != kRankKing && card.rank != kRankQueen) return;
-  // The card is still in the hand: both pieces must be there.
-  const int suit = SuitIndex(card.suit);
-  const std::uint32_t kingAndQueen = 0x0Cu << (suit * 6);  // strengths 4 and 3
-  if ((st_.HandMask[seat] & kingAndQueen) != kingAndQueen) return;
+bool TEngine::Married(int seat, TCardCode card) const {
+  // A queen or king (strength 3 or 4) whose partner is in the hand too, where the card itself
+  // still is. Without a branch on the card.
+  const unsigned strength = static_cast<unsigned>(kCardBytes.strength[card.rank]);
+  const std::uint32_t kingAndQueen = 0x0Cu << ((SuitIndex(card.suit) & 3) * 6);
+  return (strength - 3u <= 1u) & ((st_.HandMask[static_cast<std::size_t>(seat)] & kingAndQueen) == kingAndQueen);
+}
+
+void TEngine::Announce(int seat, TCardCode card) {
   const bool forty = card.suit == st_.TrumpSuit;
   const std::uint8_t value = forty ? 40 : 20;
   st_.LastMarriage = forty ? 2 : 1;
@@ -22,8 +22,14 @@ void TEngine::CheckMarriage(int seat, int slot) {
     st_.PendingMarriage[t] = value;
 }
 
+void TEngine::CheckMarriage(int seat, TCardCode card, bool lead) {
+  st_.LastMarriage = 0;
+  // Only a lead may announce; tested without a branch on the card or the place.
+  if (lead & Married(seat, card)) Announce(seat, card);
+}
+
 bool TEngine::DealEndTest() const {
-  return st_.TeamPoints[1] >= 66 || st_.TeamPoints[2] >= 66 || st_.HandCount[1] == 0;
+  return (st_.TeamPoints[1] >= 66) | (st_.TeamPoints[2] >= 66) | (st_.HandCount[1] == 0);
 }
 
 void TEngine::DealEnd(bool reached66) {
@@ -49,13 +55,15 @@ void TEngine::ScoreDeal(bool fromThisCopy) {
   const int winner = 3 - st_.DealLoser;
   st_.GamePoints[winner] += st_.DealGamePoints;
   if (st_.ShortGame && st_.GamePoints[winner] > 8) st_.GamePoints[winner] = 8;
-  ScoreBoardUpdate u;
-  u.team = winner;
-  u.gamePoints = BoardValue::Number(st_.GamePoints[winner]);
-  u.cardPoints = BoardValue::Number(st_.TeamPoints[winner]);
-  u.justWon = BoardValue::Clear();
-  u.highlight = true;
-  if (obs_) obs_->ScoreBoard(u);
+  if (obs_) {
+    ScoreBoardUpdate u;
+    u.team = winner;
+    u.gamePoints = BoardValue::Number(st_.GamePoints[winner]);
+    u.cardPoints = BoardValue::Number(st_.TeamPoints[winner]);
+    u.justWon = BoardValue::Clear();
+    u.highlight = true;
+    obs_->ScoreBoard(u);
+  }
 
   bool enabled = main_.enabled;
   if (st_.LanGame) enabled = IsLanHost();
@@ -71,7 +79,7 @@ void TEngine::ScoreDeal(bool fromThisCopy) {
     st_.Phase = Phase::GameOver;
   }
   st_.PendingMarriage = {0, 0, 0};
-  if (fromThisCopy) SendAction(Action::Of(ActionKind::Score));
+  if (fromThisCopy && obs_) SendAction(Action::Of(ActionKind::Score));
 }
 
 void TEngine::SumUpGame() {

@@ -124,21 +124,26 @@ ActionList TEngine::LegalActions(int seat) const {
 
 bool TEngine::Tick() {
   if (!st_.TableActive || st_.OnlineGame) return false;
-  if (TrumpAwaited()) {
+  if (st_.Phase != Phase::Play) {
+    if (!TrumpAwaited()) return false;
     const std::uint8_t suit = ComputerSeatTrump(st_.DealStarter);
     if (suit == kNoSuit) return false;
     SetComputerTrump(st_.DealStarter, suit);
     AnnounceTrump(st_.DealStarter);
     return true;
   }
-  if (st_.Phase != Phase::Play || st_.TrickPos > 4) return false;
+  if (st_.TrickPos > 4) return false;
   const int seat = st_.SeatToPlay;
-  const bool due = ControlOf(seat) == Control::Computer || (seat == 4 && seat4Computer_);
+  // Against the computer seats 1..3 play on the timer, and seat 4 when the computer plays it:
+  // looked up as bit `seat` of a set rather than tested by a branch on the seat.
+  const unsigned timerSeats = 0b01110u | static_cast<unsigned>(seat4Computer_) << 4;
+  const bool due = AgainstComputer() ? seat <= 4 && ((timerSeats >> seat) & 1u) != 0
+                                     : ControlOf(seat) == Control::Computer || (seat == 4 && seat4Computer_);
   if (!due) return false;
   if (!chooser_) return Refuse(Refusal::NoChooser);
   int slot = chooser_->ChooseSlot(st_);
   // A chooser's mistake must not corrupt the deal: fall back to the first legal card.
-  if (slot < 1 || (!chooserChecks_ && (slot > st_.HandCount[seat] ||
+  if (static_cast<unsigned>(slot - 1) > 5u || (!chooserChecks_ && (slot > st_.HandCount[seat] ||
                                        !IsLegalSlot(st_, seat, slot, LegalCards(st_, seat))))) {
     const std::uint32_t legal = LegalCards(st_, seat);
     slot = 0;
@@ -147,7 +152,7 @@ bool TEngine::Tick() {
     if (slot == 0) return Refuse(Refusal::NoSuchSlot);
   }
   const bool r = PlayCard(seat, slot, true);
-  if (st_.TrickPos == 5 || r) EndTrick(r);
+  if ((st_.TrickPos == 5) | r) EndTrick(r);
   return true;
 }
 
@@ -168,43 +173,58 @@ bool TEngine::MainButtonClick() {
   if (!st_.TableActive) return Refuse(Refusal::WrongPhase);
   if (!main_.visible || !main_.enabled) return Refuse(Refusal::ButtonDisabled);
   switch (st_.Phase) {
-    case Phase::Trump: {
-      if (st_.TrumpSuit == kNoSuit) return Refuse(Refusal::WrongPhase);
-      SendAction(Action::Of(ActionKind::Continue));
-      StartDeal(true, 3);
-      return true;
-    }
+    case Phase::Trump: return PressContinue();
     case Phase::Play:
-      // Another copy's first card may arrive before this player pressed "To Begin".
-      if (main_.caption != Msg::ButtonToBegin) return Refuse(Refusal::WrongPhase);
-      [[fallthrough]];
-    case Phase::ToBegin:
-      st_.Phase = Phase::Play;
-      SetMainButton(Msg::ButtonOK, true, false);
-      if (obs_) obs_->PlayTimer(200, true);
-      return true;
-    case Phase::TrickDone:
-      if (st_.TrickPos != 5) return Refuse(Refusal::WrongPhase);
-      CollectTrick(true);
-      return true;
-    case Phase::DealOver:
-      ScoreDeal(true);
-      return true;
-    case Phase::GameOver:
-      SumUpGame();
-      return true;
-    case Phase::NextDeal:
-      if (st_.OnlineGame) {
-        // Every seat asks; the table deals when all four have.
-        SendAction(Action::Of(ActionKind::NextDeal));
-        SetMainButton(main_.caption, main_.visible, false);
-        return true;
-      }
-      if (obs_) obs_->PlayTimer(200, false);
-      return StartDeal(true, 2);
-    default:
-      return Refuse(Refusal::WrongPhase);
+    case Phase::ToBegin: return PressBegin();
+    case Phase::TrickDone: return PressCollect();
+    case Phase::DealOver: return PressScore();
+    case Phase::GameOver: return PressSumUp();
+    case Phase::NextDeal: return PressNextDeal();
+    default: return Refuse(Refusal::WrongPhase);
   }
+}
+
+bool TEngine::PressContinue() {
+  if (st_.TrumpSuit == kNoSuit) return Refuse(Refusal::WrongPhase);
+  SendAction(Action::Of(ActionKind::Continue));
+  StartDeal(true, 3);
+  return true;
+}
+
+bool TEngine::PressBegin() {
+  // Another copy's first card may arrive before this player pressed "To Begin".
+  if (st_.Phase == Phase::Play && main_.caption != Msg::ButtonToBegin) return Refuse(Refusal::WrongPhase);
+  st_.Phase = Phase::Play;
+  SetMainButton(Msg::ButtonOK, true, false);
+  if (obs_) obs_->PlayTimer(200, true);
+  return true;
+}
+
+bool TEngine::PressCollect() {
+  if (st_.TrickPos != 5) return Refuse(Refusal::WrongPhase);
+  CollectTrick(true);
+  return true;
+}
+
+bool TEngine::PressScore() {
+  ScoreDeal(true);
+  return true;
+}
+
+bool TEngine::PressSumUp() {
+  SumUpGame();
+  return true;
+}
+
+bool TEngine::PressNextDeal() {
+  if (st_.OnlineGame) {
+    // Every seat asks; the table deals when all four have.
+    SendAction(Action::Of(ActionKind::NextDeal));
+    SetMainButton(main_.caption, main_.visible, false);
+    return true;
+  }
+  if (obs_) obs_->PlayTimer(200, false);
+  return StartDeal(true, 2);
 }
 
 bool TEngine::HandClick(int slot) {

@@ -105,38 +105,67 @@ void SortHand(TTableState& st, int seat) {
   SetHand(st, seat, mask);
 }
 
+namespace {
+// Hand slots 0..7 as one word: 16 bytes of cards, 8 of strengths or points.
+__extension__ typedef unsigned __int128 Wide;
+// By slot 1..6, what stays in place when that slot is taken out: the slots below it and
+// slot 7, beyond the hand. Tables: a variable shift of a 128-bit word costs a dozen instructions.
+constexpr std::array<Wide, 8> kCardsKept = [] {
+  std::array<Wide, 8> t{};
+  t[0] = t[7] = ~Wide{0};  // no hand slot: everything stays
+  for (std::size_t slot = 1; slot <= 6; ++slot) t[slot] = ((Wide{1} << (16 * slot)) - 1) | Wide{0xFFFF} << 112;
+  return t;
+}();
+constexpr std::array<std::uint64_t, 8> kBytesKept = [] {
+  std::array<std::uint64_t, 8> t{};
+  t[0] = t[7] = ~std::uint64_t{0};
+  for (std::size_t slot = 1; slot <= 6; ++slot) t[slot] = ((std::uint64_t{1} << (8 * slot)) - 1) | std::uint64_t{0xFF} << 56;
+  return t;
+}();
+// Takes the kept slots from `stay` and every other slot from `moved`.
+template <typename Word>
+constexpr Word Merge(Word stay, Word moved, Word keep) {
+  return (stay & keep) | (moved & ~keep);
+}
+}  // namespace
+
 void CloseUpHand(TTableState& st, int seat, int slot) {
-  if (seat < 1 || seat > 4 || slot < 1 || slot > 6) return;
-  auto& cards = st.HandCards[seat];
-  auto& strength = st.HandStrength[seat];
-  auto& points = st.HandPoints[seat];
-  const int bit = CardBit(cards[static_cast<std::size_t>(slot)]);
-  if (bit >= 0) st.HandMask[seat] &= ~(1u << bit);
-  // Slots 0..7 are moved as whole words, without a branch on the slot: slots below `slot`
-  // stay, slots above it move down one, slot 6 is emptied and slot 7 is kept.
+  if (static_cast<unsigned>(seat - 1) > 3u || static_cast<unsigned>(slot - 1) > 5u) return;
+  CloseUpSlot(st, seat, slot);
+}
+
+void CloseUpSlot(TTableState& st, int seat, int slot) {
+  const auto s = static_cast<std::size_t>(seat);
+  const auto k = static_cast<std::size_t>(slot) & 7u;  // in the tables whatever the caller passes
+  auto& cards = st.HandCards[s];
+  std::uint8_t* const strength = st.HandStrength[s].data();
+  std::uint8_t* const points = st.HandPoints[s].data();
+  // Slots 0..7 are moved as whole words, without a branch on the slot: slots below `slot` and
+  // slot 7 stay, the others take the next slot's content, and slot 6 becomes empty.
   static_assert(sizeof(TCardCode) == 2 && kHandSlots >= 7);
-  using Wide = unsigned __int128;
   Wide c;
   std::memcpy(&c, cards.data(), sizeof c);
-  const Wide cardKeep = (Wide{1} << (16 * slot)) - 1;
-  const Wide cardSix = Wide{0xFFFF} << 96;
-  const Wide emptyCard = Wide{static_cast<unsigned>(kEmptyCard.rank) | static_cast<unsigned>(kEmptyCard.suit) << 8} << 96;
-  const Wide cardHigh = Wide{0xFFFF} << 112;
-  c = (((c & cardKeep) | ((c >> 16) & ~cardKeep)) & ~(cardSix | cardHigh)) | emptyCard | (c & cardHigh);
-  std::memcpy(cards.data(), &c, sizeof c);
-  const std::uint64_t byteKeep = (std::uint64_t{1} << (8 * slot)) - 1;
-  constexpr std::uint64_t kLow = (std::uint64_t{1} << 48) - 1;
-  constexpr std::uint64_t kHigh = std::uint64_t{0xFF} << 56;
-  constexpr std::uint64_t kEmptySix = std::uint64_t{kEmptyValue} << 48;
-  const auto close = [&](std::uint8_t* bytes) {
+  const int bit = CardBit(cards[k]);
+  constexpr Wide kCardSix = Wide{0xFFFF} << 96;
+  constexpr Wide kEmptySixCard =
+      Wide{static_cast<unsigned>(kEmptyCard.rank) | static_cast<unsigned>(kEmptyCard.suit) << 8} << 96;
+  c = Merge(c, ((c >> 16) & ~kCardSix) | kEmptySixCard, kCardsKept[k]);
+  std::memcpy(static_cast<void*>(cards.data()), &c, sizeof c);
+  const std::uint64_t bytesKept = kBytesKept[k];
+  const auto close = [bytesKept](std::uint8_t* bytes) {
+    constexpr std::uint64_t kSix = std::uint64_t{0xFF} << 48;
+    constexpr std::uint64_t kEmptySix = std::uint64_t{kEmptyValue} << 48;
     std::uint64_t v;
     std::memcpy(&v, bytes, sizeof v);
-    v = (((v & byteKeep) | ((v >> 8) & ~byteKeep)) & kLow) | kEmptySix | (v & kHigh);
+    v = Merge(v, ((v >> 8) & ~kSix) | kEmptySix, bytesKept);
     std::memcpy(bytes, &v, sizeof v);
   };
-  close(strength.data());
-  close(points.data());
-  if (st.HandCount[seat] > 0) --st.HandCount[seat];
+  close(strength);
+  close(points);
+  // A slot without a card (bit -1) leaves the card set as it is.
+  st.HandMask[s] &= ~(static_cast<std::uint32_t>(bit >= 0) << (bit & 31));
+  const std::uint8_t count = st.HandCount[s];
+  st.HandCount[s] = static_cast<std::uint8_t>(count - (count != 0));
 }
 
 void ClearTrick(TTableState& st) {

@@ -142,6 +142,8 @@ void SetHand(TTableState& st, int seat, std::uint32_t mask);
 // Takes the card out of `slot` of a sorted hand and closes the gap: the same result as
 // emptying the slot and sorting, without the sort.
 void CloseUpHand(TTableState& st, int seat, int slot);
+// The same for a seat 1..4 and a slot 1..6 the caller has checked.
+void CloseUpSlot(TTableState& st, int seat, int slot);
 
 // Empties hand slots 1..count of every seat and PlayedCards 1..count. Inline: with a constant
 // count the byte runs are set without library calls.

@@ -246,12 +246,12 @@ TEST_F(GameFixture, RefusedInputsLeaveTheStateAsItWas) {
 }
 
 // Names a slot the engine must not play: the first illegal card, else one past the hand; or,
-// claiming to check its own slots, no slot at all.
+// claiming to check its own slots, `claimed` (no slot at all, or one past the hand's six).
 class WrongChooser final : public CardChooser {
  public:
-  explicit WrongChooser(bool claimsChecked) : claimsChecked_(claimsChecked) {}
+  explicit WrongChooser(bool claimsChecked, int claimed = 0) : claimsChecked_(claimsChecked), claimed_(claimed) {}
   int ChooseSlot(const TTableState& st) override {
-    if (claimsChecked_) return 0;
+    if (claimsChecked_) return claimed_;
     const int seat = st.SeatToPlay;
     for (int k = 1; k <= st.HandCount[seat]; ++k)
       if (IsIllegalFor(st, seat, k)) return k;
@@ -261,12 +261,18 @@ class WrongChooser final : public CardChooser {
 
  private:
   bool claimsChecked_;
+  int claimed_;
 };
 
 TEST_F(GameFixture, AChoosersWrongSlotGivesWayToTheFirstLegalCard) {
-  for (const bool claimsChecked : {false, true}) {
-    SCOPED_TRACE(claimsChecked ? "chooser claims to check" : "chooser unchecked");
-    WrongChooser wrong(claimsChecked);
+  const struct {
+    bool claimsChecked;
+    int claimed;
+  } cases[] = {{false, 0}, {true, 0}, {true, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.claimsChecked ? "chooser claims to check, slot " : "chooser unchecked")
+                                      << c.claimed);
+    WrongChooser wrong(c.claimsChecked, c.claimed);
     e.SetChooser(&wrong);
     e.SetSeat4Computer(true);
     st.GameMode = GameModeOf(6);
@@ -286,6 +292,60 @@ TEST_F(GameFixture, AChoosersWrongSlotGivesWayToTheFirstLegalCard) {
     EXPECT_GE(plays, 1);
     EXPECT_TRUE(st.Phase == Phase::NextDeal || st.Phase == Phase::GameOver);
   }
+}
+
+// A press for a named step acts only when the button does that step, and then exactly as the
+// button does: two tables dealt alike, one pressed plainly, the other by step, stay alike.
+TEST(PressForAStep, ActsOnlyForTheButtonsStepAndAsTheButtonDoes) {
+  constexpr ActionKind kSteps[] = {ActionKind::Continue, ActionKind::Begin, ActionKind::Collect,
+                                   ActionKind::Score,    ActionKind::SumUp, ActionKind::NextDeal};
+  struct Table {
+    TTableState st;
+    TEngine e{st};
+    FirstLegalChooser chooser;
+    FixedRecords records;
+    RecordingObserver obs;
+    Table() {
+      e.SetObserver(&obs);
+      e.SetChooser(&chooser);
+      e.SetRecordSource(&records);
+      e.SetSeat4Computer(true);
+      e.SetSeedSource([] { return 99u; });
+      st.GameMode = GameModeOf(6);
+    }
+    auto Snapshot() const {
+      return std::make_tuple(st.Phase, st.TrickPos, st.SeatToPlay, st.TrickLeader, st.PlayedNext, st.HandMask,
+                             st.PlayedMask, st.TeamPoints, st.GamePoints, st.DealNumber, st.GameScore,
+                             e.MainButtonInfo().caption, e.MainButtonInfo().enabled);
+    }
+  };
+  Table plain, byStep;
+  ASSERT_TRUE(plain.e.StartDeal(false, 2));
+  ASSERT_TRUE(byStep.e.StartDeal(false, 2));
+  int presses = 0;
+  for (int guard = 0; guard < 2000 && !plain.st.ResultReady; ++guard) {
+    const bool played = plain.e.Tick();
+    ASSERT_EQ(byStep.e.Tick(), played);
+    if (!played) {
+      const ActionKind step = byStep.e.MainButtonAction().kind;
+      for (const ActionKind other : kSteps) {
+        if (other == step) continue;
+        const auto before = byStep.Snapshot();
+        byStep.obs.refusals.clear();
+        EXPECT_FALSE(byStep.e.PressMainButtonFor(other)) << int(other) << " in phase " << int(byStep.st.Phase);
+        EXPECT_EQ(byStep.obs.refusals, std::vector<Refusal>{Refusal::WrongPhase});
+        EXPECT_EQ(byStep.Snapshot(), before);
+      }
+      ASSERT_TRUE(Press(plain.e)) << "phase " << int(plain.st.Phase);
+      ASSERT_TRUE(byStep.e.PressMainButtonFor(step)) << "phase " << int(byStep.st.Phase);
+      ++presses;
+    }
+    ASSERT_EQ(byStep.Snapshot(), plain.Snapshot());
+  }
+  EXPECT_TRUE(byStep.st.ResultReady);
+  EXPECT_GT(presses, 20);
+  // Once summed up the button is disabled: every step is refused as the plain press is.
+  for (const ActionKind step : kSteps) EXPECT_FALSE(byStep.e.PressMainButtonFor(step));
 }
 
 TEST_F(GameFixture, TheLocalStarterIsAskedForTrump) {

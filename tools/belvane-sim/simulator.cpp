@@ -27,26 +27,24 @@ bool Simulator::ReadPlayerRecord(int, bool, PlayerRecord& out) {
   return true;
 }
 
-bool Simulator::PressMainButton() { return Check(engine_.PressMainButton()); }
-
 bool Simulator::PlayDeal() {
   if (!inGame_) {
     ++gameIndex_;
     engine_.SetUpGame(GameMode::Club1, shortGame_, false);
     if (!Check(engine_.StartDeal(false, 2))) return false;
     inGame_ = true;
-  } else if (st_.Phase != Phase::NextDeal || !PressMainButton()) {
+  } else if (!Press<ActionKind::NextDeal>()) {
     return false;
   }
   // Trump is chosen with the first packet; "OK" deals the second, "To Begin" starts play.
-  if (!PressMainButton() || !PressMainButton()) return false;
+  if (!Press<ActionKind::Continue>() || !Press<ActionKind::Begin>()) return false;
   for (;;) {
     if (st_.Phase == Phase::Play) {
       if (!Check(engine_.Tick())) return false;
     } else if (st_.Phase == Phase::TrickDone) {
-      if (!PressMainButton()) return false;
+      if (!Press<ActionKind::Collect>()) return false;
     } else if (st_.Phase == Phase::DealOver) {
-      if (!PressMainButton()) return false;
+      if (!Press<ActionKind::Score>()) return false;
       break;
     } else {
       return false;
@@ -55,7 +53,7 @@ bool Simulator::PlayDeal() {
   totals_.ruleFallbacks = player_.Fallbacks();
   ++totals_.deals;
   if (st_.Phase == Phase::GameOver) {
-    if (!PressMainButton()) return false;
+    if (!Press<ActionKind::SumUp>()) return false;
     inGame_ = false;
     ++totals_.games;
     ++totals_.gamesWon[st_.GamePoints[1] >= st_.GameTarget ? 1 : 2];

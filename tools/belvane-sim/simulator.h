@@ -55,8 +55,11 @@ class Simulator final : private RecordSource {
   const TTableState& State() const { return st_; }
 
  private:
-  // The table's main button, pressed by the player's seat.
-  bool PressMainButton();
+  // The table's main button, pressed by the player's seat for the step `kKind`.
+  template <ActionKind kKind>
+  bool Press() {
+    return Check(engine_.PressMainButtonFor(kKind));
+  }
   // Counts a refused engine operation (`ok` false) and passes `ok` on.
   bool Check(bool ok);
   // RecordSource: game i of the run is game number i of a stored player.
