@@ -193,6 +193,33 @@ TEST(HandOrder, SettingACardSetMatchesSortingItsCards) {
   EXPECT_EQ(failures, 0);
 }
 
+TEST(HandOrder, SettingFourHandsAtOnceMatchesSettingThemInTurn) {
+  // Packets of shuffled decks under every trump byte, seats in the orders the seat maps give
+  // (and a repeated seat, where the later block wins).
+  const std::array<std::array<int, 4>, 3> seatOrders{{{4, 2, 1, 3}, {1, 3, 2, 4}, {2, 2, 3, 1}}};
+  const std::uint8_t trumps[] = {kNoSuit, kHearts, kDiamonds, kClubs, kSpades};
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    TTableState deck;
+    ShuffleDeck(deck, seed);
+    std::array<std::uint32_t, 4> masks{};
+    for (std::size_t b = 0; b < 4; ++b)
+      for (std::size_t k = 1; k <= 3 + seed % 4; ++k) masks[b] |= CardMaskOf(deck.Deck[b * 6 + k]);
+    for (const auto& seats : seatOrders) {
+      TTableState together, inTurn;
+      together.TrumpSuit = inTurn.TrumpSuit = trumps[seed % 5];
+      SetHands(together, seats, masks);
+      for (std::size_t b = 0; b < 4; ++b) SetHand(inTurn, seats[b], masks[b]);
+      for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(together.HandCards[s], inTurn.HandCards[s]) << seed << " seat " << s;
+        EXPECT_EQ(together.HandStrength[s], inTurn.HandStrength[s]) << seed << " seat " << s;
+        EXPECT_EQ(together.HandPoints[s], inTurn.HandPoints[s]) << seed << " seat " << s;
+        EXPECT_EQ(together.HandCount[s], inTurn.HandCount[s]) << seed << " seat " << s;
+        EXPECT_EQ(together.HandMask[s], inTurn.HandMask[s]) << seed << " seat " << s;
+      }
+    }
+  }
+}
+
 TEST(Shuffle, GeneratorDrawsHighBitsOfTheProduct) {
   TShuffleRng rng(1);
   // seed := 1 * 134775813 + 1; draw below 24 = (134775814 * 24) >> 32 = 0.
