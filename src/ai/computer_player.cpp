@@ -37,8 +37,12 @@ Choice DecideForSeat(const TTableState& st) {
     case 4: c = DecideFourth(v); break;
     default: return {0, "no trick position"};
   }
-  const std::uint32_t legal = st.TrickPos <= 1 ? v.hand : LegalCardsOf(v.hand, v.led, v.trump);
-  if (c.slot < 1 || c.slot > 6 || !IsLegalSlot(st, v.seat, c.slot, legal))
+  // The cards LegalCardsOf allows, chosen without branches: the led suit if held, else trumps
+  // if held, else any (a lead: LedSuit is "#", so nothing is to be followed or trumped).
+  const std::uint32_t follow = v.hand & bits::SuitField(v.led);
+  const std::uint32_t trumps = v.led < 0 ? 0u : v.hand & bits::SuitField(v.trump);
+  const std::uint32_t legal = follow ? follow : trumps ? trumps : v.hand;
+  if (c.slot < 1 || c.slot > 6 || !IsLegalSlot(st, v.seat, c.slot, legal)) [[unlikely]]
     c = {SafeLegalSlot(st), kFallbackRule};
   return c;
 }

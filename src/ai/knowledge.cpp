@@ -1,18 +1,17 @@
 // Card pickers that scan the hand by rule, and trick evaluation.
 #include "ai/knowledge.h"
 
+#include <algorithm>
+
 namespace belvane {
 
+// The first card of the set in hand order is the one in the lowest slot: it lies in the first
+// suit of the order with a card of the set, found by a table on which suits have one.
 int FirstSlotIn(const SeatView& v, std::uint32_t cards) {
+  cards &= v.hand;
   if (cards == 0) return 0;
-  // Not std::has_single_bit: that is a popcount, a library call without a POPCNT target.
-  if ((cards & (cards - 1)) == 0) return SlotOfCard(v, bits::CardOf(std::countr_zero(cards)));
-  const auto& slots = v.st.HandCards[static_cast<std::size_t>(v.seat)];
-  for (int k = 1; k <= 6; ++k) {
-    const int b = bits::BitOf(slots[static_cast<std::size_t>(k)]);
-    if (b >= 0 && ((cards >> b) & 1u)) return k;
-  }
-  return 0;
+  const int suit = bits::kHandOrder.firstSuit[bits::OrderOf(v.trump)][bits::SuitsOf(cards)];
+  return SlotOfBit(v, suit * 6 + std::countr_zero(bits::Holding(cards, suit)));
 }
 
 namespace {
@@ -26,68 +25,85 @@ std::uint32_t SideSuitFields(const SeatView& v, Test test) {
   return fields;
 }
 
-template <typename Test>
-std::uint32_t AnySuitCards(const SeatView& v, int strength, Test test) {
-  std::uint32_t set = 0;
-  for (int s = 0; s < 4; ++s) {
-    const unsigned h = v.HandHolding(s);
-    if (bits::Has(h, strength) && test(s, h)) set |= bits::CardMask(s, strength);
-  }
-  return set;
-}
-
 constexpr int kNine = 1, kJack = 2, kQueen = 3, kKing = 4, kTen = 5, kAce = 6;
+
+// The last gift rules, by rank: without a marriage in the hand, and with one.
+constexpr std::array<int, 6> kNoMarriageOrder{kKing, kQueen, kJack, kNine, kTen, kAce};
+constexpr std::array<int, 6> kMarriageOrder{kJack, kNine, kKing, kQueen, kTen, kAce};
 
 }  // namespace
 
+// Low leads by holding of a side suit: the suit's best card as priority * 8 + strength, the
+// priority being the rule that finds it (0..3 a bare 9, J, Q, K; 4..5 a 9 or J of two cards
+// without the ten; 6..10 any 9, J, Q, K, 10); kNoLowLead when the suit has none (no card, or
+// only its ace).
+constexpr std::uint8_t kNoLowLead = 0xFF;
+constexpr std::array<std::uint8_t, 64> kLowLeadByHolding = [] {
+  std::array<std::uint8_t, 64> t{};
+  for (unsigned h = 0; h < 64; ++h) {
+    int best = kNoLowLead;
+    const auto offer = [&best](int priority, int strength) {
+      if (priority * 8 + strength < best) best = priority * 8 + strength;
+    };
+    for (int r = kNine; r <= kTen; ++r) {
+      if (!bits::Has(h, r)) continue;
+      if (r <= kKing && bits::Count(h) == 1) offer(r - kNine, r);
+      if (r <= kJack && bits::Count(h) == 2 && !bits::Has(h, kTen)) offer(4 + r - kNine, r);
+      offer(6 + r - kNine, r);
+    }
+    t[h] = static_cast<std::uint8_t>(best);
+  }
+  return t;
+}();
+
+// The rules run over all side suits before the next rule, lowest slot first; a suit's best
+// card is its lowest priority, and on equal priorities (equal ranks) the suit that comes first
+// in hand order wins. Each suit's offer is key * 4 + its place in hand order, and the least
+// offer is taken without a branch. The trump is last in hand order; before trump is chosen
+// all four suits are side suits.
 int ChooseLowLead(const SeatView& v) {
-  const std::uint32_t alone = SideSuitFields(v, [](unsigned h) { return bits::Count(h) == 1; });
-  for (int r : {kNine, kJack, kQueen, kKing})
-    if (const std::uint32_t set = v.hand & alone & bits::RankPlane(r)) return FirstSlotIn(v, set);
-  const std::uint32_t pairWithoutTen = SideSuitFields(v, [](unsigned h) {
-    return bits::Count(h) == 2 && !bits::Has(h, kTen);
-  });
-  for (int r : {kNine, kJack})
-    if (const std::uint32_t set = v.hand & pairWithoutTen & bits::RankPlane(r))
-      return FirstSlotIn(v, set);
-  const std::uint32_t side = SideSuitFields(v, [](unsigned) { return true; });
-  for (int r : {kNine, kJack, kQueen, kKing, kTen})
-    if (const std::uint32_t set = v.hand & side & bits::RankPlane(r)) return FirstSlotIn(v, set);
-  return 0;
+  const auto& suits = bits::kHandOrder.suitAt[bits::OrderOf(v.trump)];
+  const auto offer = [&](unsigned place) {
+    return static_cast<unsigned>(kLowLeadByHolding[v.HandHolding(suits[place])]) * 4 + place;
+  };
+  const unsigned lastPlace = v.trump < 0 ? offer(3) : kNoLowLead * 4u + 3;
+  const unsigned best = std::min(std::min(offer(0), offer(1)), std::min(offer(2), lastPlace));
+  if (best >> 2 == kNoLowLead) return 0;
+  return SlotOf(v, suits[best & 3u], static_cast<int>((best >> 2) & 7u));
 }
 
+// Gifts by a suit's holding in the hand and among the played cards: the first of rules 1..5
+// that finds a card in the suit, as rule * 8 + the card's strength; kNoGift when none does.
+constexpr std::uint8_t kNoGift = 0xFF;
+constexpr std::array<std::uint8_t, 64 * 64> kGiftByHolding = [] {
+  std::array<std::uint8_t, 64 * 64> t{};
+  for (unsigned h = 0; h < 64; ++h)
+    for (unsigned p = 0; p < 64; ++p) {
+      const auto held = [h](int r) { return bits::Has(h, r); };
+      const auto gone = [p](int r) { return bits::Has(p, r); };
+      int gift = kNoGift;
+      if (h == bits::RankBit(kTen) && !gone(kAce)) gift = 0 * 8 + kTen;  // a bare ten, ace out
+      else if (held(kAce) && held(kTen)) gift = 1 * 8 + kAce;  // an ace beside its ten
+      else if (held(kAce) && held(kKing) && gone(kTen)) gift = 2 * 8 + kAce;  // ace, King; ten gone
+      else if (held(kTen) && held(kKing) && gone(kAce)) gift = 3 * 8 + kTen;  // ten, King; ace gone
+      else if (held(kTen) && held(kQueen) && gone(kAce) && gone(kKing)) gift = 4 * 8 + kTen;
+      t[h * 64 + p] = static_cast<std::uint8_t>(gift);
+    }
+  return t;
+}();
+
+// Rules 1..5 run over all four suits before the next rule, lowest slot first: as for the low
+// lead, the least of each suit's gift * 4 + its place in hand order decides.
 int ChooseGift(const SeatView& v) {
-  const auto played = [&v](int s, int r) { return bits::Has(v.PlayedHolding(s), r); };
-  // 1. A bare ten whose ace is still out.
-  if (int k = FirstSlotIn(v, AnySuitCards(v, kTen, [&](int s, unsigned h) {
-        return bits::Count(h) == 1 && !played(s, kAce);
-      })))
-    return k;
-  // 2. An ace beside its own ten.
-  if (int k = FirstSlotIn(v, AnySuitCards(v, kAce, [](int, unsigned h) {
-        return bits::Has(h, kTen);
-      })))
-    return k;
-  // 3. An ace beside its King once the ten is gone.
-  if (int k = FirstSlotIn(v, AnySuitCards(v, kAce, [&](int s, unsigned h) {
-        return bits::Has(h, kKing) && played(s, kTen);
-      })))
-    return k;
-  // 4. A ten beside its King once the ace is gone.
-  if (int k = FirstSlotIn(v, AnySuitCards(v, kTen, [&](int s, unsigned h) {
-        return bits::Has(h, kKing) && played(s, kAce);
-      })))
-    return k;
-  // 5. A ten beside its Queen once ace and King are gone.
-  if (int k = FirstSlotIn(v, AnySuitCards(v, kTen, [&](int s, unsigned h) {
-        return bits::Has(h, kQueen) && played(s, kAce) && played(s, kKing);
-      })))
-    return k;
-  bool marriage = false;
-  for (int s = 0; s < 4; ++s) marriage = marriage || HasMarriage(v, s);
-  static constexpr std::array<int, 6> kNoMarriageOrder{kKing, kQueen, kJack, kNine, kTen, kAce};
-  static constexpr std::array<int, 6> kMarriageOrder{kJack, kNine, kKing, kQueen, kTen, kAce};
-  return FirstCardInOrder(v, marriage ? kMarriageOrder : kNoMarriageOrder);
+  const auto& suits = bits::kHandOrder.suitAt[bits::OrderOf(v.trump)];
+  const auto offer = [&](unsigned place) {
+    const int suit = suits[place];
+    return static_cast<unsigned>(kGiftByHolding[v.HandHolding(suit) * 64 + v.PlayedHolding(suit)]) * 4 + place;
+  };
+  const unsigned best = std::min(std::min(offer(0), offer(1)), std::min(offer(2), offer(3)));
+  if (best >> 2 != kNoGift) return SlotOf(v, suits[best & 3u], static_cast<int>((best >> 2) & 7u));
+  const bool marriage = bits::MarriageQueens(v.hand) != 0;
+  return marriage ? FirstCardInOrder<kMarriageOrder>(v) : FirstCardInOrder<kNoMarriageOrder>(v);
 }
 
 }  // namespace belvane

@@ -28,8 +28,18 @@ inline int SlotOfCard(const SeatView& v, TCardCode c) {
     if (slots[static_cast<std::size_t>(k)] == c) return k;
   return 0;
 }
+// Slot of a card of the hand by its card bit. The engine keeps every hand in hand order, so
+// the slot is one more than the number of held cards before it in that order: a count, not
+// a scan. The card found there is checked, and a hand out of order is scanned instead.
+inline int SlotOfBit(const SeatView& v, int bit) {
+  const std::uint32_t before = bits::kHandOrder.before[bits::OrderOf(v.trump)][static_cast<std::size_t>(bit)];
+  const int slot = 1 + bits::CountCards(v.hand & before);
+  if (bits::BitOf(v.st.HandCards[static_cast<std::size_t>(v.seat)][static_cast<std::size_t>(slot)]) == bit)
+    [[likely]] return slot;
+  return SlotOfCard(v, bits::CardOf(bit));
+}
 inline int SlotOf(const SeatView& v, int suit, int strength) {
-  return SlotOfCard(v, MakeCard(strength, kSuits[static_cast<std::size_t>(suit)]));
+  return SlotOfBit(v, suit * 6 + strength - 1);
 }
 
 inline unsigned SuitHolding(const SeatView& v, int suit) { return v.HandHolding(suit); }
@@ -71,20 +81,38 @@ inline int HighestOfSuit(const SeatView& v, int suit) {
 // The lowest-numbered slot whose card is in the set; 0 when none is.
 int FirstSlotIn(const SeatView& v, std::uint32_t cards);
 
-// The first card of the suit found in the given order of strengths.
+// By holding, the strength of the first rank of the order that the holding has; 0 for none.
+// Rules that ask a question of one suit read it from such a table instead of a loop.
 template <std::size_t N>
-int FirstOfSuitInOrder(const SeatView& v, int suit, const std::array<int, N>& order) {
-  const unsigned h = v.HandHolding(suit);
-  for (int r : order)
-    if (bits::Has(h, r)) return SlotOf(v, suit, r);
-  return 0;
+constexpr std::array<std::uint8_t, 64> FirstInOrderByHolding(const std::array<int, N>& order) {
+  std::array<std::uint8_t, 64> t{};
+  for (unsigned h = 0; h < 64; ++h)
+    for (int r : order)
+      if (bits::Has(h, r)) {
+        t[h] = static_cast<std::uint8_t>(r);
+        break;
+      }
+  return t;
+}
+template <const auto& kOrder>
+inline constexpr std::array<std::uint8_t, 64> kFirstInOrder = FirstInOrderByHolding(kOrder);
+
+// Every rank the hand holds in some suit, as holding bits.
+inline unsigned RanksHeld(const SeatView& v) {
+  return (v.hand | v.hand >> 6 | v.hand >> 12 | v.hand >> 18) & 0x3Fu;
+}
+
+// The first card of the suit found in the given order of strengths.
+template <const auto& kOrder>
+int FirstOfSuitInOrder(const SeatView& v, int suit) {
+  const int r = kFirstInOrder<kOrder>[v.HandHolding(suit)];
+  return r ? SlotOf(v, suit, r) : 0;
 }
 // Any suit: by strength in the given order, the lowest slot first among equal ranks.
-template <std::size_t N>
-int FirstCardInOrder(const SeatView& v, const std::array<int, N>& order) {
-  for (int r : order)
-    if (const std::uint32_t set = v.hand & bits::RankPlane(r)) return FirstSlotIn(v, set);
-  return 0;
+template <const auto& kOrder>
+int FirstCardInOrder(const SeatView& v) {
+  const int r = kFirstInOrder<kOrder>[RanksHeld(v)];
+  return r ? FirstSlotIn(v, v.hand & bits::RankPlane(r)) : 0;
 }
 
 inline constexpr std::array<int, 6> kLowToHigh{1, 2, 3, 4, 5, 6};
@@ -92,13 +120,13 @@ inline constexpr std::array<int, 6> kHighToLow{6, 5, 4, 3, 2, 1};
 inline constexpr std::array<int, 6> kSparingMarriageOrder{5, 2, 1, 6, 4, 3};  // 10 J 9 A K Q
 inline constexpr std::array<int, 6> kMostPointsOrder{5, 4, 3, 2, 1, 6};       // 10 K Q J 9 A
 
-inline int LowestCard(const SeatView& v) { return FirstCardInOrder(v, kLowToHigh); }
-inline int HighestCard(const SeatView& v) { return FirstCardInOrder(v, kHighToLow); }
+inline int LowestCard(const SeatView& v) { return FirstCardInOrder<kLowToHigh>(v); }
+inline int HighestCard(const SeatView& v) { return FirstCardInOrder<kHighToLow>(v); }
 inline int PickSparingMarriage(const SeatView& v, int suit) {
-  return FirstOfSuitInOrder(v, suit, kSparingMarriageOrder);
+  return FirstOfSuitInOrder<kSparingMarriageOrder>(v, suit);
 }
 inline int PickMostPoints(const SeatView& v, int suit) {
-  return FirstOfSuitInOrder(v, suit, kMostPointsOrder);
+  return FirstOfSuitInOrder<kMostPointsOrder>(v, suit);
 }
 
 // A low side-suit card to lead; never an ace (0 when only aces and trumps are held).

@@ -2,26 +2,22 @@
 #include "ai/knowledge.h"
 #include "ai/rules.h"
 
+#include <bit>
+
 namespace belvane {
 namespace {
 
 constexpr int kQueen = 3, kKing = 4, kAce = 6;
+constexpr std::uint32_t kAces = bits::RankPlane(kAce);
 
-// Side suits in the fixed order hearts, diamonds, clubs, spades without the trump.
-template <typename Pick>
-int FirstSideSuit(const SeatView& v, Pick pick) {
-  for (int s = 0; s < 4; ++s)
-    if (s != v.trump)
-      if (const int k = pick(s)) return k;
-  return 0;
+// Side suits run in the fixed order hearts, diamonds, clubs, spades, which is the order of the
+// card bits: the first side suit with a card of a set is the set's lowest bit.
+int FirstOfSet(const SeatView& v, std::uint32_t set) {
+  return set ? SlotOfBit(v, std::countr_zero(set)) : 0;
 }
-
-bool HasSideMarriage(const SeatView& v) {
-  return FirstSideSuit(v, [&](int s) { return HasMarriage(v, s) ? 1 : 0; }) != 0;
-}
-bool HasSideCard(const SeatView& v) {
-  return (v.hand & ~(v.trump < 0 ? 0u : 0x3Fu << (v.trump * 6))) != 0;
-}
+std::uint32_t SideMarriageQueens(const SeatView& v) { return bits::MarriageQueens(v.hand) & v.side; }
+bool HasSideMarriage(const SeatView& v) { return SideMarriageQueens(v) != 0; }
+bool HasSideCard(const SeatView& v) { return (v.hand & v.side) != 0; }
 int HighestTrump(const SeatView& v) { return HighestOfSuit(v, v.trump); }
 
 int MasterTrump(const SeatView& v) {
@@ -31,19 +27,12 @@ int MasterTrump(const SeatView& v) {
 int TrumpMarriageQueen(const SeatView& v) {
   return HasMarriage(v, v.trump) ? SlotOf(v, v.trump, kQueen) : 0;
 }
-int SideMarriageQueen(const SeatView& v) {
-  return FirstSideSuit(v, [&](int s) { return HasMarriage(v, s) ? SlotOf(v, s, kQueen) : 0; });
-}
+int SideMarriageQueen(const SeatView& v) { return FirstOfSet(v, SideMarriageQueens(v)); }
+// An ace whose suit holds nothing else, in any suit.
 int BareAce(const SeatView& v) {
-  for (int s = 0; s < 4; ++s)
-    if (SuitHolding(v, s) == bits::RankBit(kAce)) return SlotOf(v, s, kAce);
-  return 0;
+  return FirstOfSet(v, v.hand & kAces & ~bits::SuitsHeld(v.hand & bits::kBelowAce));
 }
-int SideAce(const SeatView& v) {
-  return FirstSideSuit(v, [&](int s) {
-    return bits::Has(SuitHolding(v, s), kAce) ? SlotOf(v, s, kAce) : 0;
-  });
-}
+int SideAce(const SeatView& v) { return FirstOfSet(v, v.hand & kAces & v.side); }
 int LowLead(const SeatView& v) { return HasSideCard(v) ? ChooseLowLead(v) : 0; }
 
 constexpr Rule kLeadTrumpsOut[] = {
@@ -59,21 +48,16 @@ constexpr Rule kLeadTrumpsOut[] = {
 // Aces of all side suits before any ten, tens before Kings, and so on; within a rank the
 // first side suit in order, which is the lowest card bit.
 int MasterSideCard(const SeatView& v) {
-  std::uint32_t masters = 0;
-  for (int s = 0; s < 4; ++s)
-    if (s != v.trump) masters |= MasterRanks(v, s) << (s * 6);
-  masters &= v.hand;
-  if (masters == 0) return 0;
-  for (int r = kAce; r >= 1; --r)
-    if (const std::uint32_t set = masters & bits::RankPlane(r)) return FirstSlotIn(v, set & (~set + 1));
-  return 0;
+  const std::uint32_t masters = bits::MasterCards(v.played) & v.hand & v.side;
+  const unsigned ranks = (masters | masters >> 6 | masters >> 12 | masters >> 18) & 0x3Fu;
+  return ranks ? FirstOfSet(v, masters & bits::RankPlane(bits::Top(ranks))) : 0;
 }
 int TrumpMarriageKing(const SeatView& v) {
   return HasMarriage(v, v.trump) ? SlotOf(v, v.trump, kKing) : 0;
 }
 int SideMarriageKingAt46(const SeatView& v) {
   if (v.TeamPoints() < 46) return 0;
-  return FirstSideSuit(v, [&](int s) { return HasMarriage(v, s) ? SlotOf(v, s, kKing) : 0; });
+  return FirstOfSet(v, SideMarriageQueens(v) << 1);
 }
 int TrumpAt53(const SeatView& v) { return v.TeamPoints() >= 53 ? HighestTrump(v) : 0; }
 int TrumpWithSideMarriageAt33(const SeatView& v) {

@@ -14,10 +14,40 @@ namespace belvane {
 namespace bits {
 
 constexpr unsigned Holding(std::uint32_t set, int suit) { return (set >> (suit * 6)) & 0x3Fu; }
+// The same for a suit index that may be -1 (no suit): no cards. Without a branch: the set is
+// moved up one field first, so that suit -1 reads the empty field below it.
+constexpr unsigned HoldingIn(std::uint32_t set, int suit) {
+  return static_cast<unsigned>((std::uint64_t{set} << 6) >> ((suit + 1) * 6)) & 0x3Fu;
+}
 constexpr unsigned RankBit(int strength) { return 1u << (strength - 1); }
 constexpr std::uint32_t CardMask(int suit, int strength) { return 1u << (suit * 6 + strength - 1); }
 // Every suit's card of one strength.
 constexpr std::uint32_t RankPlane(int strength) { return 0x41041u << (strength - 1); }
+constexpr std::uint32_t kAllCards = 0xFFFFFFu;
+// The ranks below the ace in every suit field, and below the ten.
+constexpr std::uint32_t kBelowAce = 0x7DF7DFu;
+constexpr std::uint32_t kBelowTen = 0x3CF3CFu;
+// The suit fields holding a card of the set, as their ace bits: below the ace bit, adding the
+// field's low five bits to 0x1F carries into it exactly when one of them is set.
+constexpr std::uint32_t SuitsHeld(std::uint32_t set) {
+  return (((set & kBelowAce) + kBelowAce) | set) & RankPlane(6);
+}
+// The cards of every suit whose higher ranks are all in `gone`: each field of the cards not
+// gone is smeared down to its lowest rank (shifts of 1, 2 and 4 within the field), and a card
+// is master when nothing above it was smeared. Aces always are.
+constexpr std::uint32_t MasterCards(std::uint32_t gone) {
+  std::uint32_t out = ~gone & kAllCards;
+  out |= (out >> 1) & kBelowAce;
+  out |= (out >> 2) & kBelowTen;
+  out |= (out >> 4) & 0x0C30C3u;
+  return ~((out >> 1) & kBelowAce) & kAllCards;
+}
+// Queens whose King is in the same set: the marriages it holds, by their Queen.
+constexpr std::uint32_t MarriageQueens(std::uint32_t set) { return set & (set >> 1) & RankPlane(3); }
+// The six bits of a suit's field; none for suit -1.
+constexpr std::uint32_t SuitField(int suit) {
+  return static_cast<std::uint32_t>((std::uint64_t{0x3Fu} << ((suit + 1) * 6)) >> 6);
+}
 // Ranks above a strength, as holding bits.
 constexpr unsigned Above(int strength) { return (0x3Fu << strength) & 0x3Fu; }
 constexpr bool Has(unsigned holding, int strength) { return (holding & RankBit(strength)) != 0; }
@@ -29,6 +59,51 @@ constexpr int SuitOf(std::uint8_t suitByte) { return kCardBytes.suit[suitByte]; 
 constexpr int BitOf(TCardCode c) { return CardBit(c); }
 constexpr TCardCode CardOf(int bit) {
   return MakeCard(bit % 6 + 1, kSuits[static_cast<std::size_t>(bit / 6)]);
+}
+// Cards in a card set, without branches or a library call (std::popcount is one without a
+// POPCNT target): bits summed in pairs, nibbles, then bytes by a multiply.
+constexpr int CountCards(std::uint32_t set) {
+  set = set - ((set >> 1) & 0x555555u);
+  set = (set & 0x333333u) + ((set >> 2) & 0x333333u);
+  set = (set + (set >> 4)) & 0x0F0F0Fu;
+  return static_cast<int>(((set * 0x010101u) >> 16) & 0xFFu);
+}
+
+// The suits of a set with a card, as a nibble (bit s for suit s): the fields' SuitsHeld bits at
+// 5, 11, 17 and 23 gathered by a multiply whose other products land on distinct bits.
+constexpr unsigned SuitsOf(std::uint32_t set) { return ((SuitsHeld(set) >> 5) * 0x8421u >> 15) & 0xFu; }
+
+// Hand order as card sets: by trump suit index (4 = no trump yet) and card bit, the cards
+// that come before it in a sorted hand (earlier suits of HandSuitOrder, lower ranks of its
+// own suit); the suit at each of the four places of that order; and for each nibble of suits
+// (SuitsOf), the one that comes first.
+struct HandOrderTable {
+  std::array<std::array<std::uint32_t, 24>, 5> before{};
+  std::array<std::array<std::uint8_t, 4>, 5> suitAt{};
+  std::array<std::array<std::uint8_t, 16>, 5> firstSuit{};
+  constexpr HandOrderTable() {
+    for (std::size_t t = 0; t <= 4; ++t) {
+      const auto order = HandSuitOrder(t < 4 ? kSuits[t] : kNoSuit);
+      std::uint32_t earlier = 0;
+      for (std::size_t place = 0; place < 4; ++place) {
+        const int suit = SuitIndex(order[place]);
+        suitAt[t][place] = static_cast<std::uint8_t>(suit);
+        for (int r = 0; r < 6; ++r)
+          before[t][static_cast<std::size_t>(suit * 6 + r)] = earlier | (((1u << r) - 1) << (suit * 6));
+        earlier |= 0x3Fu << (suit * 6);
+      }
+      for (unsigned nibble = 1; nibble < 16; ++nibble) {
+        std::size_t place = 0;
+        while (!((nibble >> suitAt[t][place]) & 1u)) ++place;
+        firstSuit[t][nibble] = suitAt[t][place];
+      }
+    }
+  }
+};
+inline constexpr HandOrderTable kHandOrder;
+// Row of the table for a trump suit index: 4 for none (-1).
+constexpr std::size_t OrderOf(int trump) {
+  return static_cast<std::size_t>(trump + 5 * static_cast<int>(static_cast<unsigned>(trump) >> 31));
 }
 
 }  // namespace bits
@@ -42,6 +117,7 @@ struct SeatView {
   std::uint32_t played;  // cards among PlayedCards
   int trump;
   int led;
+  std::uint32_t side;    // every card not of the trump suit
 
   SeatView(const TTableState& state, int seatNo)
       : st(state),
@@ -49,11 +125,12 @@ struct SeatView {
         hand(state.HandMask[static_cast<std::size_t>(seatNo)]),
         played(state.PlayedMask),
         trump(bits::SuitOf(state.TrumpSuit)),
-        led(bits::SuitOf(state.LedSuit)) {}
+        led(bits::SuitOf(state.LedSuit)),
+        side(bits::kAllCards & ~bits::SuitField(trump)) {}
   explicit SeatView(const TTableState& state) : SeatView(state, state.SeatToPlay) {}
 
-  unsigned HandHolding(int suit) const { return suit < 0 ? 0u : bits::Holding(hand, suit); }
-  unsigned PlayedHolding(int suit) const { return suit < 0 ? 0u : bits::Holding(played, suit); }
+  unsigned HandHolding(int suit) const { return bits::HoldingIn(hand, suit); }
+  unsigned PlayedHolding(int suit) const { return bits::HoldingIn(played, suit); }
   const TCardCode& Trick(int pos) const { return st.TrickCards[static_cast<std::size_t>(pos)]; }
   int TrickStrength(int pos) const { return st.TrickStrength[static_cast<std::size_t>(pos)]; }
   int TeamPoints() const { return st.TeamPoints[static_cast<std::size_t>(TeamOf(seat))]; }

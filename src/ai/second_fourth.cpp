@@ -2,6 +2,8 @@
 #include "ai/knowledge.h"
 #include "ai/rules.h"
 
+#include <bit>
+
 namespace belvane {
 namespace {
 
@@ -29,7 +31,7 @@ constexpr Rule kSecondOnTrumpLead[] = {
 
 // Second hand, side suit led.
 int VoidNoTrump(const SeatView& v) {
-  return !HasSuit(v, v.led) && !HasSuit(v, v.trump) ? LowestCard(v) : 0;
+  return (v.hand & (bits::SuitField(v.led) | bits::SuitField(v.trump))) == 0 ? LowestCard(v) : 0;
 }
 int TrumpIn(const SeatView& v) {
   if (HasSuit(v, v.led) || !HasSuit(v, v.trump)) return 0;
@@ -52,12 +54,27 @@ constexpr Rule kSecondOnSideLead[] = {
     {"lowest of the suit", LowestOfLedSuit},
 };
 
-// Fourth hand: the lead of the first three places is worked out once for the rules.
+// Fourth hand: the lead of the first three places is worked out once for the rules, from card
+// bits without a branch. A card's key is its rank bit in a 12-bit field of the led suit's
+// holding with the trump holding above it; the highest key leads, as TrickLeadOf decides.
+std::uint32_t TrickKeys(const SeatView& v, std::uint32_t cards) {
+  return bits::HoldingIn(cards, v.led) | bits::HoldingIn(cards, v.trump) << 6;
+}
+std::uint32_t BitSet(TCardCode c) {
+  const int b = bits::BitOf(c);
+  return b < 0 ? 0u : 1u << b;
+}
 struct FourthView : SeatView {
   TrickLead lead;
-  explicit FourthView(const SeatView& v)
-      : SeatView(v),
-        lead(TrickLeadOf<3>(v.st.TrickCards, v.st.TrickStrength, v.st.TrumpSuit, v.st.LedSuit)) {}
+  explicit FourthView(const SeatView& v) : SeatView(v) {
+    const std::uint32_t first = TrickKeys(v, BitSet(v.Trick(1)));
+    const std::uint32_t second = TrickKeys(v, BitSet(v.Trick(2)));
+    const std::uint32_t third = TrickKeys(v, BitSet(v.Trick(3)));
+    const std::uint32_t top = std::bit_floor(first | second | third);
+    lead.key = std::bit_width(top);
+    // At most one of the later places holds the top card: 1, 2 or 3, and 0 for no card.
+    lead.place = (1 + ((second & top) != 0) + 2 * ((third & top) != 0)) * (top != 0);
+  }
 };
 int PartnerWinning(const FourthView& v) {
   if (v.lead.place != 2) return 0;
@@ -67,13 +84,12 @@ int PartnerWinning(const FourthView& v) {
 }
 // Tries the highest card the seat may play in place 4; it wins with that card or not at all.
 int CanWin(const FourthView& v) {
-  const int suit = HasSuit(v, v.led) ? v.led : HasSuit(v, v.trump) ? v.trump : -1;
-  if (suit < 0) return 0;
-  const int top = TopStrengthOfSuit(v, suit);
-  const int key = TrickKey(MakeCard(top, kSuits[static_cast<std::size_t>(suit)]),
-                           static_cast<std::uint8_t>(top), v.st.TrumpSuit, v.st.LedSuit);
+  const std::uint32_t follow = v.hand & bits::SuitField(v.led);
+  const std::uint32_t trial = follow ? follow : v.hand & bits::SuitField(v.trump);
+  if (trial == 0) return 0;
+  const int key = std::bit_width(TrickKeys(v, trial));
   const int w = key > v.lead.key ? 4 : v.lead.place;
-  return w == 1 || w == 3 ? 0 : HighestOfSuit(v, suit);
+  return w == 1 || w == 3 ? 0 : HighestOfSuit(v, follow ? v.led : v.trump);
 }
 int CannotWin(const FourthView& v) {
   if (HasSuit(v, v.led)) return LowestOfSuit(v, v.led);

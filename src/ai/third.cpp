@@ -52,7 +52,7 @@ constexpr Rule kThirdOnTrumpNotFollowed[] = {
 
 // B: side suit led, no trump from the opponent.
 int VoidNoTrump(const SeatView& v) {
-  if (HasSuit(v, v.led) || HasSuit(v, v.trump)) return 0;
+  if (v.hand & (bits::SuitField(v.led) | bits::SuitField(v.trump))) return 0;
   return CountPlayedOfSuit(v, v.trump) == 6 && LedIsMaster(v) ? ChooseGift(v) : LowestCard(v);
 }
 int VoidTrumpIn(const SeatView& v) {

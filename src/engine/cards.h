@@ -72,6 +72,10 @@ struct CardBytes {
   std::array<std::int8_t, 256> suit{};
   std::array<std::int8_t, 256> bitOfRank{};
   std::array<std::int8_t, 256> bitOfSuit{};
+  // The same halves as card sets: every suit's bit of a rank, and a suit's six bits; 0 for a
+  // byte that is no rank or suit, so that their intersection is empty for anything but a card.
+  std::array<std::uint32_t, 256> rankPlane{};
+  std::array<std::uint32_t, 256> suitField{};
   constexpr CardBytes() {
     suit.fill(-1);
     bitOfRank.fill(-100);
@@ -79,10 +83,12 @@ struct CardBytes {
     for (std::size_t r = 1; r < kRankTable.size(); ++r) {
       strength[kRankTable[r].byte] = static_cast<std::int8_t>(r);
       bitOfRank[kRankTable[r].byte] = static_cast<std::int8_t>(r - 1);
+      rankPlane[kRankTable[r].byte] = 0x41041u << (r - 1);
     }
     for (std::size_t s = 0; s < kSuitTable.size(); ++s) {
       suit[kSuitTable[s].byte] = static_cast<std::int8_t>(s);
       bitOfSuit[kSuitTable[s].byte] = static_cast<std::int8_t>(s * 6);
+      suitField[kSuitTable[s].byte] = 0x3Fu << (s * 6);
     }
   }
 };
@@ -124,6 +130,11 @@ constexpr TCardCode CardOfDeckIndex(int index) {
 constexpr int CardBit(TCardCode c) {
   const int b = kCardBytes.bitOfSuit[c.suit] + kCardBytes.bitOfRank[c.rank];
   return b < 0 ? -1 : b;
+}
+
+// The card set of one card, 1 << CardBit(c); 0 for a non-card. Two lookups and no branch.
+constexpr std::uint32_t CardMaskOf(TCardCode c) {
+  return kCardBytes.rankPlane[c.rank] & kCardBytes.suitField[c.suit];
 }
 
 // Cards in a six-bit suit field of a card set, one per rank held. A table, not std::popcount:

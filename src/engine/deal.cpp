@@ -2,6 +2,8 @@
 #include "engine/engine.h"
 #include "engine/shuffle.h"
 
+#include <utility>
+
 namespace belvane {
 
 namespace {
@@ -25,15 +27,14 @@ constexpr std::uint8_t StarterFromSeat(int seat) {
     default: return 0;
   }
 }
-// The card set of the first kCount cards of deck block `block` (1..4); a constant count lets
-// the reads unroll.
+// The card set of the first kCount cards of deck block `block` (1..4), written out card by
+// card: no loop to steer, no branch on the bytes.
 template <int kCount>
 std::uint32_t BlockCards(const TTableState& st, int block) {
-  std::uint32_t cards = 0;
-  for (int k = 1; k <= kCount; ++k)
-    if (const int bit = CardBit(st.Deck[static_cast<std::size_t>((block - 1) * 6 + k)]); bit >= 0)
-      cards |= 1u << bit;
-  return cards;
+  const TCardCode* first = &st.Deck[static_cast<std::size_t>((block - 1) * 6 + 1)];
+  return [first]<std::size_t... k>(std::index_sequence<k...>) {
+    return (CardMaskOf(first[k]) | ...);
+  }(std::make_index_sequence<kCount>{});
 }
 
 // Position in an online table's deck of absolute seat `absolute`'s card `k` (1..6): the first
@@ -121,11 +122,12 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
   }
   if (AgainstComputer()) {
     st_.LanSeat = 0;
-    // Names are set only when they differ: most deals keep the last deal's names.
-    for (int seat = 1; seat <= 4; ++seat) {
-      const std::string_view name = seat == 4 ? std::string_view(st_.PlayerName) : "PC";
-      if (st_.SeatNames[seat] != name) st_.SeatNames[seat] = name;
-    }
+    // Names are set only when they differ: most deals keep the last deal's names. The
+    // computer seats' name is compared as a constant, without a library call.
+    constexpr std::string_view kComputerName = "PC";
+    for (int seat = 1; seat <= 3; ++seat)
+      if (std::string_view(st_.SeatNames[seat]) != kComputerName) st_.SeatNames[seat] = kComputerName;
+    if (st_.SeatNames[4] != st_.PlayerName) st_.SeatNames[4] = st_.PlayerName;
   }
 
   const bool deals = AgainstComputer() || IsLanHost();
@@ -173,7 +175,7 @@ void TEngine::DealPacket(int cardsEach) {
     if (st_.OnlineGame) {
       std::uint32_t cards = 0;
       for (int k = 1; k <= cardsEach; ++k)
-        if (const int bit = CardBit(st_.Deck[static_cast<std::size_t>(OnlineDeckPosition(block, k))]); bit >= 0) cards |= 1u << bit;
+        cards |= CardMaskOf(st_.Deck[static_cast<std::size_t>(OnlineDeckPosition(block, k))]);
       SetHand(st_, seat, cards);
       continue;
     }

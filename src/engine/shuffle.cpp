@@ -1,7 +1,9 @@
 // The shuffle: positions filled in order, repeated draws rejected.
 #include "engine/shuffle.h"
 
+#include <bit>
 #include <chrono>
+#include <utility>
 
 namespace belvane {
 
@@ -28,19 +30,38 @@ constexpr std::array<DeckCard, 24> kDeckCards = [] {
 }  // namespace
 
 void ShuffleDeck(TTableState& st, std::uint32_t seed) {
+  // Each draw is written at the next position, which moves on only when the index is still
+  // free: the same deck as redrawing until a free index comes, without a branch on each draw's
+  // luck. Four draws a round; a draw past position 23 either is the one index left or is not
+  // used. The last position takes the index left without drawing for it (~24 draws):
+  // nothing reads the generator after the shuffle.
   TShuffleRng rng(seed);
-  std::uint32_t used = 0;  // bit r set once deck index r + 1 is placed
-  for (int p = 1; p <= 24; ++p) {
-    std::uint32_t r;
-    do {
-      r = rng.Below(24);
-    } while (used & (1u << r));
-    used |= 1u << r;
-    const DeckCard& c = kDeckCards[r];
-    st.Deck[p] = c.card;
-    st.DeckStrength[p] = c.strength;
-    st.DeckPoints[p] = c.points;
+  std::array<std::uint8_t, 25> drawn;  // a draw after the 24th index is placed lands at 24
+  std::uint32_t free = (1u << 24) - 1;  // bit r set while deck index r + 1 is unplaced
+  std::size_t placed = 0;
+  const auto take = [&](std::uint32_t r) {
+    drawn[placed] = static_cast<std::uint8_t>(r);
+    placed += (free >> r) & 1u;
+    free &= std::rotl(~1u, static_cast<int>(r));
+  };
+  while (placed < 23) {
+    const auto r = rng.Draws<4>(24);
+    take(r[0]);
+    take(r[1]);
+    take(r[2]);
+    take(r[3]);
   }
+  if (placed == 23) drawn[23] = static_cast<std::uint8_t>(__builtin_ctz(free));
+  // Written out for the 24 positions: no loop to steer.
+  [&]<std::size_t... p>(std::index_sequence<p...>) {
+    const auto put = [&](std::size_t position) {
+      const DeckCard& c = kDeckCards[drawn[position - 1]];
+      st.Deck[position] = c.card;
+      st.DeckStrength[position] = c.strength;
+      st.DeckPoints[position] = c.points;
+    };
+    (put(p + 1), ...);
+  }(std::make_index_sequence<24>{});
 }
 
 bool DeckIsSound(const std::array<TCardCode, 25>& cards, const std::array<std::uint8_t, 25>& strengths,

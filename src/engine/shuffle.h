@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/table_state.h"
 
@@ -14,12 +15,42 @@ class TShuffleRng {
  public:
   explicit TShuffleRng(std::uint32_t seed) : seed_(seed) {}
   std::uint32_t Below(std::uint32_t n) {
-    seed_ = seed_ * 134775813u + 1u;
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed_) * n) >> 32);
+    seed_ = seed_ * kMultiplier + kIncrement;
+    return Scaled(seed_, n);
+  }
+  // The next N draws below n. Each of the N seeds comes from the current one in a single step
+  // (the multiplier and increment of k steps), so the N multiplications do not wait for each
+  // other.
+  template <std::size_t N>
+  std::array<std::uint32_t, N> Draws(std::uint32_t n) {
+    static_assert(N >= 1 && N <= kSteps.size());
+    const std::uint32_t from = seed_;
+    seed_ = from * kSteps[N - 1].multiplier + kSteps[N - 1].increment;
+    return [&]<std::size_t... k>(std::index_sequence<k...>) {
+      return std::array<std::uint32_t, N>{Scaled(from * kSteps[k].multiplier + kSteps[k].increment, n)...};
+    }(std::make_index_sequence<N>{});
   }
   std::uint32_t Seed() const { return seed_; }
 
  private:
+  static constexpr std::uint32_t kMultiplier = 134775813u;
+  static constexpr std::uint32_t kIncrement = 1u;
+  // Index k: seed := seed * multiplier + increment makes k + 1 steps at once.
+  struct Steps {
+    std::uint32_t multiplier, increment;
+  };
+  static constexpr std::array<Steps, 8> kSteps = [] {
+    std::array<Steps, 8> t{};
+    Steps s{kMultiplier, kIncrement};
+    for (Steps& k : t) {
+      k = s;
+      s = {s.multiplier * kMultiplier, s.increment * kMultiplier + kIncrement};
+    }
+    return t;
+  }();
+  static std::uint32_t Scaled(std::uint32_t seed, std::uint32_t n) {
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * n) >> 32);
+  }
   std::uint32_t seed_;
 };
 

@@ -52,14 +52,14 @@ constexpr std::array<BitCard, 24> kCardOfBit = [] {
 }  // namespace
 
 // By trump suit index (4 = none) and place 0..23 of a card set rearranged into hand order
-// (suit fields in the hand's suit order, ranks rising): the card at that place; place 24 is
-// the empty slot.
-constexpr std::array<std::array<BitCard, 25>, 5> kCardInHandOrder = [] {
-  std::array<std::array<BitCard, 25>, 5> t{};
+// (suit fields in the hand's suit order, ranks rising): the card at that place; places 24..29
+// are empty slots.
+constexpr std::array<std::array<BitCard, 30>, 5> kCardInHandOrder = [] {
+  std::array<std::array<BitCard, 30>, 5> t{};
   for (std::size_t trump = 0; trump <= 4; ++trump) {
     for (std::size_t place = 0; place < 24; ++place)
       t[trump][place] = kCardOfBit[kOrderBySuitIndex[trump][place / 6] * 6u + place % 6];
-    t[trump][24] = {kEmptyCard, kEmptyValue, kEmptyValue};
+    for (std::size_t place = 24; place < 30; ++place) t[trump][place] = {kEmptyCard, kEmptyValue, kEmptyValue};
   }
   return t;
 }();
@@ -73,14 +73,14 @@ void SetHand(TTableState& st, int seat, std::uint32_t mask) {
   const auto& suits = kOrderBySuitIndex[order];
   const unsigned f0 = (mask >> (suits[0] * 6u)) & 0x3Fu, f1 = (mask >> (suits[1] * 6u)) & 0x3Fu,
                  f2 = (mask >> (suits[2] * 6u)) & 0x3Fu, f3 = (mask >> (suits[3] * 6u)) & 0x3Fu;
-  // Bit 24 stands for the empty slot: once the cards run out every further slot is emptied.
-  std::uint32_t inHandOrder = f0 | f1 << 6 | f2 << 12 | f3 << 18 | 1u << 24;
+  // Bits 24..29 stand for six empty slots: once the cards run out, the slots take those. The
+  // ones left over count the cards placed.
+  std::uint32_t inHandOrder = f0 | f1 << 6 | f2 << 12 | f3 << 18 | 0x3Fu << 24;
   const auto& byPlace = kCardInHandOrder[order];
   // Written out for the six slots: no loop to steer, the empties come from the same table.
   const auto fill = [&](int k) {
-    const BitCard& c = byPlace[static_cast<std::size_t>(__builtin_ctz(inHandOrder))];
+    const BitCard& c = byPlace[static_cast<unsigned>(__builtin_ctz(inHandOrder))];
     inHandOrder &= inHandOrder - 1;
-    inHandOrder |= 1u << 24;
     cards[k] = c.card;
     strength[k] = c.strength;
     points[k] = c.points;
@@ -91,8 +91,7 @@ void SetHand(TTableState& st, int seat, std::uint32_t mask) {
   fill(4);
   fill(5);
   fill(6);
-  const int held = kHoldingCount[f0] + kHoldingCount[f1] + kHoldingCount[f2] + kHoldingCount[f3];
-  st.HandCount[seat] = static_cast<std::uint8_t>(held < 6 ? held : 6);
+  st.HandCount[seat] = kHoldingCount[inHandOrder >> 24];
   st.HandMask[seat] = mask & ((1u << 24) - 1);
 }
 

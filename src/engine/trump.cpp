@@ -1,6 +1,8 @@
 // Trump choice: the computer's rule, the local player's dialog and the announcement.
 #include "engine/engine.h"
 
+#include <array>
+
 namespace belvane {
 
 namespace {
@@ -12,9 +14,10 @@ Msg SuitMessage(std::uint8_t suit) {
     default: return Msg::SuitSpades;
   }
 }
-}  // namespace
 
-std::uint8_t ComputerTrump(const TCardCode (&c)[3]) {
+// The rule as the rulebook reads it, for any three slots. Kept out of line: the usual three
+// sorted cards never come here.
+[[gnu::noinline]] std::uint8_t TrumpByRules(const TCardCode (&c)[3]) {
   // 1. a marriage
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
@@ -36,6 +39,51 @@ std::uint8_t ComputerTrump(const TCardCode (&c)[3]) {
     for (int i = 0; i < 3; ++i)
       if (c[i].rank == rank) return c[i].suit;
   return c[0].suit;
+}
+
+// By suit byte: the suit's six bits in a card set laid out in the hand order before trump
+// (hearts, clubs, diamonds, spades), where a lower bit is a card further left; 0 for a byte
+// that is no suit.
+constexpr std::array<std::uint32_t, 256> kFieldInHandOrder = [] {
+  std::array<std::uint32_t, 256> t{};
+  const auto order = HandSuitOrder(kNoSuit);
+  for (std::size_t place = 0; place < 4; ++place) t[order[place]] = 0x3Fu << (6 * place);
+  return t;
+}();
+// Every suit's card of one strength.
+constexpr std::uint32_t Plane(int strength) { return 0x41041u << (strength - 1); }
+
+// The rule on three different cards in hand order, each as its suit field and its one-card
+// set in that layout: each rule gives the cards it would name, and the first rule with any
+// names the suit of its leftmost card. No branch on the cards.
+std::uint8_t TrumpOfThree(const std::uint32_t (&field)[3], const std::uint32_t (&card)[3]) {
+  const std::uint32_t h = card[0] | card[1] | card[2];
+  const std::uint32_t marriage = (h >> 3) & (h >> 2) & Plane(1);  // a king (bit 3) over its queen (bit 2)
+  const std::uint32_t aces = h & Plane(6);
+  // Bit 5 of a suit field gains a carry when the five bits below it hold a card.
+  const std::uint32_t acesWithCompany = ((h & ~Plane(6)) + (Plane(6) - Plane(1))) & aces;
+  // A suit's cards sit side by side: a pair includes the middle card.
+  const auto all = [](bool b) { return 0u - static_cast<std::uint32_t>(b); };  // a condition as a mask
+  const std::uint32_t pair = card[1] & all((field[0] == field[1]) | (field[1] == field[2]));
+  const auto over = [](std::uint32_t rule, std::uint32_t below) { return rule != 0 ? rule : below; };
+  const std::uint32_t byRank =
+      over(h & Plane(4), over(h & Plane(3), over(h & Plane(5), over(h & Plane(2), h & Plane(1)))));
+  // An ace with company over any ace, as a mask: a choice here would make a branch on the aces.
+  const std::uint32_t byAce = acesWithCompany | (aces & all(acesWithCompany == 0));
+  const std::uint32_t named = over(marriage, over(byAce, over(pair, byRank)));
+  return HandSuitOrder(kNoSuit)[static_cast<std::size_t>(__builtin_ctz(named) / 6)];
+}
+}  // namespace
+
+std::uint8_t ComputerTrump(const TCardCode (&c)[3]) {
+  // Three different cards in hand order, as a first packet always is: the rule on the set.
+  const std::uint32_t field[3] = {kFieldInHandOrder[c[0].suit], kFieldInHandOrder[c[1].suit],
+                                  kFieldInHandOrder[c[2].suit]};
+  const std::uint32_t card[3] = {field[0] & kCardBytes.rankPlane[c[0].rank], field[1] & kCardBytes.rankPlane[c[1].rank],
+                                 field[2] & kCardBytes.rankPlane[c[2].rank]};
+  if (card[0] != 0 && card[0] < card[1] && card[1] < card[2]) [[likely]]
+    return TrumpOfThree(field, card);
+  return TrumpByRules(c);
 }
 
 void TEngine::ChooseTrump(int chooser) {

@@ -1,7 +1,9 @@
 // Card knowledge: the pickers' orders and tie-breaks, mastery, trick winners, low leads, gifts.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
+#include <utility>
 
 #include "ai/knowledge.h"
 #include "table_builder.h"
@@ -147,6 +149,193 @@ TEST(CardKnowledge, MasterRanksAreTheRanksWhoseHigherRanksAreAllPlayed) {
     for (int strength = 1; strength <= 6; ++strength)
       EXPECT_EQ(bits::Has(MasterRanks(v, kC), strength), IsMasterAt(v, kC, strength))
           << "played " << played << " strength " << strength;
+  }
+}
+
+// Every hand of one to six cards under every trump (and none yet): the slot found by counting
+// the cards before a card in hand order is the slot the scan finds, for single cards and for
+// sets of several (the lowest slot).
+TEST(HandOrder, SlotByCountMatchesTheScan) {
+  TTableState st = MakeState({.trump = "Pi", .hand = "Bu09"});
+  const int seat = st.SeatToPlay;
+  const auto scanFirst = [&](std::uint32_t set) {
+    for (int k = 1; k <= 6; ++k) {
+      const int b = CardBit(st.HandCards[static_cast<std::size_t>(seat)][static_cast<std::size_t>(k)]);
+      if (b >= 0 && ((set >> b) & 1u)) return k;
+    }
+    return 0;
+  };
+  for (const std::uint8_t trump : {kNoSuit, kHearts, kDiamonds, kClubs, kSpades}) {
+    st.TrumpSuit = trump;
+    int mismatches = 0;
+    for (int n = 1; n <= 6; ++n) {
+      // Every n-card hand, in increasing order of its set (next set with the same bit count).
+      for (std::uint32_t hand = (1u << n) - 1; hand < (1u << 24);) {
+        SetHand(st, seat, hand);
+        const SeatView v(st);
+        for (std::uint32_t rest = hand; rest != 0; rest &= rest - 1) {
+          const int bit = std::countr_zero(rest);
+          if (SlotOfBit(v, bit) != SlotOfCard(v, bits::CardOf(bit))) ++mismatches;
+        }
+        for (int r = 1; r <= 6; ++r) {
+          const std::uint32_t set = bits::RankPlane(r) | (hand & 0x8A28A2u);
+          if (FirstSlotIn(v, set) != scanFirst(set)) ++mismatches;
+        }
+        if (FirstSlotIn(v, hand) != 1 || FirstSlotIn(v, 0) != 0) ++mismatches;
+        const std::uint32_t low = hand & -hand, ripple = hand + low;
+        hand = ripple | (((hand ^ ripple) >> 2) / low);
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << "trump byte " << int{trump};
+  }
+}
+
+// The pickers written the plain way, slot by slot as the rules read, for comparison.
+namespace plain {
+struct Hand {
+  const TTableState& st;
+  int seat;
+  TCardCode At(int k) const { return st.HandCards[static_cast<std::size_t>(seat)][static_cast<std::size_t>(k)]; }
+  int Strength(int k) const { return IsCard(At(k)) ? CardStrength(At(k).rank) : 0; }
+  int Suit(int k) const { return SuitIndex(At(k).suit); }
+  int Count(int suit) const {
+    int n = 0;
+    for (int k = 1; k <= 6; ++k) n += Suit(k) == suit;
+    return n;
+  }
+  bool Holds(int suit, int strength) const {
+    for (int k = 1; k <= 6; ++k)
+      if (Suit(k) == suit && Strength(k) == strength) return true;
+    return false;
+  }
+  template <typename Test>
+  int First(Test test) const {
+    for (int k = 1; k <= 6; ++k)
+      if (IsCard(At(k)) && test(k)) return k;
+    return 0;
+  }
+};
+int FirstByRank(const Hand& h, std::initializer_list<int> order, int suit = -1) {
+  for (int r : order)
+    if (int k = h.First([&](int s) { return h.Strength(s) == r && (suit < 0 || h.Suit(s) == suit); }))
+      return k;
+  return 0;
+}
+int LowLead(const Hand& h, int trump) {
+  const auto side = [&](int k) { return h.Suit(k) != trump; };
+  for (int r = 1; r <= 4; ++r)
+    if (int k = h.First([&](int s) { return side(s) && h.Strength(s) == r && h.Count(h.Suit(s)) == 1; }))
+      return k;
+  for (int r = 1; r <= 2; ++r)
+    if (int k = h.First([&](int s) {
+          return side(s) && h.Strength(s) == r && h.Count(h.Suit(s)) == 2 && !h.Holds(h.Suit(s), 5);
+        }))
+      return k;
+  for (int r = 1; r <= 5; ++r)
+    if (int k = h.First([&](int s) { return side(s) && h.Strength(s) == r; })) return k;
+  return 0;
+}
+int Gift(const Hand& h, std::uint32_t played) {
+  const auto gone = [&](int suit, int r) { return ((played >> (suit * 6 + r - 1)) & 1u) != 0; };
+  const auto first = [&](int r, auto test) {
+    return h.First([&](int k) { return h.Strength(k) == r && test(h.Suit(k)); });
+  };
+  if (int k = first(5, [&](int s) { return h.Count(s) == 1 && !gone(s, 6); })) return k;
+  if (int k = first(6, [&](int s) { return h.Holds(s, 5); })) return k;
+  if (int k = first(6, [&](int s) { return h.Holds(s, 4) && gone(s, 5); })) return k;
+  if (int k = first(5, [&](int s) { return h.Holds(s, 4) && gone(s, 6); })) return k;
+  if (int k = first(5, [&](int s) { return h.Holds(s, 3) && gone(s, 6) && gone(s, 4); })) return k;
+  bool marriage = false;
+  for (int s = 0; s < 4; ++s) marriage = marriage || (h.Holds(s, 4) && h.Holds(s, 3));
+  return marriage ? FirstByRank(h, {2, 1, 4, 3, 5, 6}) : FirstByRank(h, {4, 3, 2, 1, 5, 6});
+}
+}  // namespace plain
+
+// Over many hands under every trump: the pickers built on holding tables and card-set bits
+// choose the slot the plain slot-by-slot reading of the rules chooses.
+TEST(HandOrder, TablePickersMatchThePlainRules) {
+  TTableState st = MakeState({.trump = "Pi", .hand = "Bu09"});
+  const int seat = st.SeatToPlay;
+  std::uint64_t rng = 12345;
+  for (const std::uint8_t trumpByte : {kHearts, kDiamonds, kClubs, kSpades}) {
+    st.TrumpSuit = trumpByte;
+    const int trump = SuitIndex(trumpByte);
+    for (int n = 0; n < 20000; ++n) {
+      std::uint32_t hand = 0;
+      const int size = 1 + n % 6;
+      while (std::popcount(hand) < size) {
+        rng = rng * 6364136223846793005ull + 1442695040888963407ull;
+        hand |= 1u << ((rng >> 33) % 24);
+      }
+      SetHand(st, seat, hand);
+      const SeatView v(st);
+      const plain::Hand h{st, seat};
+      ASSERT_EQ(LowestCard(v), plain::FirstByRank(h, {1, 2, 3, 4, 5, 6})) << hand;
+      ASSERT_EQ(HighestCard(v), plain::FirstByRank(h, {6, 5, 4, 3, 2, 1})) << hand;
+      for (int suit = 0; suit < 4; ++suit) {
+        ASSERT_EQ(PickMostPoints(v, suit), plain::FirstByRank(h, {5, 4, 3, 2, 1, 6}, suit)) << hand;
+        ASSERT_EQ(PickSparingMarriage(v, suit), plain::FirstByRank(h, {5, 2, 1, 6, 4, 3}, suit)) << hand;
+      }
+      ASSERT_EQ(ChooseLowLead(v), plain::LowLead(h, trump)) << hand;
+      rng = rng * 6364136223846793005ull + 1442695040888963407ull;
+      st.PlayedMask = static_cast<std::uint32_t>(rng >> 40) & ~hand;
+      ASSERT_EQ(ChooseGift(SeatView(st)), plain::Gift(h, st.PlayedMask)) << hand << " " << st.PlayedMask;
+    }
+  }
+}
+
+TEST(HandOrder, AHandOutOfOrderIsScanned) {
+  TTableState st = MakeState({.trump = "Pi", .hand = "Ch09 Kr09 Bu09"});
+  auto& slots = st.HandCards[st.SeatToPlay];
+  std::swap(slots[1], slots[3]);
+  const SeatView v(st);
+  EXPECT_EQ(CardAtSlot(st, SlotOf(v, kH, 1)), "Ch09");
+  EXPECT_EQ(CardAtSlot(st, SlotOf(v, kD, 1)), "Bu09");
+  EXPECT_EQ(SlotOf(v, kS, 1), 0) << "a card not held";
+}
+
+TEST(HandOrder, CountCardsMatchesTheTable) {
+  for (std::uint32_t set = 0; set < (1u << 24); set += 0x1357u)
+    ASSERT_EQ(bits::CountCards(set), kHoldingCount[set & 63] + kHoldingCount[(set >> 6) & 63] +
+                                         kHoldingCount[(set >> 12) & 63] + kHoldingCount[set >> 18])
+        << set;
+}
+
+TEST(CardSets, NoSuitReadsAsAnEmptyField) {
+  const std::uint32_t all = bits::kAllCards;
+  EXPECT_EQ(bits::SuitField(-1), 0u);
+  EXPECT_EQ(bits::HoldingIn(all, -1), 0u);
+  EXPECT_EQ(bits::OrderOf(-1), 4u);
+  for (int suit = 0; suit < 4; ++suit) {
+    EXPECT_EQ(bits::SuitField(suit), 0x3Fu << (suit * 6));
+    EXPECT_EQ(bits::HoldingIn(0xABCDEFu, suit), bits::Holding(0xABCDEFu, suit));
+    EXPECT_EQ(bits::OrderOf(suit), static_cast<std::size_t>(suit));
+  }
+  for (unsigned nibble = 0; nibble < 16; ++nibble) {
+    std::uint32_t set = 0;
+    for (int suit = 0; suit < 4; ++suit)
+      if ((nibble >> suit) & 1u) set |= bits::CardMask(suit, 1 + (suit + static_cast<int>(nibble)) % 6);
+    EXPECT_EQ(bits::SuitsOf(set), nibble);
+  }
+}
+
+// The card-set tricks against the plain per-suit questions, over every holding of a suit
+// (each in all four suit fields at once with a different holding beside it).
+TEST(CardSets, SuitWideTricksMatchThePlainQuestions) {
+  TTableState st = MakeState({.trump = "Pi", .hand = "Bu09"});
+  for (std::uint32_t h = 0; h < 64; ++h) {
+    const std::uint32_t set = h | ((h * 7u) & 63u) << 6 | ((h ^ 0x2Au) & 63u) << 12 | ((63u - h) << 18);
+    st.PlayedMask = set;
+    const SeatView v(st);
+    const std::uint32_t masters = bits::MasterCards(set);
+    for (int suit = 0; suit < 4; ++suit) {
+      const unsigned held = bits::Holding(set, suit);
+      EXPECT_EQ(bits::Holding(masters, suit), MasterRanks(v, suit)) << set << " suit " << suit;
+      EXPECT_EQ(bits::Holding(bits::SuitsHeld(set), suit), held ? bits::RankBit(6) : 0u) << set;
+      EXPECT_EQ(bits::Holding(bits::MarriageQueens(set), suit) != 0,
+                bits::Has(held, 3) && bits::Has(held, 4))
+          << set;
+    }
   }
 }
 

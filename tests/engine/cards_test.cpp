@@ -1,7 +1,10 @@
 // Card codes, seats, hand order and the shuffle.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/shuffle.h"
 #include "engine_fixture.h"
@@ -45,6 +48,7 @@ TEST(Cards, CardBitIsDenseForCardsAndNegativeForEveryOtherBytePair) {
       const TCardCode c{static_cast<std::uint8_t>(rank), static_cast<std::uint8_t>(suit)};
       const int expected = IsCard(c) ? SuitIndex(c.suit) * 6 + CardStrength(c.rank) - 1 : -1;
       ASSERT_EQ(CardBit(c), expected) << rank << " " << suit;
+      ASSERT_EQ(CardMaskOf(c), expected < 0 ? 0u : 1u << expected) << rank << " " << suit;
     }
 }
 
@@ -167,6 +171,54 @@ TEST(HandOrder, ClosingUpOutsideTheHandChangesNothing) {
   }
 }
 
+TEST(HandOrder, SettingACardSetMatchesSortingItsCards) {
+  // Every set of up to six cards under every trump byte, and sets of seven to 24 cards (the
+  // first six in hand order get slots), against a plain sort by suit place and strength;
+  // slots 0 and 7 are not touched.
+  TTableState st;
+  st.HandCards[2][0] = st.HandCards[2][7] = C("Pi4K");
+  st.HandStrength[2][0] = st.HandStrength[2][7] = 7;
+  st.HandPoints[2][0] = st.HandPoints[2][7] = 8;
+  const auto check = [&st](std::uint8_t trump, std::uint32_t mask) {
+    st.TrumpSuit = trump;
+    SetHand(st, 2, mask);
+    const auto order = HandSuitOrder(trump);
+    std::array<TCardCode, 7> want;
+    want.fill(kEmptyCard);
+    int n = 0;
+    for (std::uint8_t suit : order)
+      for (int strength = 1; strength <= 6; ++strength)
+        if (n < 6 && (mask >> (SuitIndex(suit) * 6 + strength - 1) & 1u)) want[++n] = MakeCard(strength, suit);
+    bool same = st.HandCount[2] == n && st.HandMask[2] == mask;
+    for (int k = 1; k <= 6; ++k)
+      same = same && st.HandCards[2][k] == want[k] && st.HandStrength[2][k] == CardStrength(want[k].rank) &&
+             st.HandPoints[2][k] == CardPoints(want[k].rank);
+    same = same && st.HandCards[2][0] == C("Pi4K") && st.HandCards[2][7] == C("Pi4K");
+    for (std::size_t k : {0u, 7u}) same = same && st.HandStrength[2][k] == 7 && st.HandPoints[2][k] == 8;
+    return same;
+  };
+  const std::uint8_t trumps[] = {kNoSuit, kHearts, kDiamonds, kClubs, kSpades};
+  int failures = 0;
+  for (std::uint8_t trump : trumps) {
+    // Sets of k cards in rising order (the next set with as many bits, by carrying the lowest run).
+    for (int k = 0; k <= 6; ++k) {
+      for (std::uint32_t mask = (1u << k) - 1; mask < (1u << 24);) {
+        if (!check(trump, mask) && ++failures <= 5) ADD_FAILURE() << "trump " << int{trump} << " set " << mask;
+        if (mask == 0) break;
+        const std::uint32_t low = mask & (0u - mask), ripple = mask + low;
+        mask = ripple | (((mask ^ ripple) >> 2) / low);
+      }
+    }
+    TShuffleRng rng(trump);
+    for (int i = 0; i < 2000; ++i) {
+      std::uint32_t mask = 0;
+      while (std::popcount(mask) < 7 + i % 18) mask |= 1u << rng.Below(24);
+      if (!check(trump, mask) && ++failures <= 5) ADD_FAILURE() << "trump " << int{trump} << " set " << mask;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 TEST(Shuffle, GeneratorDrawsHighBitsOfTheProduct) {
   TShuffleRng rng(1);
   // seed := 1 * 134775813 + 1; draw below 24 = (134775814 * 24) >> 32 = 0.
@@ -176,6 +228,59 @@ TEST(Shuffle, GeneratorDrawsHighBitsOfTheProduct) {
   // 0xFFFFFFFF * 134775813 + 1 = -134775812 mod 2^32.
   big.Below(1000);
   EXPECT_EQ(big.Seed(), static_cast<std::uint32_t>(0u - 134775812u));
+}
+
+TEST(Shuffle, DrawsAtOnceMatchDrawsInTurn) {
+  const auto check = [](auto count) {
+    constexpr std::size_t n = decltype(count)::value;
+    for (std::uint32_t seed : {0u, 1u, 12345u, 0x80000000u, 0xDEADBEEFu, 0xFFFFFFFFu}) {
+      for (std::uint32_t below : {1u, 24u, 1000u, 0xFFFFFFFFu}) {
+        TShuffleRng inTurn(seed), atOnce(seed);
+        for (int round = 0; round < 20; ++round) {
+          const auto draws = atOnce.Draws<n>(below);
+          for (std::size_t k = 0; k < n; ++k) ASSERT_EQ(draws[k], inTurn.Below(below)) << n << " " << seed << " " << below;
+          ASSERT_EQ(atOnce.Seed(), inTurn.Seed());
+        }
+      }
+    }
+  };
+  check(std::integral_constant<std::size_t, 1>{});
+  check(std::integral_constant<std::size_t, 2>{});
+  check(std::integral_constant<std::size_t, 4>{});
+  check(std::integral_constant<std::size_t, 8>{});
+}
+
+TEST(Shuffle, DecksMatchRedrawingUntilAFreeIndex) {
+  // The plain way, position by position: draw until the index is not yet placed.
+  const auto plain = [](std::uint32_t seed) {
+    TShuffleRng rng(seed);
+    std::array<TCardCode, 25> deck{};
+    std::uint32_t used = 0;
+    for (int p = 1; p <= 24; ++p) {
+      std::uint32_t r;
+      do r = rng.Below(24);
+      while (used & (1u << r));
+      used |= 1u << r;
+      deck[static_cast<std::size_t>(p)] = CardOfDeckIndex(static_cast<int>(r) + 1);
+    }
+    return deck;
+  };
+  TTableState st;
+  int failures = 0;
+  TShuffleRng seeds(7);
+  for (int i = 0; i < 200000; ++i) {
+    // Edge seeds first, then spread ones.
+    const std::uint32_t seed = i < 3 ? std::array<std::uint32_t, 3>{0u, 1u, 0xFFFFFFFFu}[static_cast<std::size_t>(i)]
+                                     : seeds.Below(0xFFFFFFFFu) ^ static_cast<std::uint32_t>(i);
+    ShuffleDeck(st, seed);
+    const auto want = plain(seed);
+    bool same = true;
+    for (std::size_t p = 1; p <= 24; ++p)
+      same = same && st.Deck[p] == want[p] && st.DeckStrength[p] == CardStrength(want[p].rank) &&
+             st.DeckPoints[p] == CardPoints(want[p].rank);
+    if (!same && ++failures <= 5) ADD_FAILURE() << "seed " << seed;
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 TEST(Shuffle, KnownSeedsGiveKnownDecks) {

@@ -34,6 +34,41 @@ TEST(ComputerTrump, FirstRuleThatApplies) {
   }
 }
 
+TEST(ComputerTrump, AnyThreeSlotsGiveWhatTheRulesInTurnGive) {
+  // The rules one after the other over the slots as given, the plain way.
+  const auto plain = [](const TCardCode (&c)[3]) -> std::uint8_t {
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (c[i].rank == kRankKing && c[j].rank == kRankQueen && c[i].suit == c[j].suit) return c[i].suit;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (c[i].rank == kRankAce && j != i && c[j].suit == c[i].suit) return c[i].suit;
+    for (int i = 0; i < 3; ++i)
+      if (c[i].rank == kRankAce) return c[i].suit;
+    if (c[0].suit == c[1].suit || c[0].suit == c[2].suit) return c[0].suit;
+    if (c[1].suit == c[2].suit) return c[1].suit;
+    for (std::uint8_t rank : {kRankKing, kRankQueen, kRankTen, kRankJack, kRankNine})
+      for (int i = 0; i < 3; ++i)
+        if (c[i].rank == rank) return c[i].suit;
+    return c[0].suit;
+  };
+  // Every ordered choice of three slots among the 24 cards, an empty slot and a stray byte
+  // pair: sorted first packets, unsorted slots, repeats and gaps.
+  std::vector<TCardCode> slots;
+  for (int b = 0; b < 24; ++b) slots.push_back(MakeCard(b % 6 + 1, kSuits[static_cast<std::size_t>(b / 6)]));
+  slots.push_back(kEmptyCard);
+  slots.push_back(TCardCode{'X', kHearts});
+  int failures = 0;
+  for (TCardCode x : slots)
+    for (TCardCode y : slots)
+      for (TCardCode z : slots) {
+        const TCardCode hand[3] = {x, y, z};
+        if (ComputerTrump(hand) != plain(hand) && ++failures <= 5)
+          ADD_FAILURE() << CardPictureName(x) << " " << CardPictureName(y) << " " << CardPictureName(z);
+      }
+  EXPECT_EQ(failures, 0);
+}
+
 // Sets a trick in progress with `led` led and the local player to follow.
 TTableState FollowState(const char* led, std::uint8_t trump, std::initializer_list<const char*> hand) {
   TTableState st;
