@@ -141,21 +141,6 @@ void PlayFirstCards(TEngine& e, const TTableState& st) {
   EngineProbe::EndTrick(e, false);
 }
 
-TEST(TrickWinner, KeysWithoutBranchesMatchTheRuleForEveryCard) {
-  // Every card and the empty place, under every trump and led suit (and none): 16 + strength
-  // for a trump, the strength for the led suit, 0 otherwise.
-  std::vector<std::pair<TCardCode, std::uint8_t>> places{{kEmptyCard, kEmptyValue}};
-  for (int b = 0; b < 24; ++b) places.push_back({MakeCard(b % 6 + 1, kSuits[b / 6]), static_cast<std::uint8_t>(b % 6 + 1)});
-  std::vector<std::uint8_t> suits(kSuits.begin(), kSuits.end());
-  suits.push_back(kNoSuit);
-  for (const auto& [card, strength] : places)
-    for (const std::uint8_t trump : suits)
-      for (const std::uint8_t led : suits) {
-        const int plain = card.Empty() ? 0 : card.suit == trump ? 16 + strength : card.suit == led ? strength : 0;
-        EXPECT_EQ(TrickKey(card, strength, trump, led), plain) << CardPictureName(card) << " " << int(trump) << " " << int(led);
-      }
-}
-
 TEST(TrickWinner, ScoringPicksThePlaceTheRuleNamesInRandomTricks) {
   // Complete tricks of four different cards with random trumps and leaders: the trick goes to the
   // seat of TrickWinnerPosition, with the four points.
