@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "ai/seat_view.h"
 #include "engine/play_rules.h"
@@ -28,15 +30,29 @@ inline int SlotOfCard(const SeatView& v, TCardCode c) {
     if (slots[static_cast<std::size_t>(k)] == c) return k;
   return 0;
 }
-// Slot of a card of the hand by its card bit. The engine keeps every hand in hand order, so
-// the slot is one more than the number of held cards before it in that order: a count, not
-// a scan. The card found there is checked, and a hand out of order is scanned instead.
+// Slot of a card of the hand by its card bit, as SlotOfCard finds it but without a loop: slots
+// 0..7 are read as one 128-bit word of 16-bit card codes and the code equal to the card is
+// found by the zero-lane test on the word xor the code in every lane (a borrow can only mark
+// lanes above the first zero, so the lowest mark is exact). Only slots 1..6 count.
 inline int SlotOfBit(const SeatView& v, int bit) {
-  const std::uint32_t before = bits::kHandOrder.before[bits::OrderOf(v.trump)][static_cast<std::size_t>(bit)];
-  const int slot = 1 + bits::CountCards(v.hand & before);
-  if (bits::BitOf(v.st.HandCards[static_cast<std::size_t>(v.seat)][static_cast<std::size_t>(slot)]) == bit)
-    [[likely]] return slot;
-  return SlotOfCard(v, bits::CardOf(bit));
+  using Wide = unsigned __int128;
+  static_assert(sizeof(TCardCode) == 2);
+  Wide slots;
+  std::memcpy(&slots, v.st.HandCards[static_cast<std::size_t>(v.seat)].data(), sizeof slots);
+  std::uint16_t code;
+  std::memcpy(&code, &bits::kCardOfBit[static_cast<std::size_t>(bit)], sizeof code);
+  constexpr Wide kLaneOnes = Wide{0x0001000100010001ull} << 64 | 0x0001000100010001ull;
+  constexpr Wide kSlotsOneToSix = (Wide{0x0000800080008000ull} << 64) | 0x8000800080000000ull;
+  const std::uint64_t lanes = 0x0001000100010001ull * code;
+  const Wide diff = slots ^ (Wide{lanes} << 64 | lanes);
+  const Wide zero = (diff - kLaneOnes) & ~diff & kSlotsOneToSix;
+  // The marks sit at bit 15 of each lane: lanes 0..3 from the low half, 4..7 four places up.
+  const auto low = static_cast<std::uint64_t>(zero) >> 15;
+  const auto high = static_cast<std::uint64_t>(zero >> 64) >> 15;
+  const std::uint64_t marks = low | high << 4;
+  if (marks == 0) return 0;
+  const int at = std::countr_zero(marks);
+  return (at >> 4) + (at & 4);
 }
 inline int SlotOf(const SeatView& v, int suit, int strength) {
   return SlotOfBit(v, suit * 6 + strength - 1);
@@ -108,11 +124,24 @@ int FirstOfSuitInOrder(const SeatView& v, int suit) {
   const int r = kFirstInOrder<kOrder>[v.HandHolding(suit)];
   return r ? SlotOf(v, suit, r) : 0;
 }
+// The lowest slot whose strength is `strength` (1..6), read from HandStrength slots 0..7 as one
+// word: the byte equal to it is found by the zero-byte test on the word xor the strength in
+// every byte (a borrow can only mark bytes above the first zero, so the lowest mark is exact).
+// Only the marks of slots 1..6 count. 0 when no slot has it.
+inline int FirstSlotOfStrength(const SeatView& v, int strength) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, v.st.HandStrength[static_cast<std::size_t>(v.seat)].data(), sizeof bytes);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t diff = bytes ^ (kOnes * static_cast<std::uint64_t>(strength));
+  constexpr std::uint64_t kSlotsOneToSix = 0x0080808080808000ull;
+  const std::uint64_t zero = (diff - kOnes) & ~diff & kSlotsOneToSix;
+  return zero ? std::countr_zero(zero) >> 3 : 0;
+}
 // Any suit: by strength in the given order, the lowest slot first among equal ranks.
 template <const auto& kOrder>
 int FirstCardInOrder(const SeatView& v) {
   const int r = kFirstInOrder<kOrder>[RanksHeld(v)];
-  return r ? FirstSlotIn(v, v.hand & bits::RankPlane(r)) : 0;
+  return r ? FirstSlotOfStrength(v, r) : 0;
 }
 
 inline constexpr std::array<int, 6> kLowToHigh{1, 2, 3, 4, 5, 6};

@@ -60,51 +60,42 @@ constexpr int BitOf(TCardCode c) { return CardBit(c); }
 constexpr TCardCode CardOf(int bit) {
   return MakeCard(bit % 6 + 1, kSuits[static_cast<std::size_t>(bit / 6)]);
 }
-// Cards in a card set, without branches or a library call (std::popcount is one without a
-// POPCNT target): bits summed in pairs, nibbles, then bytes by a multiply.
-constexpr int CountCards(std::uint32_t set) {
-  set = set - ((set >> 1) & 0x555555u);
-  set = (set & 0x333333u) + ((set >> 2) & 0x333333u);
-  set = (set + (set >> 4)) & 0x0F0F0Fu;
-  return static_cast<int>(((set * 0x010101u) >> 16) & 0xFFu);
-}
-
 // The suits of a set with a card, as a nibble (bit s for suit s): the fields' SuitsHeld bits at
 // 5, 11, 17 and 23 gathered by a multiply whose other products land on distinct bits.
 constexpr unsigned SuitsOf(std::uint32_t set) { return ((SuitsHeld(set) >> 5) * 0x8421u >> 15) & 0xFu; }
 
-// Hand order as card sets: by trump suit index (4 = no trump yet) and card bit, the cards
-// that come before it in a sorted hand (earlier suits of HandSuitOrder, lower ranks of its
-// own suit); the suit at each of the four places of that order; and for each nibble of suits
-// (SuitsOf), the one that comes first.
-struct HandOrderTable {
-  std::array<std::array<std::uint32_t, 24>, 5> before{};
-  std::array<std::array<std::uint8_t, 4>, 5> suitAt{};
-  std::array<std::array<std::uint8_t, 16>, 5> firstSuit{};
-  constexpr HandOrderTable() {
-    for (std::size_t t = 0; t <= 4; ++t) {
-      const auto order = HandSuitOrder(t < 4 ? kSuits[t] : kNoSuit);
-      std::uint32_t earlier = 0;
-      for (std::size_t place = 0; place < 4; ++place) {
-        const int suit = SuitIndex(order[place]);
-        suitAt[t][place] = static_cast<std::uint8_t>(suit);
-        for (int r = 0; r < 6; ++r)
-          before[t][static_cast<std::size_t>(suit * 6 + r)] = earlier | (((1u << r) - 1) << (suit * 6));
-        earlier |= 0x3Fu << (suit * 6);
-      }
-      for (unsigned nibble = 1; nibble < 16; ++nibble) {
-        std::size_t place = 0;
-        while (!((nibble >> suitAt[t][place]) & 1u)) ++place;
-        firstSuit[t][nibble] = suitAt[t][place];
-      }
+// Hand order, one row per trump suit index (row 4: no trump yet): the suit at each of the four
+// places of HandSuitOrder, and for each nibble of suits (SuitsOf), the one that comes first.
+struct HandOrderRow {
+  std::array<std::uint8_t, 4> suitAt{};
+  std::array<std::uint8_t, 16> firstSuit{};
+};
+constexpr std::array<HandOrderRow, 5> kHandOrder = [] {
+  std::array<HandOrderRow, 5> rows{};
+  for (std::size_t t = 0; t <= 4; ++t) {
+    HandOrderRow& row = rows[t];
+    const auto order = HandSuitOrder(t < 4 ? kSuits[t] : kNoSuit);
+    for (std::size_t place = 0; place < 4; ++place)
+      row.suitAt[place] = static_cast<std::uint8_t>(SuitIndex(order[place]));
+    for (unsigned nibble = 1; nibble < 16; ++nibble) {
+      std::size_t place = 0;
+      while (!((nibble >> row.suitAt[place]) & 1u)) ++place;
+      row.firstSuit[nibble] = row.suitAt[place];
     }
   }
-};
-inline constexpr HandOrderTable kHandOrder;
+  return rows;
+}();
 // Row of the table for a trump suit index: 4 for none (-1).
 constexpr std::size_t OrderOf(int trump) {
   return static_cast<std::size_t>(trump + 5 * static_cast<int>(static_cast<unsigned>(trump) >> 31));
 }
+
+// The card of each card bit.
+constexpr std::array<TCardCode, 24> kCardOfBit = [] {
+  std::array<TCardCode, 24> cards{};
+  for (int b = 0; b < 24; ++b) cards[static_cast<std::size_t>(b)] = CardOf(b);
+  return cards;
+}();
 
 }  // namespace bits
 

@@ -152,10 +152,10 @@ TEST(CardKnowledge, MasterRanksAreTheRanksWhoseHigherRanksAreAllPlayed) {
   }
 }
 
-// Every hand of one to six cards under every trump (and none yet): the slot found by counting
-// the cards before a card in hand order is the slot the scan finds, for single cards and for
-// sets of several (the lowest slot).
-TEST(HandOrder, SlotByCountMatchesTheScan) {
+// Every hand of one to six cards under every trump (and none yet): the slot of a card found in
+// the slots read as one word is the slot the scan finds, and so is the lowest slot of a set of
+// several (by hand order) and the first slot of a strength.
+TEST(HandOrder, SlotsWithoutAScanMatchTheScan) {
   TTableState st = MakeState({.trump = "Pi", .hand = "Bu09"});
   const int seat = st.SeatToPlay;
   const auto scanFirst = [&](std::uint32_t set) {
@@ -180,6 +180,7 @@ TEST(HandOrder, SlotByCountMatchesTheScan) {
         for (int r = 1; r <= 6; ++r) {
           const std::uint32_t set = bits::RankPlane(r) | (hand & 0x8A28A2u);
           if (FirstSlotIn(v, set) != scanFirst(set)) ++mismatches;
+          if (FirstSlotOfStrength(v, r) != scanFirst(bits::RankPlane(r))) ++mismatches;
         }
         if (FirstSlotIn(v, hand) != 1 || FirstSlotIn(v, 0) != 0) ++mismatches;
         const std::uint32_t low = hand & -hand, ripple = hand + low;
@@ -284,7 +285,7 @@ TEST(HandOrder, TablePickersMatchThePlainRules) {
   }
 }
 
-TEST(HandOrder, AHandOutOfOrderIsScanned) {
+TEST(HandOrder, AHandOutOfOrderIsReadAsItStands) {
   TTableState st = MakeState({.trump = "Pi", .hand = "Ch09 Kr09 Bu09"});
   auto& slots = st.HandCards[st.SeatToPlay];
   std::swap(slots[1], slots[3]);
@@ -292,13 +293,6 @@ TEST(HandOrder, AHandOutOfOrderIsScanned) {
   EXPECT_EQ(CardAtSlot(st, SlotOf(v, kH, 1)), "Ch09");
   EXPECT_EQ(CardAtSlot(st, SlotOf(v, kD, 1)), "Bu09");
   EXPECT_EQ(SlotOf(v, kS, 1), 0) << "a card not held";
-}
-
-TEST(HandOrder, CountCardsMatchesTheTable) {
-  for (std::uint32_t set = 0; set < (1u << 24); set += 0x1357u)
-    ASSERT_EQ(bits::CountCards(set), kHoldingCount[set & 63] + kHoldingCount[(set >> 6) & 63] +
-                                         kHoldingCount[(set >> 12) & 63] + kHoldingCount[set >> 18])
-        << set;
 }
 
 TEST(CardSets, NoSuitReadsAsAnEmptyField) {
