@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/shuffle.h"
@@ -128,7 +129,14 @@ TEST(HandOrder, ClosingUpASlotMatchesEmptyingItAndSorting) {
       closed.HandStrength[3][7] = 7;
       closed.HandPoints[3][7] = 8;
       TTableState sorted = closed;
+      TTableState checked = closed;
       CloseUpHand(closed, 3, slot);
+      CloseUpSlot(checked, 3, slot);
+      EXPECT_EQ(std::memcmp(&checked.HandCards, &closed.HandCards, sizeof closed.HandCards), 0);
+      EXPECT_EQ(std::memcmp(&checked.HandStrength, &closed.HandStrength, sizeof closed.HandStrength), 0);
+      EXPECT_EQ(std::memcmp(&checked.HandPoints, &closed.HandPoints, sizeof closed.HandPoints), 0);
+      EXPECT_EQ(checked.HandMask, closed.HandMask);
+      EXPECT_EQ(checked.HandCount, closed.HandCount);
       sorted.HandCards[3][static_cast<std::size_t>(slot)] = kEmptyCard;
       SortHand(sorted, 3);
       for (int k = 0; k <= 6; ++k) {
@@ -142,6 +150,24 @@ TEST(HandOrder, ClosingUpASlotMatchesEmptyingItAndSorting) {
       EXPECT_EQ(closed.HandStrength[3][7], 7);
       EXPECT_EQ(closed.HandPoints[3][7], 8);
     }
+  }
+}
+
+TEST(HandOrder, ClosingUpOutsideTheHandChangesNothing) {
+  TTableState st;
+  st.HandCards[2][1] = C("Ch09");
+  st.HandCards[2][2] = C("Pi5A");
+  SortHand(st, 2);
+  const struct {
+    int seat;
+    int slot;
+  } outside[] = {{2, 0}, {2, 7}, {2, -1}, {0, 1}, {5, 1}, {-3, 2}};
+  for (const auto& o : outside) {
+    TTableState closed = st;
+    CloseUpHand(closed, o.seat, o.slot);
+    EXPECT_EQ(std::memcmp(&closed.HandCards, &st.HandCards, sizeof st.HandCards), 0) << o.seat << "/" << o.slot;
+    EXPECT_EQ(closed.HandMask, st.HandMask);
+    EXPECT_EQ(closed.HandCount, st.HandCount);
   }
 }
 
