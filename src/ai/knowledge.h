@@ -35,7 +35,7 @@ inline int SlotOfCard(const SeatView& v, TCardCode c) {
 // found by the zero-lane test on the word xor the code in every lane (a borrow can only mark
 // lanes above the first zero, so the lowest mark is exact). Only slots 1..6 count.
 inline int SlotOfBit(const SeatView& v, int bit) {
-  using Wide = unsigned __int128;
+  __extension__ typedef unsigned __int128 Wide;  // a GCC type: no pedantic warning
   static_assert(sizeof(TCardCode) == 2);
   Wide slots;
   std::memcpy(&slots, v.st.HandCards[static_cast<std::size_t>(v.seat)].data(), sizeof slots);

@@ -2,6 +2,7 @@
 #include "engine/engine.h"
 #include "engine/shuffle.h"
 
+#include <array>
 #include <utility>
 
 namespace belvane {
@@ -170,17 +171,19 @@ void TEngine::ShowNewDeal() {
 }
 
 void TEngine::DealPacket(int cardsEach) {
+  std::array<int, 4> seats{};
+  std::array<std::uint32_t, 4> cards{};
   for (int block = 1; block <= 4; ++block) {
-    const int seat = DealingSeatOfBlock(block);
+    const auto b = static_cast<std::size_t>(block - 1);
+    seats[b] = DealingSeatOfBlock(block);
     if (st_.OnlineGame) {
-      std::uint32_t cards = 0;
       for (int k = 1; k <= cardsEach; ++k)
-        cards |= CardMaskOf(st_.Deck[static_cast<std::size_t>(OnlineDeckPosition(block, k))]);
-      SetHand(st_, seat, cards);
-      continue;
+        cards[b] |= CardMaskOf(st_.Deck[static_cast<std::size_t>(OnlineDeckPosition(block, k))]);
+    } else {
+      cards[b] = cardsEach == 3 ? BlockCards<3>(st_, block) : BlockCards<6>(st_, block);
     }
-    SetHand(st_, seat, cardsEach == 3 ? BlockCards<3>(st_, block) : BlockCards<6>(st_, block));
   }
+  SetHands(st_, seats, cards);
   if (obs_)
     for (int seat = 1; seat <= 4; ++seat) obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
 }

@@ -37,12 +37,8 @@ inline bool IsLegalSlot(const TTableState& st, int seat, int slot, std::uint32_t
 
 // How strongly a card lies in a trick: 16 + strength for a trump, its strength for the led
 // suit, 0 for other suits and empty places. The highest key wins the trick.
-// Computed without a branch: which of the three cases holds depends on the cards dealt.
 constexpr int TrickKey(TCardCode c, std::uint8_t strength, std::uint8_t trumpSuit, std::uint8_t ledSuit) {
-  const bool card = !c.Empty();
-  const bool trump = card & (c.suit == trumpSuit);
-  const bool led = card & !trump & (c.suit == ledSuit);
-  return trump * (16 + strength) + led * strength;
+  return c.Empty() ? 0 : c.suit == trumpSuit ? 16 + strength : c.suit == ledSuit ? strength : 0;
 }
 
 // The place leading a trick among places 1..kPlaces (3 or 4), and its key; place 0 with key 0 when no

@@ -64,17 +64,17 @@ constexpr std::array<std::array<BitCard, 30>, 5> kCardInHandOrder = [] {
   return t;
 }();
 
-void SetHand(TTableState& st, int seat, std::uint32_t mask) {
+namespace {
+// SetHand with the hand order of the state's trump already looked up.
+inline void SetHandInOrder(TTableState& st, int seat, std::uint32_t mask, std::size_t order) {
   auto& cards = st.HandCards[seat];
   auto& strength = st.HandStrength[seat];
   auto& points = st.HandPoints[seat];
-  const int trumpIndex = SuitIndex(st.TrumpSuit);
-  const std::size_t order = trumpIndex < 0 ? 4u : static_cast<std::size_t>(trumpIndex);
   const auto& suits = kOrderBySuitIndex[order];
   const unsigned f0 = (mask >> (suits[0] * 6u)) & 0x3Fu, f1 = (mask >> (suits[1] * 6u)) & 0x3Fu,
                  f2 = (mask >> (suits[2] * 6u)) & 0x3Fu, f3 = (mask >> (suits[3] * 6u)) & 0x3Fu;
-  // Bits 24..29 stand for six empty slots: once the cards run out, the slots take those. The
-  // ones left over count the cards placed.
+  // Bits 24..29 stand for six empty slots: once the cards run out, the slots take those, and
+  // the ones left over count the cards placed (at most six).
   std::uint32_t inHandOrder = f0 | f1 << 6 | f2 << 12 | f3 << 18 | 0x3Fu << 24;
   const auto& byPlace = kCardInHandOrder[order];
   // Written out for the six slots: no loop to steer, the empties come from the same table.
@@ -93,6 +93,19 @@ void SetHand(TTableState& st, int seat, std::uint32_t mask) {
   fill(6);
   st.HandCount[seat] = kHoldingCount[inHandOrder >> 24];
   st.HandMask[seat] = mask & ((1u << 24) - 1);
+}
+
+std::size_t OrderOf(std::uint8_t trumpSuit) {
+  const int trumpIndex = SuitIndex(trumpSuit);
+  return trumpIndex < 0 ? 4u : static_cast<std::size_t>(trumpIndex);
+}
+}  // namespace
+
+void SetHand(TTableState& st, int seat, std::uint32_t mask) { SetHandInOrder(st, seat, mask, OrderOf(st.TrumpSuit)); }
+
+void SetHands(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks) {
+  const std::size_t order = OrderOf(st.TrumpSuit);
+  for (std::size_t i = 0; i < 4; ++i) SetHandInOrder(st, seats[i], masks[i], order);
 }
 
 void SortHand(TTableState& st, int seat) {

@@ -138,6 +138,8 @@ constexpr std::array<std::uint8_t, 4> HandSuitOrder(std::uint8_t trumpSuit) {
 void SortHand(TTableState& st, int seat);
 // The same for a hand given as a card set (bit CardBit(c) per card; at most six are written).
 void SetHand(TTableState& st, int seat, std::uint32_t mask);
+// SetHand for four seats in turn (a packet), the hand order looked up once.
+void SetHands(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks);
 
 // Takes the card out of `slot` of a sorted hand and closes the gap: the same result as
 // emptying the slot and sorting, without the sort.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/shuffle.h"
@@ -128,7 +129,14 @@ TEST(HandOrder, ClosingUpASlotMatchesEmptyingItAndSorting) {
       closed.HandStrength[3][7] = 7;
       closed.HandPoints[3][7] = 8;
       TTableState sorted = closed;
+      TTableState checked = closed;
       CloseUpHand(closed, 3, slot);
+      CloseUpSlot(checked, 3, slot);
+      EXPECT_EQ(std::memcmp(&checked.HandCards, &closed.HandCards, sizeof closed.HandCards), 0);
+      EXPECT_EQ(std::memcmp(&checked.HandStrength, &closed.HandStrength, sizeof closed.HandStrength), 0);
+      EXPECT_EQ(std::memcmp(&checked.HandPoints, &closed.HandPoints, sizeof closed.HandPoints), 0);
+      EXPECT_EQ(checked.HandMask, closed.HandMask);
+      EXPECT_EQ(checked.HandCount, closed.HandCount);
       sorted.HandCards[3][static_cast<std::size_t>(slot)] = kEmptyCard;
       SortHand(sorted, 3);
       for (int k = 0; k <= 6; ++k) {
@@ -142,6 +150,24 @@ TEST(HandOrder, ClosingUpASlotMatchesEmptyingItAndSorting) {
       EXPECT_EQ(closed.HandStrength[3][7], 7);
       EXPECT_EQ(closed.HandPoints[3][7], 8);
     }
+  }
+}
+
+TEST(HandOrder, ClosingUpOutsideTheHandChangesNothing) {
+  TTableState st;
+  st.HandCards[2][1] = C("Ch09");
+  st.HandCards[2][2] = C("Pi5A");
+  SortHand(st, 2);
+  const struct {
+    int seat;
+    int slot;
+  } outside[] = {{2, 0}, {2, 7}, {2, -1}, {0, 1}, {5, 1}, {-3, 2}};
+  for (const auto& o : outside) {
+    TTableState closed = st;
+    CloseUpHand(closed, o.seat, o.slot);
+    EXPECT_EQ(std::memcmp(&closed.HandCards, &st.HandCards, sizeof st.HandCards), 0) << o.seat << "/" << o.slot;
+    EXPECT_EQ(closed.HandMask, st.HandMask);
+    EXPECT_EQ(closed.HandCount, st.HandCount);
   }
 }
 
@@ -191,6 +217,33 @@ TEST(HandOrder, SettingACardSetMatchesSortingItsCards) {
     }
   }
   EXPECT_EQ(failures, 0);
+}
+
+TEST(HandOrder, SettingFourHandsAtOnceMatchesSettingThemInTurn) {
+  // Packets of shuffled decks under every trump byte, seats in the orders the seat maps give
+  // (and a repeated seat, where the later block wins).
+  const std::array<std::array<int, 4>, 3> seatOrders{{{4, 2, 1, 3}, {1, 3, 2, 4}, {2, 2, 3, 1}}};
+  const std::uint8_t trumps[] = {kNoSuit, kHearts, kDiamonds, kClubs, kSpades};
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    TTableState deck;
+    ShuffleDeck(deck, seed);
+    std::array<std::uint32_t, 4> masks{};
+    for (std::size_t b = 0; b < 4; ++b)
+      for (std::size_t k = 1; k <= 3 + seed % 4; ++k) masks[b] |= CardMaskOf(deck.Deck[b * 6 + k]);
+    for (const auto& seats : seatOrders) {
+      TTableState together, inTurn;
+      together.TrumpSuit = inTurn.TrumpSuit = trumps[seed % 5];
+      SetHands(together, seats, masks);
+      for (std::size_t b = 0; b < 4; ++b) SetHand(inTurn, seats[b], masks[b]);
+      for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(together.HandCards[s], inTurn.HandCards[s]) << seed << " seat " << s;
+        EXPECT_EQ(together.HandStrength[s], inTurn.HandStrength[s]) << seed << " seat " << s;
+        EXPECT_EQ(together.HandPoints[s], inTurn.HandPoints[s]) << seed << " seat " << s;
+        EXPECT_EQ(together.HandCount[s], inTurn.HandCount[s]) << seed << " seat " << s;
+        EXPECT_EQ(together.HandMask[s], inTurn.HandMask[s]) << seed << " seat " << s;
+      }
+    }
+  }
 }
 
 TEST(Shuffle, GeneratorDrawsHighBitsOfTheProduct) {

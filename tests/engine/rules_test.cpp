@@ -1,6 +1,8 @@
 // Trump choice, legality, trick winners, marriages and deal scoring on scripted positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -137,6 +139,37 @@ void OpenTrick(TTableState& st, std::uint8_t trump, int leader) {
 void PlayFirstCards(TEngine& e, const TTableState& st) {
   for (int i = 0; i < 4; ++i) EngineProbe::PlayCard(e, st.SeatToPlay, 1, false);
   EngineProbe::EndTrick(e, false);
+}
+
+TEST(TrickWinner, ScoringPicksThePlaceTheRuleNamesInRandomTricks) {
+  // Complete tricks of four different cards with random trumps and leaders: the trick goes to the
+  // seat of TrickWinnerPosition, with the four points.
+  std::mt19937 rng(2026);
+  for (int round = 0; round < 3000; ++round) {
+    std::array<int, 24> bits{};
+    for (int b = 0; b < 24; ++b) bits[static_cast<std::size_t>(b)] = b;
+    std::shuffle(bits.begin(), bits.end(), rng);
+    TTableState st;
+    TEngine e(st);
+    st.TrumpSuit = kSuits[rng() % 4];
+    st.TrickLeader = static_cast<std::uint8_t>(rng() % 4 + 1);
+    int points = 0;
+    for (std::size_t p = 1; p <= 4; ++p) {
+      const int b = bits[p];
+      st.TrickCards[p] = MakeCard(b % 6 + 1, kSuits[static_cast<std::size_t>(b / 6)]);
+      st.TrickStrength[p] = static_cast<std::uint8_t>(b % 6 + 1);
+      st.TrickPoints[p] = CardPoints(st.TrickCards[p].rank);
+      points += st.TrickPoints[p];
+    }
+    st.LedSuit = st.TrickCards[1].suit;
+    st.TrickPos = 5;
+    st.HandCount[1] = 1;  // the deal goes on
+    const int leader = st.TrickLeader;
+    const int place = TrickWinnerPosition(st.TrickCards, st.TrickStrength, st.TrumpSuit, st.LedSuit);
+    EngineProbe::EndTrick(e, false);
+    ASSERT_EQ(st.TrickLeader, SeatAtTrickPos(leader, place)) << "round " << round;
+    EXPECT_EQ(st.TeamPoints[static_cast<std::size_t>(TeamOf(st.TrickLeader))], points);
+  }
 }
 
 TEST(TrickWinner, TrumpBeatsLedSuitAndOffSuitsNeverWin) {
