@@ -285,5 +285,17 @@ TEST(ComputerPlayerGuard, MasksOutOfStepWithSlotsStillGiveALegalCard) {
   }
 }
 
+// The decision is looked up by trick position: a position outside 1..4 names no slot and
+// reads nothing beyond the lookup.
+TEST(ComputerPlayerGuard, TrickPositionOutsideOneToFourNamesNoSlot) {
+  for (const int pos : {0, 5, 6, 255}) {
+    TTableState st = MakeState({.trump = "Pi", .hand = "Ch09 Kr2J"});
+    st.TrickPos = static_cast<std::uint8_t>(pos);
+    const Choice choice = DecideForSeat(st);
+    EXPECT_EQ(choice.slot, 0) << pos;
+    EXPECT_EQ(choice.rule, "no trick position") << pos;
+  }
+}
+
 }  // namespace
 }  // namespace belvane::testing
