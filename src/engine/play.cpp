@@ -47,7 +47,7 @@ bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   CheckMarriage(seat, card, lead);
 
   CloseUpSlot(st, seat, slot);
-  const bool reached66 = (st.TeamPoints[1] >= 66) | (st.TeamPoints[2] >= 66);
+  const bool reached66 = std::max(st.TeamPoints[1], st.TeamPoints[2]) >= 66;
   if (obs_) ReportPlay(seat, slot, static_cast<int>(pos), card, reached66);
   // SeatToPlay is 1..4 in play: the next seat without a branch.
   st.SeatToPlay = static_cast<std::uint8_t>(toPlay % 4 + 1);

@@ -1,4 +1,6 @@
 // Marriages, the end of a deal, deal scoring and the game's sum-up.
+#include <algorithm>
+
 #include "engine/engine.h"
 
 namespace belvane {
@@ -29,7 +31,8 @@ void TEngine::CheckMarriage(int seat, TCardCode card, bool lead) {
 }
 
 bool TEngine::DealEndTest() const {
-  return (st_.TeamPoints[1] >= 66) | (st_.TeamPoints[2] >= 66) | (st_.HandCount[1] == 0);
+  // Either test, added rather than branched on.
+  return (std::max(st_.TeamPoints[1], st_.TeamPoints[2]) >= 66) + (st_.HandCount[1] == 0) != 0;
 }
 
 void TEngine::DealEnd(bool reached66) {
