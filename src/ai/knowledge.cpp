@@ -10,7 +10,7 @@ namespace belvane {
 int FirstSlotIn(const SeatView& v, std::uint32_t cards) {
   cards &= v.hand;
   if (cards == 0) return 0;
-  const int suit = bits::kHandOrder[bits::OrderOf(v.trump)].firstSuit[bits::SuitsOf(cards)];
+  const int suit = bits::kFirstSuitInHandOrder[bits::OrderOf(v.trump)][bits::SuitsOf(cards)];
   return SlotOfBit(v, suit * 6 + std::countr_zero(bits::Holding(cards, suit)));
 }
 
@@ -62,7 +62,7 @@ constexpr std::array<std::uint8_t, 64> kLowLeadByHolding = [] {
 // offer is taken without a branch. The trump is last in hand order; before trump is chosen
 // all four suits are side suits.
 int ChooseLowLead(const SeatView& v) {
-  const auto& suits = bits::kHandOrder[bits::OrderOf(v.trump)].suitAt;
+  const auto& suits = kSuitIndexInHandOrder[bits::OrderOf(v.trump)];
   const auto offer = [&](unsigned place) {
     return static_cast<unsigned>(kLowLeadByHolding[v.HandHolding(suits[place])]) * 4 + place;
   };
@@ -95,7 +95,7 @@ constexpr std::array<std::uint8_t, 64 * 64> kGiftByHolding = [] {
 // Rules 1..5 run over all four suits before the next rule, lowest slot first: as for the low
 // lead, the least of each suit's gift * 4 + its place in hand order decides.
 int ChooseGift(const SeatView& v) {
-  const auto& suits = bits::kHandOrder[bits::OrderOf(v.trump)].suitAt;
+  const auto& suits = kSuitIndexInHandOrder[bits::OrderOf(v.trump)];
   const auto offer = [&](unsigned place) {
     const int suit = suits[place];
     return static_cast<unsigned>(kGiftByHolding[v.HandHolding(suit) * 64 + v.PlayedHolding(suit)]) * 4 + place;

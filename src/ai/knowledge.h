@@ -40,7 +40,7 @@ inline int SlotOfBit(const SeatView& v, int bit) {
   Wide slots;
   std::memcpy(&slots, v.st.HandCards[static_cast<std::size_t>(v.seat)].data(), sizeof slots);
   std::uint16_t code;
-  std::memcpy(&code, &bits::kCardOfBit[static_cast<std::size_t>(bit)], sizeof code);
+  std::memcpy(&code, &kCardOfBit[static_cast<std::size_t>(bit)].card, sizeof code);
   constexpr Wide kLaneOnes = Wide{0x0001000100010001ull} << 64 | 0x0001000100010001ull;
   constexpr Wide kSlotsOneToSix = (Wide{0x0000800080008000ull} << 64) | 0x8000800080000000ull;
   const std::uint64_t lanes = 0x0001000100010001ull * code;

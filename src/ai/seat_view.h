@@ -64,38 +64,24 @@ constexpr TCardCode CardOf(int bit) {
 // 5, 11, 17 and 23 gathered by a multiply whose other products land on distinct bits.
 constexpr unsigned SuitsOf(std::uint32_t set) { return ((SuitsHeld(set) >> 5) * 0x8421u >> 15) & 0xFu; }
 
-// Hand order, one row per trump suit index (row 4: no trump yet): the suit at each of the four
-// places of HandSuitOrder, and for each nibble of suits (SuitsOf), the one that comes first.
-struct HandOrderRow {
-  std::array<std::uint8_t, 4> suitAt{};
-  std::array<std::uint8_t, 16> firstSuit{};
-};
-constexpr std::array<HandOrderRow, 5> kHandOrder = [] {
-  std::array<HandOrderRow, 5> rows{};
-  for (std::size_t t = 0; t <= 4; ++t) {
-    HandOrderRow& row = rows[t];
-    const auto order = HandSuitOrder(t < 4 ? kSuits[t] : kNoSuit);
-    for (std::size_t place = 0; place < 4; ++place)
-      row.suitAt[place] = static_cast<std::uint8_t>(SuitIndex(order[place]));
+// By trump suit index (4: no trump yet) and a nibble of suits (SuitsOf): the suit of the nibble
+// that comes first in hand order (kSuitIndexInHandOrder).
+constexpr std::array<std::array<std::uint8_t, 16>, 5> kFirstSuitInHandOrder = [] {
+  std::array<std::array<std::uint8_t, 16>, 5> t{};
+  for (std::size_t trump = 0; trump <= 4; ++trump) {
+    const auto& suitAt = kSuitIndexInHandOrder[trump];
     for (unsigned nibble = 1; nibble < 16; ++nibble) {
       std::size_t place = 0;
-      while (!((nibble >> row.suitAt[place]) & 1u)) ++place;
-      row.firstSuit[nibble] = row.suitAt[place];
+      while (!((nibble >> suitAt[place]) & 1u)) ++place;
+      t[trump][nibble] = suitAt[place];
     }
   }
-  return rows;
+  return t;
 }();
 // Row of the table for a trump suit index: 4 for none (-1).
 constexpr std::size_t OrderOf(int trump) {
   return static_cast<std::size_t>(trump + 5 * static_cast<int>(static_cast<unsigned>(trump) >> 31));
 }
-
-// The card of each card bit.
-constexpr std::array<TCardCode, 24> kCardOfBit = [] {
-  std::array<TCardCode, 24> cards{};
-  for (int b = 0; b < 24; ++b) cards[static_cast<std::size_t>(b)] = CardOf(b);
-  return cards;
-}();
 
 }  // namespace bits
 

@@ -116,6 +116,22 @@ constexpr TCardCode MakeCard(int strength, std::uint8_t suitByte) {
   return TCardCode{kRankByStrength[static_cast<std::size_t>(strength)], suitByte};
 }
 
+// By card bit (suit index * 6 + strength - 1): the card, its strength and its points.
+struct BitCard {
+  TCardCode card;
+  std::uint8_t strength;
+  std::uint8_t points;
+};
+inline constexpr std::array<BitCard, 24> kCardOfBit = [] {
+  std::array<BitCard, 24> t{};
+  for (int b = 0; b < 24; ++b) {
+    const std::uint8_t rank = kRankByStrength[static_cast<std::size_t>(b % 6 + 1)];
+    t[static_cast<std::size_t>(b)] = {TCardCode{rank, kSuits[static_cast<std::size_t>(b / 6)]},
+                                      static_cast<std::uint8_t>(b % 6 + 1), CardPoints(rank)};
+  }
+  return t;
+}();
+
 // Deck index 1..24 of the unshuffled deck: rank by rank (9, 10, J, Q, K, A), suits in
 // the order hearts, diamonds, clubs, spades inside a rank.
 constexpr TCardCode CardOfDeckIndex(int index) {

@@ -38,6 +38,8 @@ int AbsoluteSeatOfLocal(int ownSeat, int local);
 
 // Trump chosen by a computer seat from its three first cards (slots 1..3 in hand order).
 std::uint8_t ComputerTrump(const TCardCode (&hand)[3]);
+// The same rule read as the rulebook gives it, one step after another, for any three slots.
+std::uint8_t ComputerTrumpByRules(const TCardCode (&hand)[3]);
 
 // Who decides for a seat, seen from this copy.
 enum class Control : std::uint8_t {

@@ -19,38 +19,6 @@ TTableState::TTableState() {
   ClearTrick(*this);
 }
 
-namespace {
-// Suit indices in hand order, by trump suit index (4 = no trump yet).
-constexpr std::array<std::array<std::uint8_t, 4>, 5> MakeOrderTable() {
-  std::array<std::array<std::uint8_t, 4>, 5> t{};
-  for (int trump = 0; trump <= 4; ++trump) {
-    const auto order = HandSuitOrder(trump < 4 ? kSuits[static_cast<std::size_t>(trump)] : kNoSuit);
-    for (std::size_t i = 0; i < 4; ++i)
-      t[static_cast<std::size_t>(trump)][i] = static_cast<std::uint8_t>(SuitIndex(order[i]));
-  }
-  return t;
-}
-constexpr auto kOrderBySuitIndex = MakeOrderTable();
-}  // namespace
-
-namespace {
-// By card bit: the card, its strength and its points.
-struct BitCard {
-  TCardCode card;
-  std::uint8_t strength;
-  std::uint8_t points;
-};
-constexpr std::array<BitCard, 24> kCardOfBit = [] {
-  std::array<BitCard, 24> t{};
-  for (int b = 0; b < 24; ++b) {
-    const std::uint8_t rank = kRankByStrength[static_cast<std::size_t>(b % 6 + 1)];
-    t[static_cast<std::size_t>(b)] = {TCardCode{rank, kSuits[static_cast<std::size_t>(b / 6)]},
-                                      static_cast<std::uint8_t>(b % 6 + 1), CardPoints(rank)};
-  }
-  return t;
-}();
-}  // namespace
-
 // By trump suit index (4 = none) and place 0..23 of a card set rearranged into hand order
 // (suit fields in the hand's suit order, ranks rising): the card at that place; places 24..29
 // are empty slots.
@@ -58,7 +26,7 @@ constexpr std::array<std::array<BitCard, 30>, 5> kCardInHandOrder = [] {
   std::array<std::array<BitCard, 30>, 5> t{};
   for (std::size_t trump = 0; trump <= 4; ++trump) {
     for (std::size_t place = 0; place < 24; ++place)
-      t[trump][place] = kCardOfBit[kOrderBySuitIndex[trump][place / 6] * 6u + place % 6];
+      t[trump][place] = kCardOfBit[kSuitIndexInHandOrder[trump][place / 6] * 6u + place % 6];
     for (std::size_t place = 24; place < 30; ++place) t[trump][place] = {kEmptyCard, kEmptyValue, kEmptyValue};
   }
   return t;
@@ -70,7 +38,7 @@ inline void SetHandInOrder(TTableState& st, int seat, std::uint32_t mask, std::s
   auto& cards = st.HandCards[seat];
   auto& strength = st.HandStrength[seat];
   auto& points = st.HandPoints[seat];
-  const auto& suits = kOrderBySuitIndex[order];
+  const auto& suits = kSuitIndexInHandOrder[order];
   const unsigned f0 = (mask >> (suits[0] * 6u)) & 0x3Fu, f1 = (mask >> (suits[1] * 6u)) & 0x3Fu,
                  f2 = (mask >> (suits[2] * 6u)) & 0x3Fu, f3 = (mask >> (suits[3] * 6u)) & 0x3Fu;
   // Bits 24..29 stand for six empty slots: once the cards run out, the slots take those, and

@@ -132,6 +132,15 @@ constexpr std::array<std::uint8_t, 4> HandSuitOrder(std::uint8_t trumpSuit) {
     default: return {kHearts, kClubs, kDiamonds, kSpades};  // no trump yet, or spades
   }
 }
+// The same as suit indices, by trump suit index (4: no trump yet).
+inline constexpr std::array<std::array<std::uint8_t, 4>, 5> kSuitIndexInHandOrder = [] {
+  std::array<std::array<std::uint8_t, 4>, 5> t{};
+  for (std::size_t trump = 0; trump <= 4; ++trump) {
+    const auto order = HandSuitOrder(trump < 4 ? kSuits[trump] : kNoSuit);
+    for (std::size_t i = 0; i < 4; ++i) t[trump][i] = static_cast<std::uint8_t>(SuitIndex(order[i]));
+  }
+  return t;
+}();
 
 // Rebuilds a hand in place: cards grouped by suit in hand order and by rising strength,
 // written to slots 1..n with strengths and points, slots n+1..6 emptied, HandCount = n.

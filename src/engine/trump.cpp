@@ -15,9 +15,10 @@ Msg SuitMessage(std::uint8_t suit) {
   }
 }
 
-// The rule as the rulebook reads it, for any three slots. Kept out of line: the usual three
-// sorted cards never come here.
-[[gnu::noinline]] std::uint8_t TrumpByRules(const TCardCode (&c)[3]) {
+}  // namespace
+
+// Kept out of line: the usual three sorted cards never come here.
+[[gnu::noinline]] std::uint8_t ComputerTrumpByRules(const TCardCode (&c)[3]) {
   // 1. a marriage
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
@@ -41,6 +42,7 @@ Msg SuitMessage(std::uint8_t suit) {
   return c[0].suit;
 }
 
+namespace {
 // By suit byte: the suit's six bits in a card set laid out in the hand order before trump
 // (hearts, clubs, diamonds, spades), where a lower bit is a card further left; 0 for a byte
 // that is no suit.
@@ -83,7 +85,7 @@ std::uint8_t ComputerTrump(const TCardCode (&c)[3]) {
                                  field[2] & kCardBytes.rankPlane[c[2].rank]};
   if (card[0] != 0 && card[0] < card[1] && card[1] < card[2]) [[likely]]
     return TrumpOfThree(field, card);
-  return TrumpByRules(c);
+  return ComputerTrumpByRules(c);
 }
 
 void TEngine::ChooseTrump(int chooser) {

@@ -31,27 +31,11 @@ TEST(ComputerTrump, FirstRuleThatApplies) {
     SetHand(st, 1, {c.cards[0], c.cards[1], c.cards[2]});
     const TCardCode hand[3] = {st.HandCards[1][1], st.HandCards[1][2], st.HandCards[1][3]};
     EXPECT_EQ(ComputerTrump(hand), c.trump) << c.cards[0] << " " << c.cards[1] << " " << c.cards[2];
+    EXPECT_EQ(ComputerTrumpByRules(hand), c.trump) << c.cards[0] << " " << c.cards[1] << " " << c.cards[2];
   }
 }
 
 TEST(ComputerTrump, AnyThreeSlotsGiveWhatTheRulesInTurnGive) {
-  // The rules one after the other over the slots as given, the plain way.
-  const auto plain = [](const TCardCode (&c)[3]) -> std::uint8_t {
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        if (c[i].rank == kRankKing && c[j].rank == kRankQueen && c[i].suit == c[j].suit) return c[i].suit;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        if (c[i].rank == kRankAce && j != i && c[j].suit == c[i].suit) return c[i].suit;
-    for (int i = 0; i < 3; ++i)
-      if (c[i].rank == kRankAce) return c[i].suit;
-    if (c[0].suit == c[1].suit || c[0].suit == c[2].suit) return c[0].suit;
-    if (c[1].suit == c[2].suit) return c[1].suit;
-    for (std::uint8_t rank : {kRankKing, kRankQueen, kRankTen, kRankJack, kRankNine})
-      for (int i = 0; i < 3; ++i)
-        if (c[i].rank == rank) return c[i].suit;
-    return c[0].suit;
-  };
   // Every ordered choice of three slots among the 24 cards, an empty slot and a stray byte
   // pair: sorted first packets, unsorted slots, repeats and gaps.
   std::vector<TCardCode> slots;
@@ -63,7 +47,7 @@ TEST(ComputerTrump, AnyThreeSlotsGiveWhatTheRulesInTurnGive) {
     for (TCardCode y : slots)
       for (TCardCode z : slots) {
         const TCardCode hand[3] = {x, y, z};
-        if (ComputerTrump(hand) != plain(hand) && ++failures <= 5)
+        if (ComputerTrump(hand) != ComputerTrumpByRules(hand) && ++failures <= 5)
           ADD_FAILURE() << CardPictureName(x) << " " << CardPictureName(y) << " " << CardPictureName(z);
       }
   EXPECT_EQ(failures, 0);

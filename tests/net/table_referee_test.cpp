@@ -380,6 +380,15 @@ TEST(TableComputers, AClubOfHumansNeverSeatsComputers) {
 namespace belvane::table {
 namespace {
 
+// Four headless copies at the referee's seats 1..4, each introduced.
+void SeatFour(TableReferee& r, std::deque<TablePlayer>& players) {
+  for (int s = 1; s <= 4; ++s) {
+    players.emplace_back(s);
+    ASSERT_TRUE(r.Open(s));
+    r.OnBytes(s, players.back().Introduction());
+  }
+}
+
 // Four computer-played copies over a referee, every byte passed in random pieces.
 TEST(TablePlayers, FourHeadlessCopiesPlayAGameWithTheServersHands) {
   for (std::uint32_t round = 0; round < 3; ++round) {
@@ -449,11 +458,7 @@ TEST(TablePlayers, ACopyHearsWhoLeftOrRanOutOfTime) {
     Wire wire;
     TableReferee r(wire);
     std::deque<TablePlayer> players;
-    for (int s = 1; s <= 4; ++s) {
-      players.emplace_back(s);
-      ASSERT_TRUE(r.Open(s));
-      r.OnBytes(s, players.back().Introduction());
-    }
+    ASSERT_NO_FATAL_FAILURE(SeatFour(r, players));
     const std::string deck = wire.got[1];
     EXPECT_EQ(players[1].OnBytes(deck), "");  // seat 1 chooses first
     if (timeOut)
@@ -498,11 +503,7 @@ TEST(TablePlayers, AHeadlessCopyTakesManyFramesReadInOneGo) {
   Wire wire;
   TableReferee r(wire);
   std::deque<TablePlayer> players;
-  for (int s = 1; s <= 4; ++s) {
-    players.emplace_back(s);
-    ASSERT_TRUE(r.Open(s));
-    r.OnBytes(s, players.back().Introduction());
-  }
+  ASSERT_NO_FATAL_FAILURE(SeatFour(r, players));
   std::string chunk = wire.got[1];  // the deck, then a long run of chat
   for (int k = 0; k < 1000; ++k) chunk += Encode({Chat{"hi" + std::to_string(k)}, 3});
   ASSERT_GT(chunk.size(), kMaxBuffered);
