@@ -169,20 +169,7 @@ bool TEngine::MainButtonPressable() const {
   }
 }
 
-bool TEngine::MainButtonClick() {
-  if (!st_.TableActive) return Refuse(Refusal::WrongPhase);
-  if (!main_.visible || !main_.enabled) return Refuse(Refusal::ButtonDisabled);
-  switch (st_.Phase) {
-    case Phase::Trump: return PressContinue();
-    case Phase::Play:
-    case Phase::ToBegin: return PressBegin();
-    case Phase::TrickDone: return PressCollect();
-    case Phase::DealOver: return PressScore();
-    case Phase::GameOver: return PressSumUp();
-    case Phase::NextDeal: return PressNextDeal();
-    default: return Refuse(Refusal::WrongPhase);
-  }
-}
+bool TEngine::MainButtonClick() { return PressMainButtonFor(MainButtonAction().kind); }
 
 bool TEngine::PressContinue() {
   if (st_.TrumpSuit == kNoSuit) return Refuse(Refusal::WrongPhase);
