@@ -30,12 +30,15 @@ template <Choice (*kDecide)(const SeatView&)>
 Choice DecideAt(const TTableState& st) {
   const SeatView v(st);
   const Choice c = kDecide(v);
-  // The cards LegalCardsOf allows, chosen without branches: the led suit if held, else trumps
-  // if held, else any (a lead: LedSuit is "#", so nothing is to be followed or trumped).
+  // The cards LegalCardsOf allows, chosen by masks rather than branches: the led suit if held,
+  // else trumps if held, else any (a lead: LedSuit is "#", so nothing is to be followed or
+  // trumped, and led >> 31 is all ones). allIfNone(x) is all ones when x is empty.
+  const auto allIfNone = [](std::uint32_t x) { return 0u - static_cast<std::uint32_t>(x == 0); };
   const std::uint32_t follow = v.hand & bits::SuitField(v.led);
-  const std::uint32_t trumps = v.led < 0 ? 0u : v.hand & bits::SuitField(v.trump);
-  const std::uint32_t legal = follow ? follow : trumps ? trumps : v.hand;
-  if (c.slot < 1 || c.slot > 6 || !IsLegalSlot(st, v.seat, c.slot, legal)) [[unlikely]]
+  const std::uint32_t trumps = v.hand & bits::SuitField(v.trump) & ~static_cast<std::uint32_t>(v.led >> 31);
+  const std::uint32_t legal = follow | (allIfNone(follow) & (trumps | (allIfNone(trumps) & v.hand)));
+  const TCardCode card = st.HandCards[static_cast<std::size_t>(v.seat)][static_cast<std::size_t>(c.slot & 7)];
+  if (static_cast<unsigned>(c.slot - 1) > 5u || (CardMaskOf(card) & legal) == 0) [[unlikely]]
     return {SafeLegalSlot(st), kFallbackRule};
   return c;
 }

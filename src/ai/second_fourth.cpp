@@ -1,4 +1,9 @@
 // Following second (the leader's first opponent) and fourth (last to play).
+//
+// Both decisions play from one suit: the led suit if held, else trumps. Their rule lists
+// differ only in which card of that suit they take and in the rule's name, so the card and the
+// name's index are worked out for all rules at once and picked by conditional moves rather
+// than by a chain of tests whose outcome the deal decides; the card becomes a slot once.
 #include "ai/knowledge.h"
 #include "ai/rules.h"
 
@@ -7,107 +12,105 @@
 namespace belvane {
 namespace {
 
+constexpr unsigned kKingQueen = bits::RankBit(3) | bits::RankBit(4);
 
-int LedStrength(const SeatView& v) { return v.TrickStrength(1); }
+// 1 for true, 0 for false, for flags that are combined as numbers.
+constexpr unsigned Flag(bool b) { return b ? 1u : 0u; }
 
-int LowestTrumpElseLowestCard(const SeatView& v) {
-  return HasSuit(v, v.trump) ? LowestOfSuit(v, v.trump) : LowestCard(v);
-}
-
-// Second hand, trump led.
-int LedTrumpIsMaster(const SeatView& v) {
-  return IsMasterAt(v, v.trump, LedStrength(v)) ? LowestTrumpElseLowestCard(v) : 0;
-}
-int MasterTrumpOverLead(const SeatView& v) {
-  const int top = TopStrengthOfSuit(v, v.trump);
-  return top > LedStrength(v) && IsMasterAt(v, v.trump, top) ? HighestOfSuit(v, v.trump) : 0;
-}
-
-constexpr Rule kSecondOnTrumpLead[] = {
-    {"led trump is master: lowest", LedTrumpIsMaster},
-    {"master trump over the lead", MasterTrumpOverLead},
-    {"lowest trump", LowestTrumpElseLowestCard},
+// The second hand's rules, by index. Trump led: 0 the led trump is master: the lowest trump,
+// else the lowest card; 1 a master trump above the lead: the highest trump; 2 the lowest trump,
+// else the lowest card. A side suit led: 3 neither the suit nor a trump: the lowest card; 4 void:
+// trump in (with the trump marriage the sparing order, else the most points); 5 the suit's top
+// is below the lead: its lowest; 6 the suit's top beats the lead and is master: play it; 7 the
+// lowest of the suit.
+constexpr std::string_view kSecondRules[] = {
+    "led trump is master: lowest",
+    "master trump over the lead",
+    "lowest trump",
+    "void, no trump: lowest card",
+    "void: trump in",
+    "cannot beat the lead: lowest",
+    "master of the suit over the lead",
+    "lowest of the suit",
 };
 
-// Second hand, side suit led.
-int VoidNoTrump(const SeatView& v) {
-  return (v.hand & (bits::SuitField(v.led) | bits::SuitField(v.trump))) == 0 ? LowestCard(v) : 0;
-}
-int TrumpIn(const SeatView& v) {
-  if (HasSuit(v, v.led) || !HasSuit(v, v.trump)) return 0;
-  return HasMarriage(v, v.trump) ? PickSparingMarriage(v, v.trump) : PickMostPoints(v, v.trump);
-}
-int CannotBeatLead(const SeatView& v) {
-  return TopStrengthOfSuit(v, v.led) < LedStrength(v) ? LowestOfSuit(v, v.led) : 0;
-}
-int MasterOfSuitOverLead(const SeatView& v) {
-  const int top = TopStrengthOfSuit(v, v.led);
-  return top > LedStrength(v) && IsMasterAt(v, v.led, top) ? HighestOfSuit(v, v.led) : 0;
-}
-int LowestOfLedSuit(const SeatView& v) { return LowestOfSuit(v, v.led); }
+// The strength of the trump to trump in with, by the holding in trumps.
+constexpr std::array<std::uint8_t, 64> kTrumpInByHolding = [] {
+  std::array<std::uint8_t, 64> t{};
+  for (unsigned h = 0; h < 64; ++h)
+    t[h] = (h & kKingQueen) == kKingQueen ? kFirstInOrder<kSparingMarriageOrder>[h]
+                                           : kFirstInOrder<kMostPointsOrder>[h];
+  return t;
+}();
 
-constexpr Rule kSecondOnSideLead[] = {
-    {"void, no trump: lowest card", VoidNoTrump},
-    {"void: trump in", TrumpIn},
-    {"cannot beat the lead: lowest", CannotBeatLead},
-    {"master of the suit over the lead", MasterOfSuitOverLead},
-    {"lowest of the suit", LowestOfLedSuit},
+// The fourth hand's rules, by index: 0 the partner is winning: the most points of the led suit,
+// else the sparing trump, else a gift; 1 the highest card of the suit wins the trick: play it;
+// 2 it cannot win: the lowest of the suit, else the lowest card.
+constexpr std::string_view kFourthRules[] = {
+    "partner winning: points",
+    "win with the highest",
+    "cannot win: lowest",
 };
 
-// Fourth hand: the lead of the first three places is worked out once for the rules, from card
-// bits without a branch. A card's key is its rank bit in a 12-bit field of the led suit's
-// holding with the trump holding above it; the highest key leads, as TrickLeadOf decides.
+// A card's key in the trick: its rank bit in a 12-bit field of the led suit's holding with the
+// trump holding above it; the highest key leads, as TrickLeadOf decides.
 std::uint32_t TrickKeys(const SeatView& v, std::uint32_t cards) {
   return bits::HoldingIn(cards, v.led) | bits::HoldingIn(cards, v.trump) << 6;
 }
-std::uint32_t BitSet(TCardCode c) {
-  const int b = bits::BitOf(c);
-  return b < 0 ? 0u : 1u << b;
-}
-struct FourthView : SeatView {
-  TrickLead lead;
-  explicit FourthView(const SeatView& v) : SeatView(v) {
-    const std::uint32_t first = TrickKeys(v, BitSet(v.Trick(1)));
-    const std::uint32_t second = TrickKeys(v, BitSet(v.Trick(2)));
-    const std::uint32_t third = TrickKeys(v, BitSet(v.Trick(3)));
-    const std::uint32_t top = std::bit_floor(first | second | third);
-    lead.key = std::bit_width(top);
-    // At most one of the later places holds the top card: 1, 2 or 3, and 0 for no card.
-    lead.place = (1 + ((second & top) != 0) + 2 * ((third & top) != 0)) * (top != 0);
-  }
-};
-int PartnerWinning(const FourthView& v) {
-  if (v.lead.place != 2) return 0;
-  if (HasSuit(v, v.led)) return PickMostPoints(v, v.led);
-  if (HasSuit(v, v.trump)) return PickSparingMarriage(v, v.trump);
-  return ChooseGift(v);
-}
-// Tries the highest card the seat may play in place 4; it wins with that card or not at all.
-int CanWin(const FourthView& v) {
-  const std::uint32_t follow = v.hand & bits::SuitField(v.led);
-  const std::uint32_t trial = follow ? follow : v.hand & bits::SuitField(v.trump);
-  if (trial == 0) return 0;
-  const int key = std::bit_width(TrickKeys(v, trial));
-  const int w = key > v.lead.key ? 4 : v.lead.place;
-  return w == 1 || w == 3 ? 0 : HighestOfSuit(v, follow ? v.led : v.trump);
-}
-int CannotWin(const FourthView& v) {
-  if (HasSuit(v, v.led)) return LowestOfSuit(v, v.led);
-  return LowestTrumpElseLowestCard(v);
-}
 
-constexpr RuleFor<FourthView> kFourth[] = {
-    {"partner winning: points", PartnerWinning},
-    {"win with the highest", CanWin},
-    {"cannot win: lowest", CannotWin},
-};
+// The place (1..3; 0 for no card) and key leading the three cards on the table, from card bits
+// without a branch.
+TrickLead LeadOfThree(const SeatView& v) {
+  const std::uint32_t second = TrickKeys(v, CardMaskOf(v.Trick(2)));
+  const std::uint32_t third = TrickKeys(v, CardMaskOf(v.Trick(3)));
+  const std::uint32_t top =
+      std::bit_floor(TrickKeys(v, CardMaskOf(v.Trick(1))) | second | third);
+  // At most one of the later places holds the top card.
+  const unsigned place = (1 + Flag((second & top) != 0) + 2 * Flag((third & top) != 0)) * Flag(top != 0);
+  return {static_cast<int>(place), static_cast<int>(std::bit_width(top))};
+}
 
 }  // namespace
 
 Choice DecideSecond(const SeatView& v) {
-  return v.led == v.trump ? RunRules<kSecondOnTrumpLead>(v) : RunRules<kSecondOnSideLead>(v);
+  const int led = v.TrickStrength(1);
+  const unsigned follow = v.HandHolding(v.led);
+  const unsigned trumps = v.HandHolding(v.trump);
+  const unsigned trumpLed = Flag(v.led == v.trump);
+  const unsigned ledMaster = Flag(IsMasterAt(v, v.trump, led));
+  if ((follow | trumps) == 0) return {LowestCard(v), kSecondRules[trumpLed ? 2 - 2 * ledMaster : 3]};
+  // Void in the led suit (a side suit: on a trump lead it is the trumps) means trumping in.
+  const unsigned isVoid = Flag(follow == 0);
+  const int suit = isVoid ? v.trump : v.led;
+  const unsigned held = isVoid ? trumps : follow;
+  const int top = bits::Top(held);
+  // The top beats the lead and is master; on a trump lead a master lead comes first.
+  const unsigned beats = Flag(top > led) & Flag(IsMasterAt(v, suit, top)) & ~(trumpLed & ledMaster);
+  const int highOrLow = beats ? top : bits::Bottom(held);
+  const int strength = isVoid ? kTrumpInByHolding[held] : highOrLow;
+  const unsigned sideRule = isVoid ? 4 : top < led ? 5 : 7 - beats;
+  const unsigned rule = trumpLed ? 2 - 2 * ledMaster - beats : sideRule;
+  return {SlotOf(v, suit, strength), kSecondRules[rule]};
 }
 
-Choice DecideFourth(const SeatView& v) { return RunRules<kFourth>(FourthView(v)); }
+Choice DecideFourth(const SeatView& v) {
+  const TrickLead lead = LeadOfThree(v);
+  const unsigned partner = Flag(lead.place == 2);
+  const unsigned follow = v.HandHolding(v.led);
+  const unsigned trumps = v.HandHolding(v.trump);
+  if ((follow | trumps) == 0) return partner ? Choice{ChooseGift(v), kFourthRules[0]} : Choice{LowestCard(v), kFourthRules[2]};
+  // The suit it may play: the led suit if held, else trumps. Its highest card is the trial: it
+  // wins with that card or not at all (a later place leads only with a greater key).
+  const unsigned isVoid = Flag(follow == 0);
+  const int suit = isVoid ? v.trump : v.led;
+  const unsigned held = isVoid ? trumps : follow;
+  const int key = std::bit_width(TrickKeys(v, v.hand & bits::SuitField(suit)));
+  const unsigned wins = Flag(key > lead.key) | Flag((lead.place & 1) == 0);
+  const int points = isVoid ? kFirstInOrder<kSparingMarriageOrder>[held] : kFirstInOrder<kMostPointsOrder>[held];
+  const int highOrLow = wins ? bits::Top(held) : bits::Bottom(held);
+  const int strength = partner ? points : highOrLow;
+  const unsigned rule = partner ? 0 : 2 - wins;
+  return {SlotOf(v, suit, strength), kFourthRules[rule]};
+}
 
 }  // namespace belvane
