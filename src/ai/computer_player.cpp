@@ -35,9 +35,12 @@ Choice DecideAt(const TTableState& st) {
   // trumped, and led >> 31 is all ones). allIfNone(x) is all ones when x is empty.
   const auto allIfNone = [](std::uint32_t x) { return 0u - static_cast<std::uint32_t>(x == 0); };
   const std::uint32_t follow = v.hand & bits::SuitField(v.led);
-  const std::uint32_t trumps = v.hand & bits::SuitField(v.trump) & ~static_cast<std::uint32_t>(v.led >> 31);
-  const std::uint32_t legal = follow | (allIfNone(follow) & (trumps | (allIfNone(trumps) & v.hand)));
-  const TCardCode card = st.HandCards[static_cast<std::size_t>(v.seat)][static_cast<std::size_t>(c.slot & 7)];
+  const std::uint32_t onLead = static_cast<std::uint32_t>(v.led >> 31);
+  const std::uint32_t trumps = v.hand & bits::SuitField(v.trump) & ~onLead;
+  const std::uint32_t legal =
+      follow | (allIfNone(follow) & (trumps | (allIfNone(trumps) & v.hand)));
+  const auto& slots = st.HandCards[static_cast<std::size_t>(v.seat)];
+  const TCardCode card = slots[static_cast<std::size_t>(c.slot & 7)];
   if (static_cast<unsigned>(c.slot - 1) > 5u || (CardMaskOf(card) & legal) == 0) [[unlikely]]
     return {SafeLegalSlot(st), kFallbackRule};
   return c;

@@ -66,7 +66,8 @@ TrickLead LeadOfThree(const SeatView& v) {
   const std::uint32_t top =
       std::bit_floor(TrickKeys(v, CardMaskOf(v.Trick(1))) | second | third);
   // At most one of the later places holds the top card.
-  const unsigned place = (1 + Flag((second & top) != 0) + 2 * Flag((third & top) != 0)) * Flag(top != 0);
+  const unsigned later = Flag((second & top) != 0) + 2 * Flag((third & top) != 0);
+  const unsigned place = (1 + later) * Flag(top != 0);
   return {static_cast<int>(place), static_cast<int>(std::bit_width(top))};
 }
 
@@ -78,14 +79,16 @@ Choice DecideSecond(const SeatView& v) {
   const unsigned trumps = v.HandHolding(v.trump);
   const unsigned trumpLed = Flag(v.led == v.trump);
   const unsigned ledMaster = Flag(IsMasterAt(v, v.trump, led));
-  if ((follow | trumps) == 0) return {LowestCard(v), kSecondRules[trumpLed ? 2 - 2 * ledMaster : 3]};
+  if ((follow | trumps) == 0)
+    return {LowestCard(v), kSecondRules[trumpLed ? 2 - 2 * ledMaster : 3]};
   // Void in the led suit (a side suit: on a trump lead it is the trumps) means trumping in.
   const unsigned isVoid = Flag(follow == 0);
   const int suit = isVoid ? v.trump : v.led;
   const unsigned held = isVoid ? trumps : follow;
   const int top = bits::Top(held);
   // The top beats the lead and is master; on a trump lead a master lead comes first.
-  const unsigned beats = Flag(top > led) & Flag(IsMasterAt(v, suit, top)) & ~(trumpLed & ledMaster);
+  const unsigned beats =
+      Flag(top > led) & Flag(IsMasterAt(v, suit, top)) & ~(trumpLed & ledMaster);
   const int highOrLow = beats ? top : bits::Bottom(held);
   const int strength = isVoid ? kTrumpInByHolding[held] : highOrLow;
   const unsigned sideRule = isVoid ? 4 : top < led ? 5 : 7 - beats;
@@ -98,7 +101,9 @@ Choice DecideFourth(const SeatView& v) {
   const unsigned partner = Flag(lead.place == 2);
   const unsigned follow = v.HandHolding(v.led);
   const unsigned trumps = v.HandHolding(v.trump);
-  if ((follow | trumps) == 0) return partner ? Choice{ChooseGift(v), kFourthRules[0]} : Choice{LowestCard(v), kFourthRules[2]};
+  if ((follow | trumps) == 0)
+    return partner ? Choice{ChooseGift(v), kFourthRules[0]}
+                   : Choice{LowestCard(v), kFourthRules[2]};
   // The suit it may play: the led suit if held, else trumps. Its highest card is the trial: it
   // wins with that card or not at all (a later place leads only with a greater key).
   const unsigned isVoid = Flag(follow == 0);
@@ -106,7 +111,8 @@ Choice DecideFourth(const SeatView& v) {
   const unsigned held = isVoid ? trumps : follow;
   const int key = std::bit_width(TrickKeys(v, v.hand & bits::SuitField(suit)));
   const unsigned wins = Flag(key > lead.key) | Flag((lead.place & 1) == 0);
-  const int points = isVoid ? kFirstInOrder<kSparingMarriageOrder>[held] : kFirstInOrder<kMostPointsOrder>[held];
+  const int points = isVoid ? kFirstInOrder<kSparingMarriageOrder>[held]
+                            : kFirstInOrder<kMostPointsOrder>[held];
   const int highOrLow = wins ? bits::Top(held) : bits::Bottom(held);
   const int strength = partner ? points : highOrLow;
   const unsigned rule = partner ? 0 : 2 - wins;

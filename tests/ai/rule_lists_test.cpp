@@ -34,7 +34,8 @@ Choice PlainSecond(const SeatView& v) {
   if (v.led == v.trump) {
     const int top = TopStrengthOfSuit(v, v.trump);
     return FirstOf({
-        {"led trump is master: lowest", IsMasterAt(v, v.trump, led) ? LowestTrumpElseLowestCard(v) : 0},
+        {"led trump is master: lowest",
+         IsMasterAt(v, v.trump, led) ? LowestTrumpElseLowestCard(v) : 0},
         {"master trump over the lead",
          top > led && IsMasterAt(v, v.trump, top) ? HighestOfSuit(v, v.trump) : 0},
         {"lowest trump", LowestTrumpElseLowestCard(v)},
@@ -44,8 +45,9 @@ Choice PlainSecond(const SeatView& v) {
   const int top = TopStrengthOfSuit(v, v.led);
   return FirstOf({
       {"void, no trump: lowest card", !follows && !trumps ? LowestCard(v) : 0},
-      {"void: trump in", !follows && trumps ? (HasMarriage(v, v.trump) ? PickSparingMarriage(v, v.trump)
-                                                                       : PickMostPoints(v, v.trump))
+      {"void: trump in", !follows && trumps ? (HasMarriage(v, v.trump)
+                                                   ? PickSparingMarriage(v, v.trump)
+                                                   : PickMostPoints(v, v.trump))
                                             : 0},
       {"cannot beat the lead: lowest", top < led ? LowestOfSuit(v, v.led) : 0},
       {"master of the suit over the lead",
