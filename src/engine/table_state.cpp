@@ -145,7 +145,7 @@ void CloseUpSlot(TTableState& st, int seat, int slot) {
   std::uint8_t* const points = st.HandPoints[s].data();
   // Slots 0..7 are moved as whole vectors, without a branch on the slot.
   static_assert(sizeof(TCardCode) == 2 && kHandSlots >= 7);
-  const int bit = CardBit(cards[k]);
+  const std::uint32_t card = CardMaskOf(cards[k]);  // none for a slot without a card
   Bytes16 c;
   std::memcpy(&c, cards.data(), sizeof c);
   c = CloseUp(c, __builtin_shufflevector(c, Bytes16{}, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17),
@@ -164,8 +164,7 @@ void CloseUpSlot(TTableState& st, int seat, int slot) {
   values = halves[1];
   std::memcpy(strength, &strengths, sizeof strengths);
   std::memcpy(points, &values, sizeof values);
-  // A slot without a card (bit -1) leaves the card set as it is.
-  st.HandMask[s] &= ~(static_cast<std::uint32_t>(bit >= 0) << (bit & 31));
+  st.HandMask[s] &= ~card;
   const std::uint8_t count = st.HandCount[s];
   st.HandCount[s] = static_cast<std::uint8_t>(count - (count != 0));
 }
