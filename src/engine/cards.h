@@ -173,6 +173,7 @@ inline bool IsRed(std::uint8_t suitByte) { return suitByte == kHearts || suitByt
 // Seats 1..4 (4 = local player at the bottom, 2 = partner); teams 1 (seats 1, 3) and 2 (2, 4).
 constexpr int TeamOf(int seat) { return (seat % 2 == 1) ? 1 : 2; }
 constexpr int NextSeat(int seat) { return seat == 4 ? 1 : seat + 1; }
-constexpr int SeatAtTrickPos(int leader, int pos) { return (leader + pos - 2) % 4 + 1; }
+// For a leader 1..4 and a place 1..4; a mask rather than a signed remainder (a division).
+constexpr int SeatAtTrickPos(int leader, int pos) { return static_cast<int>(static_cast<unsigned>(leader + pos + 2) & 3u) + 1; }
 
 }  // namespace belvane

@@ -143,11 +143,8 @@ void TEngine::CollectTrick(bool fromThisCopy) {
   st.Phase = Phase::Play;
   // The four cards go to PlayedCards as one word when they fit, and into the played set.
   const unsigned next = st.PlayedNext;
-  const auto bitOf = [&st](std::size_t p) {
-    const int bit = CardBit(st.TrickCards[p]);
-    return static_cast<std::uint32_t>(bit >= 0) << (bit & 31);
-  };
-  const std::uint32_t gathered = bitOf(1) | bitOf(2) | bitOf(3) | bitOf(4);
+  const std::uint32_t gathered = CardMaskOf(st.TrickCards[1]) | CardMaskOf(st.TrickCards[2]) |
+                                 CardMaskOf(st.TrickCards[3]) | CardMaskOf(st.TrickCards[4]);
   static_assert(sizeof(TCardCode) == 2);
   if (next >= 1 && next + 3 <= kPlayedSlots) {
     std::memcpy(static_cast<void*>(&st.PlayedCards[next]), &st.TrickCards[1], 4 * sizeof(TCardCode));

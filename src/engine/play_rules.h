@@ -38,7 +38,10 @@ inline bool IsLegalSlot(const TTableState& st, int seat, int slot, std::uint32_t
 // How strongly a card lies in a trick: 16 + strength for a trump, its strength for the led
 // suit, 0 for other suits and empty places. The highest key wins the trick.
 constexpr int TrickKey(TCardCode c, std::uint8_t strength, std::uint8_t trumpSuit, std::uint8_t ledSuit) {
-  return c.Empty() ? 0 : c.suit == trumpSuit ? 16 + strength : c.suit == ledSuit ? strength : 0;
+  // A card's suit in a trick is as good as random: told so, the compiler selects rather than branches.
+  const int ledKey = c.suit == ledSuit ? strength : 0;
+  const int key = __builtin_expect_with_probability(c.suit == trumpSuit, 1, 0.5) ? 16 + strength : ledKey;
+  return c.Empty() ? 0 : key;
 }
 
 // The place leading a trick among places 1..kPlaces (3 or 4), and its key; place 0 with key 0 when no

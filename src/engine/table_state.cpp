@@ -2,6 +2,7 @@
 #include "engine/table_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace belvane {
@@ -87,26 +88,47 @@ void SortHand(TTableState& st, int seat) {
 }
 
 namespace {
-// Hand slots 0..7 as one word: 16 bytes of cards, 8 of strengths or points.
-__extension__ typedef unsigned __int128 Wide;
-// By slot 1..6, what stays in place when that slot is taken out: the slots below it and
-// slot 7, beyond the hand. Tables: a variable shift of a 128-bit word costs a dozen instructions.
-constexpr std::array<Wide, 8> kCardsKept = [] {
-  std::array<Wide, 8> t{};
-  t[0] = t[7] = ~Wide{0};  // no hand slot: everything stays
-  for (std::size_t slot = 1; slot <= 6; ++slot) t[slot] = ((Wide{1} << (16 * slot)) - 1) | Wide{0xFFFF} << 112;
+// Hand slots 0..7 as one vector of 16 bytes: the cards' two bytes each, or the strengths in
+// bytes 0..7 and the points in bytes 8..15. Generic vectors: one register on any target.
+typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef std::uint64_t Halves __attribute__((vector_size(16)));
+
+// By slot 1..6, the bytes that stay in place when that slot is taken out: the slots below it
+// and slot 7, beyond the hand. Slots 0 and 7 keep everything.
+template <std::size_t kSlotBytes>
+constexpr std::array<Bytes16, 8> KeptBytes() {
+  std::array<Bytes16, 8> t{};
+  for (std::size_t slot = 0; slot < 8; ++slot) {
+    std::array<std::uint8_t, 16> bytes{};
+    for (std::size_t byte = 0; byte < 16; ++byte) {
+      const std::size_t place = (byte / kSlotBytes) % 8;
+      const bool kept = slot == 0 || slot == 7 || place < slot || place == 7;
+      bytes[byte] = kept ? 0xFF : 0;
+    }
+    t[slot] = std::bit_cast<Bytes16>(bytes);
+  }
   return t;
-}();
-constexpr std::array<std::uint64_t, 8> kBytesKept = [] {
-  std::array<std::uint64_t, 8> t{};
-  t[0] = t[7] = ~std::uint64_t{0};
-  for (std::size_t slot = 1; slot <= 6; ++slot) t[slot] = ((std::uint64_t{1} << (8 * slot)) - 1) | std::uint64_t{0xFF} << 56;
-  return t;
-}();
-// Takes the kept slots from `stay` and every other slot from `moved`.
-template <typename Word>
-constexpr Word Merge(Word stay, Word moved, Word keep) {
-  return (stay & keep) | (moved & ~keep);
+}
+constexpr auto kCardsKept = KeptBytes<2>();
+constexpr auto kValuesKept = KeptBytes<1>();
+// Slot 6's bytes, and an empty slot 6.
+template <std::size_t kSlotBytes>
+constexpr Bytes16 SlotSixOf(std::array<std::uint8_t, kSlotBytes> fill) {
+  std::array<std::uint8_t, 16> bytes{};
+  for (std::size_t byte = 0; byte < 16; ++byte)
+    if ((byte / kSlotBytes) % 8 == 6) bytes[byte] = fill[byte % kSlotBytes];
+  return std::bit_cast<Bytes16>(bytes);
+}
+constexpr Bytes16 kCardSix = SlotSixOf<2>({0xFF, 0xFF});
+constexpr Bytes16 kEmptyCardSix = SlotSixOf<2>({kEmptyCard.rank, kEmptyCard.suit});
+constexpr Bytes16 kValueSix = SlotSixOf<1>({0xFF});
+constexpr Bytes16 kEmptyValueSix = SlotSixOf<1>({kEmptyValue});
+
+// Takes the slot out: kept bytes stay, the others take the next slot's (`moved`), and slot 6
+// becomes empty. `moved` is the vector shifted down by one slot.
+inline Bytes16 CloseUp(Bytes16 v, Bytes16 moved, Bytes16 keep, Bytes16 six, Bytes16 emptySix) {
+  moved = (moved & ~six) | emptySix;
+  return (v & keep) | (moved & ~keep);
 }
 }  // namespace
 
@@ -121,30 +143,28 @@ void CloseUpSlot(TTableState& st, int seat, int slot) {
   auto& cards = st.HandCards[s];
   std::uint8_t* const strength = st.HandStrength[s].data();
   std::uint8_t* const points = st.HandPoints[s].data();
-  // Slots 0..7 are moved as whole words, without a branch on the slot: slots below `slot` and
-  // slot 7 stay, the others take the next slot's content, and slot 6 becomes empty.
+  // Slots 0..7 are moved as whole vectors, without a branch on the slot.
   static_assert(sizeof(TCardCode) == 2 && kHandSlots >= 7);
-  Wide c;
+  const std::uint32_t card = CardMaskOf(cards[k]);  // none for a slot without a card
+  Bytes16 c;
   std::memcpy(&c, cards.data(), sizeof c);
-  const int bit = CardBit(cards[k]);
-  constexpr Wide kCardSix = Wide{0xFFFF} << 96;
-  constexpr Wide kEmptySixCard =
-      Wide{static_cast<unsigned>(kEmptyCard.rank) | static_cast<unsigned>(kEmptyCard.suit) << 8} << 96;
-  c = Merge(c, ((c >> 16) & ~kCardSix) | kEmptySixCard, kCardsKept[k]);
+  c = CloseUp(c, __builtin_shufflevector(c, Bytes16{}, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17),
+              kCardsKept[k], kCardSix, kEmptyCardSix);
   std::memcpy(static_cast<void*>(cards.data()), &c, sizeof c);
-  const std::uint64_t bytesKept = kBytesKept[k];
-  const auto close = [bytesKept](std::uint8_t* bytes) {
-    constexpr std::uint64_t kSix = std::uint64_t{0xFF} << 48;
-    constexpr std::uint64_t kEmptySix = std::uint64_t{kEmptyValue} << 48;
-    std::uint64_t v;
-    std::memcpy(&v, bytes, sizeof v);
-    v = Merge(v, ((v >> 8) & ~kSix) | kEmptySix, bytesKept);
-    std::memcpy(bytes, &v, sizeof v);
-  };
-  close(strength);
-  close(points);
-  // A slot without a card (bit -1) leaves the card set as it is.
-  st.HandMask[s] &= ~(static_cast<std::uint32_t>(bit >= 0) << (bit & 31));
+  // Strengths and points together: a byte that moves down from the points' slot 0 lands in the
+  // strengths' slot 7, which is kept.
+  std::uint64_t strengths, values;
+  std::memcpy(&strengths, strength, sizeof strengths);
+  std::memcpy(&values, points, sizeof values);
+  auto v = reinterpret_cast<Bytes16>(Halves{strengths, values});
+  v = CloseUp(v, __builtin_shufflevector(v, Bytes16{}, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16),
+              kValuesKept[k], kValueSix, kEmptyValueSix);
+  const auto halves = reinterpret_cast<Halves>(v);
+  strengths = halves[0];
+  values = halves[1];
+  std::memcpy(strength, &strengths, sizeof strengths);
+  std::memcpy(points, &values, sizeof values);
+  st.HandMask[s] &= ~card;
   const std::uint8_t count = st.HandCount[s];
   st.HandCount[s] = static_cast<std::uint8_t>(count - (count != 0));
 }

@@ -33,6 +33,16 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+namespace {
+// Out of main: GCC compiles main, run once, for size, and would do so to the whole inlined game
+// loop (a division instead of a mask, branches laid out for size).
+[[gnu::noinline]] bool PlayGames(belvane::sim::Simulator& sim, long long games) {
+  bool ok = true;
+  for (long long g = 0; g < games && ok; ++g) ok = sim.PlayGame();
+  return ok;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   long long games = 0;
   std::uint32_t seed = 0;
@@ -79,8 +89,7 @@ int main(int argc, char** argv) {
 
   belvane::sim::Simulator sim(seed, shortGame, trace);
   const auto start = std::chrono::steady_clock::now();
-  bool ok = true;
-  for (long long g = 0; g < games && ok; ++g) ok = sim.PlayGame();
+  const bool ok = PlayGames(sim, games);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
