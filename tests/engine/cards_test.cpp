@@ -221,7 +221,8 @@ TEST(HandOrder, SettingACardSetMatchesSortingItsCards) {
 
 TEST(HandOrder, SettingFourHandsAtOnceMatchesSettingThemInTurn) {
   // Packets of shuffled decks under every trump byte, seats in the orders the seat maps give
-  // (and a repeated seat, where the later block wins).
+  // (and a repeated seat, where the later block wins). Slots 7..14 hold what they held or an
+  // empty slot, and slot 15 on are untouched.
   const std::array<std::array<int, 4>, 3> seatOrders{{{4, 2, 1, 3}, {1, 3, 2, 4}, {2, 2, 3, 1}}};
   const std::uint8_t trumps[] = {kNoSuit, kHearts, kDiamonds, kClubs, kSpades};
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
@@ -233,9 +234,22 @@ TEST(HandOrder, SettingFourHandsAtOnceMatchesSettingThemInTurn) {
     for (const auto& seats : seatOrders) {
       TTableState together, inTurn;
       together.TrumpSuit = inTurn.TrumpSuit = trumps[seed % 5];
+      for (TTableState* st : {&together, &inTurn})
+        for (int s = 1; s <= 4; ++s)
+          for (std::size_t k = 7; k <= 15; ++k) {
+            st->HandCards[s][k] = C("Pi4K");
+            st->HandStrength[s][k] = st->HandPoints[s][k] = 7;
+          }
       SetHands(together, seats, masks);
       for (std::size_t b = 0; b < 4; ++b) SetHand(inTurn, seats[b], masks[b]);
       for (int s = 1; s <= 4; ++s) {
+        for (std::size_t k = 7; k <= 14; ++k) {
+          if (together.HandCards[s][k] != kEmptyCard) continue;
+          EXPECT_EQ(together.HandStrength[s][k], kEmptyValue) << seed << " seat " << s << " slot " << k;
+          EXPECT_EQ(together.HandPoints[s][k], kEmptyValue) << seed << " seat " << s << " slot " << k;
+          together.HandCards[s][k] = C("Pi4K");
+          together.HandStrength[s][k] = together.HandPoints[s][k] = 7;
+        }
         EXPECT_EQ(together.HandCards[s], inTurn.HandCards[s]) << seed << " seat " << s;
         EXPECT_EQ(together.HandStrength[s], inTurn.HandStrength[s]) << seed << " seat " << s;
         EXPECT_EQ(together.HandPoints[s], inTurn.HandPoints[s]) << seed << " seat " << s;
