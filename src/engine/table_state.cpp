@@ -161,6 +161,9 @@ void SetHands(TTableState& st, const std::array<int, 4>& seats, const std::array
   constexpr std::array kSetHands{&SetHandsIn<kOrderOfTrump[0]>, &SetHandsIn<kOrderOfTrump[1]>,
                                  &SetHandsIn<kOrderOfTrump[2]>, &SetHandsIn<kOrderOfTrump[3]>,
                                  &SetHandsIn<kOrderOfTrump[4]>};
+  // The first packet of every deal comes before trump: a direct call, and the table's call
+  // site is left to the second packet's trumps.
+  if (st.TrumpSuit == kNoSuit) return SetHandsIn<kOrderOfTrump[4]>(st, seats, masks);
   kSetHands[TrumpIndexOf(st.TrumpSuit)](st, seats, masks);
 }
 
