@@ -51,7 +51,9 @@ void ShuffleDeck(TTableState& st, std::uint32_t seed) {
     take(r[2]);
     take(r[3]);
   }
-  if (placed == 23) drawn[23] = static_cast<std::uint8_t>(__builtin_ctz(free));
+  // With 23 placed, position 24 takes the index left; with all 24 placed, the write lands on
+  // the spare entry. No branch: which case comes is a coin toss.
+  drawn[placed] = static_cast<std::uint8_t>(__builtin_ctz(free | 1u << 24));
   // Written out for the 24 positions: no loop to steer.
   [&]<std::size_t... p>(std::index_sequence<p...>) {
     const auto put = [&](std::size_t position) {
