@@ -151,14 +151,14 @@ std::size_t TrumpIndexOf(std::uint8_t trumpSuit) {
 }  // namespace
 
 void SetHand(TTableState& st, int seat, std::uint32_t mask) {
-  constexpr std::array kSetHand{&SetHandIn<kOrderOfTrump[0]>, &SetHandIn<kOrderOfTrump[1]>,
+  static constexpr std::array kSetHand{&SetHandIn<kOrderOfTrump[0]>, &SetHandIn<kOrderOfTrump[1]>,
                                 &SetHandIn<kOrderOfTrump[2]>, &SetHandIn<kOrderOfTrump[3]>,
                                 &SetHandIn<kOrderOfTrump[4]>};
   kSetHand[TrumpIndexOf(st.TrumpSuit)](st, seat, mask);
 }
 
 void SetHands(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks) {
-  constexpr std::array kSetHands{&SetHandsIn<kOrderOfTrump[0]>, &SetHandsIn<kOrderOfTrump[1]>,
+  static constexpr std::array kSetHands{&SetHandsIn<kOrderOfTrump[0]>, &SetHandsIn<kOrderOfTrump[1]>,
                                  &SetHandsIn<kOrderOfTrump[2]>, &SetHandsIn<kOrderOfTrump[3]>,
                                  &SetHandsIn<kOrderOfTrump[4]>};
   // The first packet of every deal comes before trump: a direct call, and the table's call
