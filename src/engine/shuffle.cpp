@@ -41,8 +41,9 @@ void ShuffleDeck(TTableState& st, std::uint32_t seed) {
   std::size_t placed = 0;
   const auto take = [&](std::uint32_t r) {
     drawn[placed] = static_cast<std::uint8_t>(r);
-    placed += (free >> r) & 1u;
+    const std::uint32_t before = free;
     free &= std::rotl(~1u, static_cast<int>(r));
+    placed += free < before;  // the bit was set: a compare's carry, no shift to test it
   };
   while (placed < 23) {
     const auto r = rng.Draws<4>(24);
