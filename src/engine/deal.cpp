@@ -191,7 +191,10 @@ void TEngine::DealPacket(int cardsEach) {
   } else {
     cards = cardsEach == 3 ? BlocksCards<3>(st_) : BlocksCards<6>(st_);
   }
-  SetHands(st_, seats, cards);
+  if (cardsEach == 3)
+    SetFirstPacket(st_, seats, cards);
+  else
+    SetHands(st_, seats, cards);
   if (obs_)
     for (int seat = 1; seat <= 4; ++seat) obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
 }

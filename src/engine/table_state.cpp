@@ -2,6 +2,7 @@
 #include "engine/table_state.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace belvane {
@@ -161,10 +162,54 @@ void SetHands(TTableState& st, const std::array<int, 4>& seats, const std::array
   static constexpr std::array kSetHands{&SetHandsIn<kOrderOfTrump[0]>, &SetHandsIn<kOrderOfTrump[1]>,
                                  &SetHandsIn<kOrderOfTrump[2]>, &SetHandsIn<kOrderOfTrump[3]>,
                                  &SetHandsIn<kOrderOfTrump[4]>};
-  // The first packet of every deal comes before trump: a direct call, and the table's call
-  // site is left to the second packet's trumps.
-  if (st.TrumpSuit == kNoSuit) return SetHandsIn<kOrderOfTrump[4]>(st, seats, masks);
   kSetHands[TrumpIndexOf(st.TrumpSuit)](st, seats, masks);
+}
+
+namespace {
+// By place 0..23 of a card set rearranged into the hand order before trump (suit fields in
+// that order, ranks rising): the card at that place; places 24..29 are empty slots.
+constexpr std::array<BitCard, 30> kCardInFirstPacketOrder = [] {
+  std::array<BitCard, 30> t{};
+  for (std::size_t place = 0; place < 24; ++place)
+    t[place] = kCardOfBit[kSuitIndexInHandOrder[4][place / 6] * 6u + place % 6];
+  for (std::size_t place = 24; place < 30; ++place) t[place] = {kEmptyCard, kEmptyValue, kEmptyValue};
+  return t;
+}();
+}  // namespace
+
+namespace {
+// One hand of SetFirstPacket.
+[[gnu::always_inline]] inline void SetHandOfThree(TTableState& st, int seat, std::uint32_t mask) {
+  // Before trump the order is hearts, clubs, diamonds, spades: the card set with the fields of
+  // diamonds and clubs swapped.
+  static_assert(kSuitIndexInHandOrder[4] == std::array<std::uint8_t, 4>{0, 2, 1, 3});
+  const std::uint32_t swap = ((mask >> 6) ^ (mask >> 12)) & 0x3Fu;
+  // Bits 24..29 stand for empty slots: once the cards run out, the slots take those, and the
+  // ones left over count the cards placed.
+  std::uint32_t inHandOrder = (mask ^ (swap << 6 | swap << 12)) | 0x3Fu << 24;
+  const auto fill = [&](std::size_t k) {
+    // The card, its strength and its points as one word, stored in parts.
+    static_assert(sizeof(BitCard) == 4 && offsetof(BitCard, strength) == 2 && offsetof(BitCard, points) == 3);
+    std::uint32_t c;
+    std::memcpy(&c, &kCardInFirstPacketOrder[static_cast<unsigned>(__builtin_ctz(inHandOrder))], sizeof c);
+    inHandOrder &= inHandOrder - 1;
+    std::memcpy(static_cast<void*>(&st.HandCards[seat][k]), &c, sizeof(TCardCode));
+    st.HandStrength[seat][k] = static_cast<std::uint8_t>(c >> 16);
+    st.HandPoints[seat][k] = static_cast<std::uint8_t>(c >> 24);
+  };
+  fill(1);
+  fill(2);
+  fill(3);
+  st.HandCount[seat] = static_cast<std::uint8_t>(kHoldingCount[inHandOrder >> 24] - 3);
+  st.HandMask[seat] = mask;
+}
+}  // namespace
+
+void SetFirstPacket(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks) {
+  SetHandOfThree(st, seats[0], masks[0] & ((1u << 24) - 1));
+  SetHandOfThree(st, seats[1], masks[1] & ((1u << 24) - 1));
+  SetHandOfThree(st, seats[2], masks[2] & ((1u << 24) - 1));
+  SetHandOfThree(st, seats[3], masks[3] & ((1u << 24) - 1));
 }
 
 void SortHand(TTableState& st, int seat) {

@@ -152,6 +152,10 @@ void SetHand(TTableState& st, int seat, std::uint32_t mask);
 // a deal they are empty anyway.
 void SetHands(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks);
 
+// The first packet: SetHands for hands of at most three cards each, before trump, where slots
+// 4..6 are empty already (StartDeal has just emptied them). Only slots 1..3 are written.
+void SetFirstPacket(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks);
+
 // Takes the card out of `slot` of a sorted hand and closes the gap: the same result as
 // emptying the slot and sorting, without the sort.
 void CloseUpHand(TTableState& st, int seat, int slot);

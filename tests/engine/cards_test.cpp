@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "engine/shuffle.h"
 #include "engine_fixture.h"
@@ -258,6 +259,39 @@ TEST(HandOrder, SettingFourHandsAtOnceMatchesSettingThemInTurn) {
       }
     }
   }
+}
+
+TEST(HandOrder, FirstPacketMatchesSettingTheHandsAfterStartDealsClearing) {
+  // Every set of up to three cards, as seat 1's hand, the next sets in turn as the other
+  // seats'; the state as StartDeal leaves it before the first packet (slots 1..36 empty, no
+  // trump) and with a sentinel past slot 36.
+  std::vector<std::uint32_t> sets;
+  for (std::uint32_t a = 0; a <= 24; ++a)
+    for (std::uint32_t b = a; b <= 24; ++b)
+      for (std::uint32_t c = b; c <= 24; ++c) {
+        // 24 stands for no card; a card is taken once.
+        if ((a == b && a != 24) || (b == c && b != 24)) continue;
+        sets.push_back(((1u << a) | (1u << b) | (1u << c)) & ((1u << 24) - 1));
+      }
+  ASSERT_EQ(sets.size(), 1u + 24u + 276u + 2024u);
+  constexpr std::array<int, 4> kSeats{4, 2, 1, 3};
+  int failures = 0;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    TTableState packet;
+    for (int s = 1; s <= 4; ++s) packet.HandCards[s][37] = C("Pi4K");
+    ClearHandsAndPlayed(packet, 36);
+    TTableState inTurn = packet;
+    std::array<std::uint32_t, 4> masks{};
+    for (std::size_t b = 0; b < 4; ++b) masks[b] = sets[(i + b * 577) % sets.size()];
+    SetFirstPacket(packet, kSeats, masks);
+    for (std::size_t b = 0; b < 4; ++b) SetHand(inTurn, kSeats[b], masks[b]);
+    const bool same = std::memcmp(&packet.HandCards, &inTurn.HandCards, sizeof packet.HandCards) == 0 &&
+                      std::memcmp(&packet.HandStrength, &inTurn.HandStrength, sizeof packet.HandStrength) == 0 &&
+                      std::memcmp(&packet.HandPoints, &inTurn.HandPoints, sizeof packet.HandPoints) == 0 &&
+                      packet.HandCount == inTurn.HandCount && packet.HandMask == inTurn.HandMask;
+    if (!same && ++failures <= 5) ADD_FAILURE() << "set " << sets[i];
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 TEST(Shuffle, GeneratorDrawsHighBitsOfTheProduct) {

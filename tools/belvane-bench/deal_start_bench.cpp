@@ -67,7 +67,7 @@ void BM_SetHandPackets(benchmark::State& state) {
 }
 BENCHMARK(BM_SetHandPackets);
 
-// Four hands at once, as the deal sets them.
+// Four hands at once, as the deal sets them: the slots emptied, the first packet, the second.
 void BM_SetHandsPackets(benchmark::State& state) {
   const auto& deals = PacketDeals();
   constexpr std::array<int, 4> kSeats{4, 2, 1, 3};
@@ -75,8 +75,9 @@ void BM_SetHandsPackets(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const PacketDeal& d = deals[i++ % deals.size()];
+    belvane::ClearHandsAndPlayed(st, 36);
     st.TrumpSuit = belvane::kNoSuit;
-    belvane::SetHands(st, kSeats, d.first);
+    belvane::SetFirstPacket(st, kSeats, d.first);
     st.TrumpSuit = d.trump;
     belvane::SetHands(st, kSeats, d.second);
     benchmark::DoNotOptimize(st.HandCards);
