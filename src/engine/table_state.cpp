@@ -175,9 +175,7 @@ constexpr std::array<BitCard, 30> kCardInFirstPacketOrder = [] {
   for (std::size_t place = 24; place < 30; ++place) t[place] = {kEmptyCard, kEmptyValue, kEmptyValue};
   return t;
 }();
-}  // namespace
 
-namespace {
 // One hand of SetFirstPacket.
 [[gnu::always_inline]] inline void SetHandOfThree(TTableState& st, int seat, std::uint32_t mask) {
   // Before trump the order is hearts, clubs, diamonds, spades: the card set with the fields of
