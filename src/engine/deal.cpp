@@ -37,6 +37,20 @@ std::uint32_t BlockCards(const TTableState& st, int block) {
     return (CardMaskOf(first[k]) | ...);
   }(std::make_index_sequence<kCount>{});
 }
+template <int kCount>
+std::array<std::uint32_t, 4> BlocksCards(const TTableState& st) {
+  return {BlockCards<kCount>(st, 1), BlockCards<kCount>(st, 2), BlockCards<kCount>(st, 3), BlockCards<kCount>(st, 4)};
+}
+
+// By the dealing copy's absolute seat 0..4 (0: a game against the computer), and row 5 for a
+// seat outside 1..4: the local seats of deck blocks 1..4, as LocalSeatOfAbsolute maps them.
+constexpr std::array<std::array<int, 4>, 6> kSeatsOfBlocks = [] {
+  std::array<std::array<int, 4>, 6> t{};
+  for (int own = 0; own <= 5; ++own)
+    for (int block = 1; block <= 4; ++block)
+      t[static_cast<std::size_t>(own)][static_cast<std::size_t>(block - 1)] = LocalSeatOfAbsolute(own <= 4 ? own : -1, block);
+  return t;
+}();
 
 // Position in an online table's deck of absolute seat `absolute`'s card `k` (1..6): the first
 // packet fills positions 1..12 and the second 13..24, each in blocks of three, block b for
@@ -46,11 +60,6 @@ int OnlineDeckPosition(int absolute, int k) {
   return 12 * packet + (4 - absolute) * 3 + (k - 3 * packet);
 }
 }  // namespace
-
-int TEngine::DealingSeatOfBlock(int block) const {
-  return LocalSeatOfAbsolute(st_.LanGame ? st_.LanSeat : (st_.OnlineGame ? st_.OnlineSeat : 1),
-                             block);
-}
 
 bool TEngine::ReadRecord(PlayerRecord& record, bool& haveAccountGame) {
   haveAccountGame = false;
@@ -171,19 +180,21 @@ void TEngine::ShowNewDeal() {
 }
 
 void TEngine::DealPacket(int cardsEach) {
-  std::array<int, 4> seats{};
+  const int own = st_.LanGame ? st_.LanSeat : (st_.OnlineGame ? st_.OnlineSeat : 0);
+  const auto& seats = kSeatsOfBlocks[static_cast<unsigned>(own) <= 4u ? static_cast<std::size_t>(own) : 5u];
   std::array<std::uint32_t, 4> cards{};
-  for (int block = 1; block <= 4; ++block) {
-    const auto b = static_cast<std::size_t>(block - 1);
-    seats[b] = DealingSeatOfBlock(block);
-    if (st_.OnlineGame) {
+  if (st_.OnlineGame) {
+    for (int block = 1; block <= 4; ++block)
       for (int k = 1; k <= cardsEach; ++k)
-        cards[b] |= CardMaskOf(st_.Deck[static_cast<std::size_t>(OnlineDeckPosition(block, k))]);
-    } else {
-      cards[b] = cardsEach == 3 ? BlockCards<3>(st_, block) : BlockCards<6>(st_, block);
-    }
+        cards[static_cast<std::size_t>(block - 1)] |=
+            CardMaskOf(st_.Deck[static_cast<std::size_t>(OnlineDeckPosition(block, k))]);
+  } else {
+    cards = cardsEach == 3 ? BlocksCards<3>(st_) : BlocksCards<6>(st_);
   }
-  SetHands(st_, seats, cards);
+  if (cardsEach == 3)
+    SetFirstPacket(st_, seats, cards);
+  else
+    SetHands(st_, seats, cards);
   if (obs_)
     for (int seat = 1; seat <= 4; ++seat) obs_->HandDrawn(seat, seat == 4 || st_.OpenHands);
 }

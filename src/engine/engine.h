@@ -228,7 +228,6 @@ class TEngine {
   void SetSecondButton(bool visible, bool enabled);
   void DrawHand(int seat);
   void DrawBoards(int highlightTeam, bool clearCardPoints = false);
-  int DealingSeatOfBlock(int block) const;
   bool Refuse(Refusal why);
   // Tells the other copies of a LAN game or online table; nothing otherwise.
   void SendAction(Action a) {

@@ -41,8 +41,9 @@ void ShuffleDeck(TTableState& st, std::uint32_t seed) {
   std::size_t placed = 0;
   const auto take = [&](std::uint32_t r) {
     drawn[placed] = static_cast<std::uint8_t>(r);
-    placed += (free >> r) & 1u;
+    const std::uint32_t before = free;
     free &= std::rotl(~1u, static_cast<int>(r));
+    placed += free < before;  // the bit was set: a compare's carry, no shift to test it
   };
   while (placed < 23) {
     const auto r = rng.Draws<4>(24);
@@ -51,7 +52,9 @@ void ShuffleDeck(TTableState& st, std::uint32_t seed) {
     take(r[2]);
     take(r[3]);
   }
-  if (placed == 23) drawn[23] = static_cast<std::uint8_t>(__builtin_ctz(free));
+  // With 23 placed, position 24 takes the index left; with all 24 placed, the write lands on
+  // the spare entry. No branch: which case comes is a coin toss.
+  drawn[placed] = static_cast<std::uint8_t>(__builtin_ctz(free | 1u << 24));
   // Written out for the 24 positions: no loop to steer.
   [&]<std::size_t... p>(std::index_sequence<p...>) {
     const auto put = [&](std::size_t position) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace belvane {
@@ -20,61 +21,194 @@ TTableState::TTableState() {
   ClearTrick(*this);
 }
 
-// By trump suit index (4 = none) and place 0..23 of a card set rearranged into hand order
-// (suit fields in the hand's suit order, ranks rising): the card at that place; places 24..29
-// are empty slots.
-constexpr std::array<std::array<BitCard, 30>, 5> kCardInHandOrder = [] {
-  std::array<std::array<BitCard, 30>, 5> t{};
-  for (std::size_t trump = 0; trump <= 4; ++trump) {
-    for (std::size_t place = 0; place < 24; ++place)
-      t[trump][place] = kCardOfBit[kSuitIndexInHandOrder[trump][place / 6] * 6u + place % 6];
-    for (std::size_t place = 24; place < 30; ++place) t[trump][place] = {kEmptyCard, kEmptyValue, kEmptyValue};
+namespace {
+// By suit index and six-bit suit field: the suit's cards by rising strength as hand slots,
+// padded with empty slots to eight. A hand is written as the runs of its four suits in hand
+// order, each run from the slot after the cards of the suits before it: a run's padding is
+// overwritten by the next run, and the last run's padding empties the slots after the hand.
+struct SuitRun {
+  std::array<TCardCode, 8> cards;
+  std::array<std::uint8_t, 8> strength;
+  std::array<std::uint8_t, 8> points;
+};
+constexpr std::array<std::array<SuitRun, 64>, 4> kSuitRuns = [] {
+  std::array<std::array<SuitRun, 64>, 4> t{};
+  for (std::size_t suit = 0; suit < 4; ++suit) {
+    for (unsigned field = 0; field < 64; ++field) {
+      SuitRun& run = t[suit][field];
+      run.cards.fill(kEmptyCard);
+      run.strength.fill(kEmptyValue);
+      run.points.fill(kEmptyValue);
+      std::size_t k = 0;
+      for (unsigned rank = 0; rank < 6; ++rank) {
+        if ((field >> rank & 1u) == 0) continue;
+        const BitCard& c = kCardOfBit[suit * 6 + rank];
+        run.cards[k] = c.card;
+        run.strength[k] = c.strength;
+        run.points[k] = c.points;
+        ++k;
+      }
+    }
   }
   return t;
 }();
 
-namespace {
-// SetHand with the hand order of the state's trump already looked up.
-inline void SetHandInOrder(TTableState& st, int seat, std::uint32_t mask, std::size_t order) {
-  auto& cards = st.HandCards[seat];
-  auto& strength = st.HandStrength[seat];
-  auto& points = st.HandPoints[seat];
-  const auto& suits = kSuitIndexInHandOrder[order];
-  const unsigned f0 = (mask >> (suits[0] * 6u)) & 0x3Fu, f1 = (mask >> (suits[1] * 6u)) & 0x3Fu,
-                 f2 = (mask >> (suits[2] * 6u)) & 0x3Fu, f3 = (mask >> (suits[3] * 6u)) & 0x3Fu;
-  // Bits 24..29 stand for six empty slots: once the cards run out, the slots take those, and
-  // the ones left over count the cards placed (at most six).
-  std::uint32_t inHandOrder = f0 | f1 << 6 | f2 << 12 | f3 << 18 | 0x3Fu << 24;
-  const auto& byPlace = kCardInHandOrder[order];
-  // Written out for the six slots: no loop to steer, the empties come from the same table.
-  const auto fill = [&](int k) {
-    const BitCard& c = byPlace[static_cast<unsigned>(__builtin_ctz(inHandOrder))];
-    inHandOrder &= inHandOrder - 1;
-    cards[k] = c.card;
-    strength[k] = c.strength;
-    points[k] = c.points;
+// Places 0..3 of a hand order: the suit indices left to right.
+using SuitPlaces = std::array<std::uint8_t, 4>;
+
+// A card set of more than six cards cut to its first six cards in hand order.
+[[gnu::cold]] std::uint32_t FirstSixInHandOrder(std::uint32_t mask, const SuitPlaces& suits) {
+  std::uint32_t kept = 0;
+  unsigned room = 6;
+  for (unsigned suit : suits)
+    for (std::uint32_t rest = mask & (0x3Fu << (suit * 6)); rest != 0 && room != 0; rest &= rest - 1, --room)
+      kept |= rest & (0u - rest);
+  return kept;
+}
+
+// Which slots past the hand a hand's runs may touch: slots 7..14 (the last run starts at slot
+// 7 at the latest and is eight slots long).
+constexpr std::size_t kPastHand = 6, kRunSlots = 8;
+static_assert(kPastHand + kRunSlots <= kHandSlots);
+
+// SetHand for hand order kOrder (an index of kSuitIndexInHandOrder), so that every suit's
+// place in the card set and run table is a constant. For a packet (kPacket), the card set
+// holds at most six cards, as a deck block does, and slots 7..14 may be set empty rather than
+// kept as they were.
+template <std::size_t kOrder, bool kPacket>
+[[gnu::always_inline]] inline void SetHandInOrder(TTableState& st, int seat, std::uint32_t mask) {
+  static constexpr SuitPlaces kSuits = kSuitIndexInHandOrder[kOrder];
+  // Written out for the four suits: no loop to steer.
+  const auto fieldsOf = [](std::uint32_t m) {
+    return std::array<unsigned, 4>{(m >> (kSuits[0] * 6u)) & 0x3Fu, (m >> (kSuits[1] * 6u)) & 0x3Fu,
+                                   (m >> (kSuits[2] * 6u)) & 0x3Fu, (m >> (kSuits[3] * 6u)) & 0x3Fu};
   };
-  fill(1);
-  fill(2);
-  fill(3);
-  fill(4);
-  fill(5);
-  fill(6);
-  st.HandCount[seat] = kHoldingCount[inHandOrder >> 24];
+  std::array<unsigned, 4> fields = fieldsOf(mask);
+  unsigned n = kHoldingCount[fields[0]] + kHoldingCount[fields[1]] + kHoldingCount[fields[2]] +
+               kHoldingCount[fields[3]];
+  if (!kPacket && n > 6) [[unlikely]] {
+    fields = fieldsOf(FirstSixInHandOrder(mask, kSuits));
+    n = 6;
+  }
+  // Slot 1 onwards; whole runs are copied as words (std::memcpy: the slots have no alignment).
+  auto* const cards = reinterpret_cast<std::uint8_t*>(&st.HandCards[seat][1]);
+  std::uint8_t* const strength = &st.HandStrength[seat][1];
+  std::uint8_t* const points = &st.HandPoints[seat][1];
+  constexpr std::size_t kRunCardBytes = kRunSlots * sizeof(TCardCode);
+  std::array<std::uint8_t, kRunCardBytes> pastCards;
+  std::array<std::uint8_t, kRunSlots> pastStrength, pastPoints;
+  if constexpr (!kPacket) {
+    std::memcpy(pastCards.data(), cards + kPastHand * sizeof(TCardCode), kRunCardBytes);
+    std::memcpy(pastStrength.data(), strength + kPastHand, kRunSlots);
+    std::memcpy(pastPoints.data(), points + kPastHand, kRunSlots);
+  }
+  std::size_t at = 0;  // slots written so far
+  const auto put = [&](std::size_t p) {
+    const SuitRun& run = kSuitRuns[kSuits[p]][fields[p]];
+    std::memcpy(cards + at * sizeof(TCardCode), run.cards.data(), kRunCardBytes);
+    std::memcpy(strength + at, run.strength.data(), kRunSlots);
+    std::memcpy(points + at, run.points.data(), kRunSlots);
+    at += kHoldingCount[fields[p]];
+  };
+  put(0);
+  put(1);
+  put(2);
+  put(3);
+  if constexpr (!kPacket) {
+    std::memcpy(cards + kPastHand * sizeof(TCardCode), pastCards.data(), kRunCardBytes);
+    std::memcpy(strength + kPastHand, pastStrength.data(), kRunSlots);
+    std::memcpy(points + kPastHand, pastPoints.data(), kRunSlots);
+  }
+  st.HandCount[seat] = static_cast<std::uint8_t>(n);
   st.HandMask[seat] = mask & ((1u << 24) - 1);
 }
 
-std::size_t OrderOf(std::uint8_t trumpSuit) {
+template <std::size_t kOrder>
+void SetHandIn(TTableState& st, int seat, std::uint32_t mask) {
+  SetHandInOrder<kOrder, false>(st, seat, mask);
+}
+template <std::size_t kOrder>
+void SetHandsIn(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks) {
+  SetHandInOrder<kOrder, true>(st, seats[0], masks[0]);
+  SetHandInOrder<kOrder, true>(st, seats[1], masks[1]);
+  SetHandInOrder<kOrder, true>(st, seats[2], masks[2]);
+  SetHandInOrder<kOrder, true>(st, seats[3], masks[3]);
+}
+
+// By trump suit index (4: none yet), the first trump index with the same hand order: no trump
+// and spades share one order, and so one instance of the code.
+constexpr std::array<std::size_t, 5> kOrderOfTrump = [] {
+  std::array<std::size_t, 5> t{};
+  for (std::size_t trump = 0; trump <= 4; ++trump) {
+    t[trump] = trump;
+    for (std::size_t other = trump; other-- > 0;)
+      if (kSuitIndexInHandOrder[other] == kSuitIndexInHandOrder[trump]) t[trump] = other;
+  }
+  return t;
+}();
+std::size_t TrumpIndexOf(std::uint8_t trumpSuit) {
   const int trumpIndex = SuitIndex(trumpSuit);
   return trumpIndex < 0 ? 4u : static_cast<std::size_t>(trumpIndex);
 }
 }  // namespace
 
-void SetHand(TTableState& st, int seat, std::uint32_t mask) { SetHandInOrder(st, seat, mask, OrderOf(st.TrumpSuit)); }
+void SetHand(TTableState& st, int seat, std::uint32_t mask) {
+  static constexpr std::array kSetHand{&SetHandIn<kOrderOfTrump[0]>, &SetHandIn<kOrderOfTrump[1]>,
+                                &SetHandIn<kOrderOfTrump[2]>, &SetHandIn<kOrderOfTrump[3]>,
+                                &SetHandIn<kOrderOfTrump[4]>};
+  kSetHand[TrumpIndexOf(st.TrumpSuit)](st, seat, mask);
+}
 
 void SetHands(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks) {
-  const std::size_t order = OrderOf(st.TrumpSuit);
-  for (std::size_t i = 0; i < 4; ++i) SetHandInOrder(st, seats[i], masks[i], order);
+  static constexpr std::array kSetHands{&SetHandsIn<kOrderOfTrump[0]>, &SetHandsIn<kOrderOfTrump[1]>,
+                                 &SetHandsIn<kOrderOfTrump[2]>, &SetHandsIn<kOrderOfTrump[3]>,
+                                 &SetHandsIn<kOrderOfTrump[4]>};
+  kSetHands[TrumpIndexOf(st.TrumpSuit)](st, seats, masks);
+}
+
+namespace {
+// By place 0..23 of a card set rearranged into the hand order before trump (suit fields in
+// that order, ranks rising): the card at that place; places 24..29 are empty slots.
+constexpr std::array<BitCard, 30> kCardInFirstPacketOrder = [] {
+  std::array<BitCard, 30> t{};
+  for (std::size_t place = 0; place < 24; ++place)
+    t[place] = kCardOfBit[kSuitIndexInHandOrder[4][place / 6] * 6u + place % 6];
+  for (std::size_t place = 24; place < 30; ++place) t[place] = {kEmptyCard, kEmptyValue, kEmptyValue};
+  return t;
+}();
+
+// One hand of SetFirstPacket.
+[[gnu::always_inline]] inline void SetHandOfThree(TTableState& st, int seat, std::uint32_t mask) {
+  // Before trump the order is hearts, clubs, diamonds, spades: the card set with the fields of
+  // diamonds and clubs swapped.
+  static_assert(kSuitIndexInHandOrder[4] == std::array<std::uint8_t, 4>{0, 2, 1, 3});
+  const std::uint32_t swap = ((mask >> 6) ^ (mask >> 12)) & 0x3Fu;
+  // Bits 24..29 stand for empty slots: once the cards run out, the slots take those, and the
+  // ones left over count the cards placed.
+  std::uint32_t inHandOrder = (mask ^ (swap << 6 | swap << 12)) | 0x3Fu << 24;
+  const auto fill = [&](std::size_t k) {
+    // The card, its strength and its points as one word, stored in parts.
+    static_assert(sizeof(BitCard) == 4 && offsetof(BitCard, strength) == 2 && offsetof(BitCard, points) == 3);
+    std::uint32_t c;
+    std::memcpy(&c, &kCardInFirstPacketOrder[static_cast<unsigned>(__builtin_ctz(inHandOrder))], sizeof c);
+    inHandOrder &= inHandOrder - 1;
+    std::memcpy(static_cast<void*>(&st.HandCards[seat][k]), &c, sizeof(TCardCode));
+    st.HandStrength[seat][k] = static_cast<std::uint8_t>(c >> 16);
+    st.HandPoints[seat][k] = static_cast<std::uint8_t>(c >> 24);
+  };
+  fill(1);
+  fill(2);
+  fill(3);
+  st.HandCount[seat] = static_cast<std::uint8_t>(kHoldingCount[inHandOrder >> 24] - 3);
+  st.HandMask[seat] = mask;
+}
+}  // namespace
+
+void SetFirstPacket(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks) {
+  SetHandOfThree(st, seats[0], masks[0] & ((1u << 24) - 1));
+  SetHandOfThree(st, seats[1], masks[1] & ((1u << 24) - 1));
+  SetHandOfThree(st, seats[2], masks[2] & ((1u << 24) - 1));
+  SetHandOfThree(st, seats[3], masks[3] & ((1u << 24) - 1));
 }
 
 void SortHand(TTableState& st, int seat) {

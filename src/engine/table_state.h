@@ -147,8 +147,14 @@ inline constexpr std::array<std::array<std::uint8_t, 4>, 5> kSuitIndexInHandOrde
 void SortHand(TTableState& st, int seat);
 // The same for a hand given as a card set (bit CardBit(c) per card; at most six are written).
 void SetHand(TTableState& st, int seat, std::uint32_t mask);
-// SetHand for four seats in turn (a packet), the hand order looked up once.
+// SetHand for four seats in turn (a packet of at most six cards a seat, as deck blocks hold),
+// the hand order looked up once. Slots 7..14 may be set empty rather than left untouched: in
+// a deal they are empty anyway.
 void SetHands(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks);
+
+// The first packet: SetHands for hands of at most three cards each, before trump, where slots
+// 4..6 are empty already (StartDeal has just emptied them). Only slots 1..3 are written.
+void SetFirstPacket(TTableState& st, const std::array<int, 4>& seats, const std::array<std::uint32_t, 4>& masks);
 
 // Takes the card out of `slot` of a sorted hand and closes the gap: the same result as
 // emptying the slot and sorting, without the sort.

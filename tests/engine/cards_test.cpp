@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "engine/shuffle.h"
 #include "engine_fixture.h"
@@ -221,7 +222,8 @@ TEST(HandOrder, SettingACardSetMatchesSortingItsCards) {
 
 TEST(HandOrder, SettingFourHandsAtOnceMatchesSettingThemInTurn) {
   // Packets of shuffled decks under every trump byte, seats in the orders the seat maps give
-  // (and a repeated seat, where the later block wins).
+  // (and a repeated seat, where the later block wins). Slots 7..14 hold what they held or an
+  // empty slot, and slot 15 on are untouched.
   const std::array<std::array<int, 4>, 3> seatOrders{{{4, 2, 1, 3}, {1, 3, 2, 4}, {2, 2, 3, 1}}};
   const std::uint8_t trumps[] = {kNoSuit, kHearts, kDiamonds, kClubs, kSpades};
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
@@ -233,9 +235,22 @@ TEST(HandOrder, SettingFourHandsAtOnceMatchesSettingThemInTurn) {
     for (const auto& seats : seatOrders) {
       TTableState together, inTurn;
       together.TrumpSuit = inTurn.TrumpSuit = trumps[seed % 5];
+      for (TTableState* st : {&together, &inTurn})
+        for (int s = 1; s <= 4; ++s)
+          for (std::size_t k = 7; k <= 15; ++k) {
+            st->HandCards[s][k] = C("Pi4K");
+            st->HandStrength[s][k] = st->HandPoints[s][k] = 7;
+          }
       SetHands(together, seats, masks);
       for (std::size_t b = 0; b < 4; ++b) SetHand(inTurn, seats[b], masks[b]);
       for (int s = 1; s <= 4; ++s) {
+        for (std::size_t k = 7; k <= 14; ++k) {
+          if (together.HandCards[s][k] != kEmptyCard) continue;
+          EXPECT_EQ(together.HandStrength[s][k], kEmptyValue) << seed << " seat " << s << " slot " << k;
+          EXPECT_EQ(together.HandPoints[s][k], kEmptyValue) << seed << " seat " << s << " slot " << k;
+          together.HandCards[s][k] = C("Pi4K");
+          together.HandStrength[s][k] = together.HandPoints[s][k] = 7;
+        }
         EXPECT_EQ(together.HandCards[s], inTurn.HandCards[s]) << seed << " seat " << s;
         EXPECT_EQ(together.HandStrength[s], inTurn.HandStrength[s]) << seed << " seat " << s;
         EXPECT_EQ(together.HandPoints[s], inTurn.HandPoints[s]) << seed << " seat " << s;
@@ -244,6 +259,39 @@ TEST(HandOrder, SettingFourHandsAtOnceMatchesSettingThemInTurn) {
       }
     }
   }
+}
+
+TEST(HandOrder, FirstPacketMatchesSettingTheHandsAfterStartDealsClearing) {
+  // Every set of up to three cards, as seat 1's hand, the next sets in turn as the other
+  // seats'; the state as StartDeal leaves it before the first packet (slots 1..36 empty, no
+  // trump) and with a sentinel past slot 36.
+  std::vector<std::uint32_t> sets;
+  for (std::uint32_t a = 0; a <= 24; ++a)
+    for (std::uint32_t b = a; b <= 24; ++b)
+      for (std::uint32_t c = b; c <= 24; ++c) {
+        // 24 stands for no card; a card is taken once.
+        if ((a == b && a != 24) || (b == c && b != 24)) continue;
+        sets.push_back(((1u << a) | (1u << b) | (1u << c)) & ((1u << 24) - 1));
+      }
+  ASSERT_EQ(sets.size(), 1u + 24u + 276u + 2024u);
+  constexpr std::array<int, 4> kSeats{4, 2, 1, 3};
+  int failures = 0;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    TTableState packet;
+    for (int s = 1; s <= 4; ++s) packet.HandCards[s][37] = C("Pi4K");
+    ClearHandsAndPlayed(packet, 36);
+    TTableState inTurn = packet;
+    std::array<std::uint32_t, 4> masks{};
+    for (std::size_t b = 0; b < 4; ++b) masks[b] = sets[(i + b * 577) % sets.size()];
+    SetFirstPacket(packet, kSeats, masks);
+    for (std::size_t b = 0; b < 4; ++b) SetHand(inTurn, kSeats[b], masks[b]);
+    const bool same = std::memcmp(&packet.HandCards, &inTurn.HandCards, sizeof packet.HandCards) == 0 &&
+                      std::memcmp(&packet.HandStrength, &inTurn.HandStrength, sizeof packet.HandStrength) == 0 &&
+                      std::memcmp(&packet.HandPoints, &inTurn.HandPoints, sizeof packet.HandPoints) == 0 &&
+                      packet.HandCount == inTurn.HandCount && packet.HandMask == inTurn.HandMask;
+    if (!same && ++failures <= 5) ADD_FAILURE() << "set " << sets[i];
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 TEST(Shuffle, GeneratorDrawsHighBitsOfTheProduct) {

@@ -26,17 +26,17 @@ void BM_ShuffleDeck(benchmark::State& state) {
 BENCHMARK(BM_ShuffleDeck);
 
 // Per deal: four hands of three cards before trump, four of six under a trump.
-void BM_SetHandPackets(benchmark::State& state) {
-  struct Deal {
-    std::array<std::uint32_t, 4> first, second;
-    std::uint8_t trump;
-  };
-  static const std::vector<Deal> deals = [] {
-    std::vector<Deal> out;
+struct PacketDeal {
+  std::array<std::uint32_t, 4> first, second;
+  std::uint8_t trump;
+};
+const std::vector<PacketDeal>& PacketDeals() {
+  static const std::vector<PacketDeal> deals = [] {
+    std::vector<PacketDeal> out;
     TTableState st;
     for (std::uint32_t seed = 1; seed <= 1024; ++seed) {
       belvane::ShuffleDeck(st, seed * 2654435761u);
-      Deal d{};
+      PacketDeal d{};
       for (int b = 0; b < 4; ++b)
         for (int k = 1; k <= 6; ++k) {
           const std::uint32_t bit = 1u << belvane::CardBit(st.Deck[static_cast<std::size_t>(b * 6 + k)]);
@@ -48,10 +48,16 @@ void BM_SetHandPackets(benchmark::State& state) {
     }
     return out;
   }();
+  return deals;
+}
+
+// Hand by hand, as a hand is set during play.
+void BM_SetHandPackets(benchmark::State& state) {
+  const auto& deals = PacketDeals();
   TTableState st;
   std::size_t i = 0;
   for (auto _ : state) {
-    const Deal& d = deals[i++ % deals.size()];
+    const PacketDeal& d = deals[i++ % deals.size()];
     st.TrumpSuit = belvane::kNoSuit;
     for (int s = 1; s <= 4; ++s) belvane::SetHand(st, s, d.first[static_cast<std::size_t>(s - 1)]);
     st.TrumpSuit = d.trump;
@@ -60,6 +66,24 @@ void BM_SetHandPackets(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SetHandPackets);
+
+// Four hands at once, as the deal sets them: the slots emptied, the first packet, the second.
+void BM_SetHandsPackets(benchmark::State& state) {
+  const auto& deals = PacketDeals();
+  constexpr std::array<int, 4> kSeats{4, 2, 1, 3};
+  TTableState st;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const PacketDeal& d = deals[i++ % deals.size()];
+    belvane::ClearHandsAndPlayed(st, 36);
+    st.TrumpSuit = belvane::kNoSuit;
+    belvane::SetFirstPacket(st, kSeats, d.first);
+    st.TrumpSuit = d.trump;
+    belvane::SetHands(st, kSeats, d.second);
+    benchmark::DoNotOptimize(st.HandCards);
+  }
+}
+BENCHMARK(BM_SetHandsPackets);
 
 // The computer's trump rule on first packets of shuffled decks, sorted as dealt; too many
 // packets for the branch predictor to learn their order.
