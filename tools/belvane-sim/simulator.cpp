@@ -27,7 +27,10 @@ bool Simulator::ReadPlayerRecord(int, bool, PlayerRecord& out) {
   return true;
 }
 
-bool Simulator::PlayDeal() {
+// Flattened: the engine's steps are compiled into the deal loop wherever the simulator is linked.
+// Otherwise how much of them is inlined depends on what else the program calls them from, and
+// the benchmark would time other code than belvane-sim runs.
+[[gnu::flatten]] bool Simulator::PlayDeal() {
   if (!inGame_) {
     ++gameIndex_;
     engine_.SetUpGame(GameMode::Club1, shortGame_, false);
