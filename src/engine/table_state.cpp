@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstddef>
 #include <cstring>
 
 namespace belvane {
@@ -187,14 +186,11 @@ constexpr std::array<BitCard, 30> kCardInFirstPacketOrder = [] {
   // ones left over count the cards placed.
   std::uint32_t inHandOrder = (mask ^ (swap << 6 | swap << 12)) | 0x3Fu << 24;
   const auto fill = [&](std::size_t k) {
-    // The card, its strength and its points as one word, stored in parts.
-    static_assert(sizeof(BitCard) == 4 && offsetof(BitCard, strength) == 2 && offsetof(BitCard, points) == 3);
-    std::uint32_t c;
-    std::memcpy(&c, &kCardInFirstPacketOrder[static_cast<unsigned>(__builtin_ctz(inHandOrder))], sizeof c);
+    const BitCard& c = kCardInFirstPacketOrder[static_cast<unsigned>(__builtin_ctz(inHandOrder))];
     inHandOrder &= inHandOrder - 1;
-    std::memcpy(static_cast<void*>(&st.HandCards[seat][k]), &c, sizeof(TCardCode));
-    st.HandStrength[seat][k] = static_cast<std::uint8_t>(c >> 16);
-    st.HandPoints[seat][k] = static_cast<std::uint8_t>(c >> 24);
+    st.HandCards[seat][k] = c.card;
+    st.HandStrength[seat][k] = c.strength;
+    st.HandPoints[seat][k] = c.points;
   };
   fill(1);
   fill(2);
