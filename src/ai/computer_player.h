@@ -19,12 +19,11 @@ class ComputerPlayer final : public CardChooser {
   // DecideForSeat checks every rule's card and falls back to a legal one itself.
   bool ChecksLegality() const override { return true; }
 
-  // The last decision with its rule name, and how many decisions needed the fallback.
-  const Choice& LastChoice() const { return last_; }
+  // How many decisions needed the fallback. The slots are DecideForSeat's; it also names the
+  // rule that chose each (for tests and debugging: the seat itself does not work names out).
   std::uint64_t Fallbacks() const { return fallbacks_; }
 
  private:
-  Choice last_;
   std::uint64_t fallbacks_ = 0;
 };
 

@@ -276,13 +276,19 @@ TEST(ComputerPlayerGuard, MasksOutOfStepWithSlotsStillGiveALegalCard) {
       {{.trump = "Pi", .hand = "Kr2J Bu09"}, "Ch5A"},
       {{.trump = "Pi", .hand = "Ch09 Kr2J", .trick = "Pi5A Pi09"}, "Pi4K"},
   };
+  ComputerPlayer seat;  // the engine's path: the slot alone, and a count of fallbacks
+  std::uint64_t fallbacks = 0;
   for (const Corrupt& c : cases) {
     TTableState st = MakeState(c.scene);
     st.HandMask[st.SeatToPlay] |= 1u << CardBit(CardFromPictureName(c.phantom));
     const Choice choice = DecideForSeat(st);
     ASSERT_GE(choice.slot, 1) << c.phantom;
     EXPECT_FALSE(IsIllegalFor(st, st.SeatToPlay, choice.slot)) << c.phantom << " " << choice.rule;
+    EXPECT_EQ(seat.ChooseSlot(st), choice.slot) << c.phantom;
+    if (choice.rule == kFallbackRule) ++fallbacks;
+    EXPECT_EQ(seat.Fallbacks(), fallbacks) << c.phantom;
   }
+  EXPECT_GT(fallbacks, 0u);  // the cases reach the fallback
 }
 
 // The decision is looked up by trick position: a position outside 1..4 names no slot and
@@ -294,6 +300,9 @@ TEST(ComputerPlayerGuard, TrickPositionOutsideOneToFourNamesNoSlot) {
     const Choice choice = DecideForSeat(st);
     EXPECT_EQ(choice.slot, 0) << pos;
     EXPECT_EQ(choice.rule, "no trick position") << pos;
+    ComputerPlayer seat;
+    EXPECT_EQ(seat.ChooseSlot(st), 0) << pos;
+    EXPECT_EQ(seat.Fallbacks(), 0u) << pos;
   }
 }
 

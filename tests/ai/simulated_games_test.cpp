@@ -34,9 +34,13 @@ class CheckingChooser final : public CardChooser {
     EXPECT_LE(c.slot, st.HandCount[seat]);
     EXPECT_FALSE(IsIllegalFor(st, seat, c.slot)) << "rule " << c.rule;
     EXPECT_NE(c.rule, kFallbackRule) << "trick position " << int(st.TrickPos);
+    EXPECT_EQ(seat_.ChooseSlot(st), c.slot) << "the engine's path chose another slot";
     return c.slot;
   }
   long decisions = 0;
+
+ private:
+  ComputerPlayer seat_;
 };
 
 struct RunCase {
