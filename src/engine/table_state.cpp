@@ -2,7 +2,6 @@
 #include "engine/table_state.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace belvane {
@@ -223,36 +222,42 @@ namespace {
 typedef std::uint8_t Bytes16 __attribute__((vector_size(16)));
 typedef std::uint64_t Halves __attribute__((vector_size(16)));
 
+// Tables of the vectors' bytes, built as byte arrays (a vector cannot be built in a constant
+// expression on every compiler) and loaded with LoadBytes.
+using ByteRow = std::array<std::uint8_t, 16>;
+inline Bytes16 LoadBytes(const ByteRow& row) {
+  Bytes16 v;
+  std::memcpy(&v, row.data(), sizeof v);
+  return v;
+}
+
 // By slot 1..6, the bytes that stay in place when that slot is taken out: the slots below it
 // and slot 7, beyond the hand. Slots 0 and 7 keep everything.
 template <std::size_t kSlotBytes>
-constexpr std::array<Bytes16, 8> KeptBytes() {
-  std::array<Bytes16, 8> t{};
-  for (std::size_t slot = 0; slot < 8; ++slot) {
-    std::array<std::uint8_t, 16> bytes{};
+constexpr std::array<ByteRow, 8> KeptBytes() {
+  std::array<ByteRow, 8> t{};
+  for (std::size_t slot = 0; slot < 8; ++slot)
     for (std::size_t byte = 0; byte < 16; ++byte) {
       const std::size_t place = (byte / kSlotBytes) % 8;
       const bool kept = slot == 0 || slot == 7 || place < slot || place == 7;
-      bytes[byte] = kept ? 0xFF : 0;
+      t[slot][byte] = kept ? 0xFF : 0;
     }
-    t[slot] = std::bit_cast<Bytes16>(bytes);
-  }
   return t;
 }
-constexpr auto kCardsKept = KeptBytes<2>();
-constexpr auto kValuesKept = KeptBytes<1>();
+alignas(16) constexpr auto kCardsKept = KeptBytes<2>();
+alignas(16) constexpr auto kValuesKept = KeptBytes<1>();
 // Slot 6's bytes, and an empty slot 6.
 template <std::size_t kSlotBytes>
-constexpr Bytes16 SlotSixOf(std::array<std::uint8_t, kSlotBytes> fill) {
-  std::array<std::uint8_t, 16> bytes{};
+constexpr ByteRow SlotSixOf(std::array<std::uint8_t, kSlotBytes> fill) {
+  ByteRow bytes{};
   for (std::size_t byte = 0; byte < 16; ++byte)
     if ((byte / kSlotBytes) % 8 == 6) bytes[byte] = fill[byte % kSlotBytes];
-  return std::bit_cast<Bytes16>(bytes);
+  return bytes;
 }
-constexpr Bytes16 kCardSix = SlotSixOf<2>({0xFF, 0xFF});
-constexpr Bytes16 kEmptyCardSix = SlotSixOf<2>({kEmptyCard.rank, kEmptyCard.suit});
-constexpr Bytes16 kValueSix = SlotSixOf<1>({0xFF});
-constexpr Bytes16 kEmptyValueSix = SlotSixOf<1>({kEmptyValue});
+constexpr ByteRow kCardSix = SlotSixOf<2>({0xFF, 0xFF});
+constexpr ByteRow kEmptyCardSix = SlotSixOf<2>({kEmptyCard.rank, kEmptyCard.suit});
+constexpr ByteRow kValueSix = SlotSixOf<1>({0xFF});
+constexpr ByteRow kEmptyValueSix = SlotSixOf<1>({kEmptyValue});
 
 // Takes the slot out: kept bytes stay, the others take the next slot's (`moved`), and slot 6
 // becomes empty. `moved` is the vector shifted down by one slot.
@@ -279,7 +284,7 @@ void CloseUpSlot(TTableState& st, int seat, int slot) {
   Bytes16 c;
   std::memcpy(&c, cards.data(), sizeof c);
   c = CloseUp(c, __builtin_shufflevector(c, Bytes16{}, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17),
-              kCardsKept[k], kCardSix, kEmptyCardSix);
+              LoadBytes(kCardsKept[k]), LoadBytes(kCardSix), LoadBytes(kEmptyCardSix));
   std::memcpy(static_cast<void*>(cards.data()), &c, sizeof c);
   // Strengths and points together: a byte that moves down from the points' slot 0 lands in the
   // strengths' slot 7, which is kept.
@@ -288,7 +293,7 @@ void CloseUpSlot(TTableState& st, int seat, int slot) {
   std::memcpy(&values, points, sizeof values);
   auto v = reinterpret_cast<Bytes16>(Halves{strengths, values});
   v = CloseUp(v, __builtin_shufflevector(v, Bytes16{}, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16),
-              kValuesKept[k], kValueSix, kEmptyValueSix);
+              LoadBytes(kValuesKept[k]), LoadBytes(kValueSix), LoadBytes(kEmptyValueSix));
   const auto halves = reinterpret_cast<Halves>(v);
   strengths = halves[0];
   values = halves[1];
