@@ -5,25 +5,7 @@
 
 namespace belvane {
 
-// The first card of the set in hand order is the one in the lowest slot: it lies in the first
-// suit of the order with a card of the set, found by a table on which suits have one.
-int FirstSlotIn(const SeatView& v, std::uint32_t cards) {
-  cards &= v.hand;
-  if (cards == 0) return 0;
-  const int suit = bits::kFirstSuitInHandOrder[bits::OrderOf(v.trump)][bits::SuitsOf(cards)];
-  return SlotOfBit(v, suit * 6 + std::countr_zero(bits::Holding(cards, suit)));
-}
-
 namespace {
-
-// The six-bit fields of the side suits whose holding passes the test.
-template <typename Test>
-std::uint32_t SideSuitFields(const SeatView& v, Test test) {
-  std::uint32_t fields = 0;
-  for (int s = 0; s < 4; ++s)
-    if (s != v.trump && test(v.HandHolding(s))) fields |= 0x3Fu << (s * 6);
-  return fields;
-}
 
 constexpr int kNine = 1, kJack = 2, kQueen = 3, kKing = 4, kTen = 5, kAce = 6;
 

@@ -94,9 +94,6 @@ inline int HighestOfSuit(const SeatView& v, int suit) {
   return h ? SlotOf(v, suit, bits::Top(h)) : 0;
 }
 
-// The lowest-numbered slot whose card is in the set; 0 when none is.
-int FirstSlotIn(const SeatView& v, std::uint32_t cards);
-
 // By holding, the strength of the first rank of the order that the holding has; 0 for none.
 // Rules that ask a question of one suit read it from such a table instead of a loop.
 template <std::size_t N>
@@ -114,9 +111,7 @@ template <const auto& kOrder>
 inline constexpr std::array<std::uint8_t, 64> kFirstInOrder = FirstInOrderByHolding(kOrder);
 
 // Every rank the hand holds in some suit, as holding bits.
-inline unsigned RanksHeld(const SeatView& v) {
-  return (v.hand | v.hand >> 6 | v.hand >> 12 | v.hand >> 18) & 0x3Fu;
-}
+inline unsigned RanksHeld(const SeatView& v) { return bits::Ranks(v.hand); }
 
 // The first card of the suit found in the given order of strengths.
 template <const auto& kOrder>

@@ -49,7 +49,7 @@ constexpr Rule kLeadTrumpsOut[] = {
 // first side suit in order, which is the lowest card bit.
 int MasterSideCard(const SeatView& v) {
   const std::uint32_t masters = bits::MasterCards(v.played) & v.hand & v.side;
-  const unsigned ranks = (masters | masters >> 6 | masters >> 12 | masters >> 18) & 0x3Fu;
+  const unsigned ranks = bits::Ranks(masters);
   return ranks ? FirstOfSet(v, masters & bits::RankPlane(bits::Top(ranks))) : 0;
 }
 int TrumpMarriageKing(const SeatView& v) {

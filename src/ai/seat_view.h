@@ -21,8 +21,7 @@ constexpr unsigned HoldingIn(std::uint32_t set, int suit) {
 }
 constexpr unsigned RankBit(int strength) { return 1u << (strength - 1); }
 constexpr std::uint32_t CardMask(int suit, int strength) { return 1u << (suit * 6 + strength - 1); }
-// Every suit's card of one strength.
-constexpr std::uint32_t RankPlane(int strength) { return 0x41041u << (strength - 1); }
+using ::belvane::RankPlane;
 constexpr std::uint32_t kAllCards = 0xFFFFFFu;
 // The ranks below the ace in every suit field, and below the ten.
 constexpr std::uint32_t kBelowAce = 0x7DF7DFu;
@@ -44,6 +43,8 @@ constexpr std::uint32_t MasterCards(std::uint32_t gone) {
 }
 // Queens whose King is in the same set: the marriages it holds, by their Queen.
 constexpr std::uint32_t MarriageQueens(std::uint32_t set) { return set & (set >> 1) & RankPlane(3); }
+// Every rank the set holds in some suit, as holding bits.
+constexpr unsigned Ranks(std::uint32_t set) { return (set | set >> 6 | set >> 12 | set >> 18) & 0x3Fu; }
 // The six bits of a suit's field; none for suit -1.
 constexpr std::uint32_t SuitField(int suit) {
   return static_cast<std::uint32_t>((std::uint64_t{0x3Fu} << ((suit + 1) * 6)) >> 6);
@@ -60,24 +61,6 @@ constexpr int BitOf(TCardCode c) { return CardBit(c); }
 constexpr TCardCode CardOf(int bit) {
   return MakeCard(bit % 6 + 1, kSuits[static_cast<std::size_t>(bit / 6)]);
 }
-// The suits of a set with a card, as a nibble (bit s for suit s): the fields' SuitsHeld bits at
-// 5, 11, 17 and 23 gathered by a multiply whose other products land on distinct bits.
-constexpr unsigned SuitsOf(std::uint32_t set) { return ((SuitsHeld(set) >> 5) * 0x8421u >> 15) & 0xFu; }
-
-// By trump suit index (4: no trump yet) and a nibble of suits (SuitsOf): the suit of the nibble
-// that comes first in hand order (kSuitIndexInHandOrder).
-constexpr std::array<std::array<std::uint8_t, 16>, 5> kFirstSuitInHandOrder = [] {
-  std::array<std::array<std::uint8_t, 16>, 5> t{};
-  for (std::size_t trump = 0; trump <= 4; ++trump) {
-    const auto& suitAt = kSuitIndexInHandOrder[trump];
-    for (unsigned nibble = 1; nibble < 16; ++nibble) {
-      std::size_t place = 0;
-      while (!((nibble >> suitAt[place]) & 1u)) ++place;
-      t[trump][nibble] = suitAt[place];
-    }
-  }
-  return t;
-}();
 // Row of the table for a trump suit index: 4 for none (-1).
 constexpr std::size_t OrderOf(int trump) {
   return static_cast<std::size_t>(trump + 5 * static_cast<int>(static_cast<unsigned>(trump) >> 31));

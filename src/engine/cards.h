@@ -63,6 +63,9 @@ inline constexpr std::array<std::uint8_t, 7> kRankByStrength{
 inline constexpr std::array<std::uint8_t, 4> kSuits{kSuitTable[0].byte, kSuitTable[1].byte,
                                                     kSuitTable[2].byte, kSuitTable[3].byte};
 
+// Every suit's card of one strength (1..6), as a card set (bit CardBit(c) per card).
+constexpr std::uint32_t RankPlane(int strength) { return 0x41041u << (strength - 1); }
+
 // The same table by byte, for the hot paths: strength 1..6 of a rank byte (0 otherwise) and
 // index 0..3 of a suit byte (-1 otherwise); and the two halves of a card bit, suit index * 6
 // and strength - 1, each far below zero for a byte that is no suit or rank, so that their sum
@@ -83,7 +86,7 @@ struct CardBytes {
     for (std::size_t r = 1; r < kRankTable.size(); ++r) {
       strength[kRankTable[r].byte] = static_cast<std::int8_t>(r);
       bitOfRank[kRankTable[r].byte] = static_cast<std::int8_t>(r - 1);
-      rankPlane[kRankTable[r].byte] = 0x41041u << (r - 1);
+      rankPlane[kRankTable[r].byte] = RankPlane(static_cast<int>(r));
     }
     for (std::size_t s = 0; s < kSuitTable.size(); ++s) {
       suit[kSuitTable[s].byte] = static_cast<std::int8_t>(s);

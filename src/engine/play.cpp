@@ -29,7 +29,8 @@ bool IsIllegalFor(const TTableState& st, int seat, int slot) {
 bool TEngine::PlayCard(int seat, int slot, bool broadcast) {
   TTableState& st = st_;
   st.Phase = Phase::Play;
-  if (broadcast && obs_) SendAction(Action::CardAt(slot));  // no action is built for nobody
+  // SendAction tests obs_ too; testing it here first spares the simulator ~100 instructions a deal.
+  if (broadcast && obs_) SendAction(Action::CardAt(slot));
   // Read once: a byte store may alias any field, so a field read after one is read again.
   const auto s = static_cast<std::size_t>(seat);
   const auto k = static_cast<std::size_t>(slot);

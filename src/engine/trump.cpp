@@ -52,24 +52,22 @@ constexpr std::array<std::uint32_t, 256> kFieldInHandOrder = [] {
   for (std::size_t place = 0; place < 4; ++place) t[order[place]] = 0x3Fu << (6 * place);
   return t;
 }();
-// Every suit's card of one strength.
-constexpr std::uint32_t Plane(int strength) { return 0x41041u << (strength - 1); }
 
 // The rule on three different cards in hand order, each as its suit field and its one-card
 // set in that layout: each rule gives the cards it would name, and the first rule with any
 // names the suit of its leftmost card. No branch on the cards.
 std::uint8_t TrumpOfThree(const std::uint32_t (&field)[3], const std::uint32_t (&card)[3]) {
   const std::uint32_t h = card[0] | card[1] | card[2];
-  const std::uint32_t marriage = (h >> 3) & (h >> 2) & Plane(1);  // a king (bit 3) over its queen (bit 2)
-  const std::uint32_t aces = h & Plane(6);
+  const std::uint32_t marriage = (h >> 3) & (h >> 2) & RankPlane(1);  // a king (bit 3) over its queen (bit 2)
+  const std::uint32_t aces = h & RankPlane(6);
   // Bit 5 of a suit field gains a carry when the five bits below it hold a card.
-  const std::uint32_t acesWithCompany = ((h & ~Plane(6)) + (Plane(6) - Plane(1))) & aces;
+  const std::uint32_t acesWithCompany = ((h & ~RankPlane(6)) + (RankPlane(6) - RankPlane(1))) & aces;
   // A suit's cards sit side by side: a pair includes the middle card.
   const auto all = [](bool b) { return 0u - static_cast<std::uint32_t>(b); };  // a condition as a mask
   const std::uint32_t pair = card[1] & all((field[0] == field[1]) | (field[1] == field[2]));
   const auto over = [](std::uint32_t rule, std::uint32_t below) { return rule != 0 ? rule : below; };
   const std::uint32_t byRank =
-      over(h & Plane(4), over(h & Plane(3), over(h & Plane(5), over(h & Plane(2), h & Plane(1)))));
+      over(h & RankPlane(4), over(h & RankPlane(3), over(h & RankPlane(5), over(h & RankPlane(2), h & RankPlane(1)))));
   // An ace with company over any ace, as a mask: a choice here would make a branch on the aces.
   const std::uint32_t byAce = acesWithCompany | (aces & all(acesWithCompany == 0));
   const std::uint32_t named = over(marriage, over(byAce, over(pair, byRank)));

@@ -153,8 +153,7 @@ TEST(CardKnowledge, MasterRanksAreTheRanksWhoseHigherRanksAreAllPlayed) {
 }
 
 // Every hand of one to six cards under every trump (and none yet): the slot of a card found in
-// the slots read as one word is the slot the scan finds, and so is the lowest slot of a set of
-// several (by hand order) and the first slot of a strength.
+// the slots read as one word is the slot the scan finds, and so is the first slot of a strength.
 TEST(HandOrder, SlotsWithoutAScanMatchTheScan) {
   TTableState st = MakeState({.trump = "Pi", .hand = "Bu09"});
   const int seat = st.SeatToPlay;
@@ -178,11 +177,8 @@ TEST(HandOrder, SlotsWithoutAScanMatchTheScan) {
           if (SlotOfBit(v, bit) != SlotOfCard(v, bits::CardOf(bit))) ++mismatches;
         }
         for (int r = 1; r <= 6; ++r) {
-          const std::uint32_t set = bits::RankPlane(r) | (hand & 0x8A28A2u);
-          if (FirstSlotIn(v, set) != scanFirst(set)) ++mismatches;
           if (FirstSlotOfStrength(v, r) != scanFirst(bits::RankPlane(r))) ++mismatches;
         }
-        if (FirstSlotIn(v, hand) != 1 || FirstSlotIn(v, 0) != 0) ++mismatches;
         const std::uint32_t low = hand & -hand, ripple = hand + low;
         hand = ripple | (((hand ^ ripple) >> 2) / low);
       }
@@ -304,12 +300,6 @@ TEST(CardSets, NoSuitReadsAsAnEmptyField) {
     EXPECT_EQ(bits::SuitField(suit), 0x3Fu << (suit * 6));
     EXPECT_EQ(bits::HoldingIn(0xABCDEFu, suit), bits::Holding(0xABCDEFu, suit));
     EXPECT_EQ(bits::OrderOf(suit), static_cast<std::size_t>(suit));
-  }
-  for (unsigned nibble = 0; nibble < 16; ++nibble) {
-    std::uint32_t set = 0;
-    for (int suit = 0; suit < 4; ++suit)
-      if ((nibble >> suit) & 1u) set |= bits::CardMask(suit, 1 + (suit + static_cast<int>(nibble)) % 6);
-    EXPECT_EQ(bits::SuitsOf(set), nibble);
   }
 }
 

@@ -39,7 +39,7 @@ const std::vector<PacketDeal>& PacketDeals() {
       PacketDeal d{};
       for (int b = 0; b < 4; ++b)
         for (int k = 1; k <= 6; ++k) {
-          const std::uint32_t bit = 1u << belvane::CardBit(st.Deck[static_cast<std::size_t>(b * 6 + k)]);
+          const std::uint32_t bit = belvane::CardMaskOf(st.Deck[static_cast<std::size_t>(b * 6 + k)]);
           if (k <= 3) d.first[static_cast<std::size_t>(b)] |= bit;
           d.second[static_cast<std::size_t>(b)] |= bit;
         }

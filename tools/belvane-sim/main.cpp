@@ -31,11 +31,8 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-}  // namespace
-
-namespace {
-// Out of main: GCC compiles main, run once, for size, and would do so to the whole inlined game
-// loop (a division instead of a mask, branches laid out for size).
+// Out of main: GCC takes main for code run once and optimises it for size, and would so compile
+// the game loop inlined into it.
 [[gnu::noinline]] bool PlayGames(belvane::sim::Simulator& sim, long long games) {
   bool ok = true;
   for (long long g = 0; g < games && ok; ++g) ok = sim.PlayGame();
