@@ -111,7 +111,7 @@ Reply ClubService::Handle(const Request& r, const Caller& c) {
     case Operation::ReportGame: return Report(r);
     case Operation::ReadStats: return ReadStats(r);
     case Operation::ReadTables: return ReadTables(r, c);
-    case Operation::ReadServerInfo: return ReadServerInfo(r);
+    case Operation::ReadServerInfo: return ReadServerInfo(r, c);
     case Operation::JoinTable: return JoinTable(r, c);
     case Operation::ReadClient: return ReadClient(r, c);
     case Operation::ReadTourRating: return ReadTourRating(r);
@@ -477,12 +477,27 @@ Reply ClubService::ReadTables(const Request& r, const Caller& c) {
   return Body(ListReply(entries));
 }
 
-Reply ClubService::ReadServerInfo(const Request& r) {
+int ClubService::TableServed(int table, std::int64_t now) {
+  std::vector<TourServer> live;
+  if (store_.LiveTourServers(now, kTourServerStaleSeconds, live) != StoreStatus::Ok) return -1;
+  for (const TourServer& server : live) {
+    if (table >= server.firstTable && table <= server.lastTable) return 1;
+  }
+  std::string status;
+  const StoreStatus s = store_.GetSetting(kTourStatusKey, status);
+  if (s == StoreStatus::Failed) return -1;
+  return s == StoreStatus::Ok && status == "Y" && table >= 1 && table <= kLobbyTables ? 1 : 0;
+}
+
+Reply ClubService::ReadServerInfo(const Request& r, const Caller& c) {
   if (TableNumber(r.Value("gid")) != kGameNumber) return Fail();
-  std::string status, welcome, organiser;
-  StoreStatus s = store_.GetSetting(kTourStatusKey, status);
-  if (s == StoreStatus::Failed) return Unavailable();
-  if (s != StoreStatus::Ok || status != "Y") status = "X";
+  std::string welcome, organiser;
+  // On while any table server runs (one of the lobby's tables, or more for a load test).
+  const int served = TableServed(1, c.now);
+  if (served < 0) return Unavailable();
+  std::vector<TourServer> live;
+  if (store_.LiveTourServers(c.now, kTourServerStaleSeconds, live) != StoreStatus::Ok) return Unavailable();
+  std::string status = served == 1 || !live.empty() ? "Y" : "X";
   if (store_.GetSetting(kTourWelcomeKey, welcome) == StoreStatus::Failed) return Unavailable();
   if (store_.GetSetting(kTourOrganiserKey, organiser) == StoreStatus::Failed) return Unavailable();
   // A third value after the two that every copy reads: the organiser nick ("X" for none).
@@ -518,7 +533,9 @@ Reply ClubService::JoinTable(const Request& r, const Caller& c) {
   if (*action == 1) {
     const std::string nick(r.Value("nick" + std::string(1, r.variant)));
     if (!SessionOf(c, nick, a, failed)) return failed ? Unavailable() : Fail();
-    if (Setting(kTourStatusKey, "X") != "Y") return Fail();
+    const int served = TableServed(*table, c.now);
+    if (served < 0) return Unavailable();
+    if (served == 0) return Fail();
     if (holder(seat)) return Body(WordReply("is"));
     if (seat > 1 && !holder(seat - 1)) return Fail();
     const bool loopback = Setting(kTourAddressKey, "") == "127.0.0.1";
@@ -539,6 +556,10 @@ Reply ClubService::JoinTable(const Request& r, const Caller& c) {
   } else if (*action == 2 || *action == 0) {
     const TourClient* held = holder(seat);
     if (!held) return Ok();  // already free (a leave that freed the later seats too)
+    // Once the table's game has started its players are fixed until the table ends.
+    for (const TourSeat& t : seats) {
+      if (t.table == *table && t.frozen) return Fail();
+    }
     bool allowed = false;
     for (int k = 1; k <= seat && !allowed; ++k) {
       const TourClient* at = holder(k);

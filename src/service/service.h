@@ -31,6 +31,8 @@ inline constexpr const char* kTourWelcomeKey = "tour-welcome";      // the lobby
 inline constexpr const char* kTourAddressKey = "tour-address";      // the game server's address
 inline constexpr const char* kTourBasePortKey = "tour-base-port";   // table t on base port + t
 inline constexpr const char* kTourOrganiserKey = "tour-organiser";  // exempt from the same-address rule
+// A table server whose heartbeat is older than this is taken for stopped: its tables are off.
+inline constexpr std::int64_t kTourServerStaleSeconds = 15;
 
 struct Caller {
   std::string address;
@@ -73,7 +75,10 @@ class ClubService {
   Reply Report(const Request& r);
   Reply ReadStats(const Request& r);
   Reply ReadTables(const Request& r, const Caller& c);
-  Reply ReadServerInfo(const Request& r);
+  Reply ReadServerInfo(const Request& r, const Caller& c);
+  // -1: the storage failed; 1: a live table server runs the table (or the tournament is switched on
+  // by hand for the lobby's ten tables); 0: nobody serves it.
+  int TableServed(int table, std::int64_t now);
   Reply JoinTable(const Request& r, const Caller& c);
   Reply ReadClient(const Request& r, const Caller& c);
   Reply ReadTourRating(const Request& r);

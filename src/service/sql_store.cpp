@@ -89,6 +89,10 @@ const char* const kMigrations[] = {
        CREATE INDEX tour_players_rating ON tour_players (rating DESC);
        CREATE INDEX tour_players_kon ON tour_players (kon DESC)
     )",
+    R"(ALTER TABLE tour_seats ADD COLUMN frozen INTEGER NOT NULL DEFAULT 0;
+       CREATE TABLE tour_servers (id TEXT PRIMARY KEY, instance TEXT NOT NULL, first_table INTEGER NOT NULL,
+         last_table INTEGER NOT NULL, heartbeat BIGINT NOT NULL)
+    )",
 };
 
 QString ForDialect(QString sql, bool postgres) {
@@ -913,7 +917,8 @@ std::int64_t TourRating(std::int64_t score, std::int64_t kon) {
 StoreStatus SqlStore::TourSeats(std::vector<TourSeat>& out) {
   out.clear();
   QSqlQuery& q = Prepared(
-      "SELECT tbl, seat, nick, score, kon, rating, country, city, sex, ip FROM tour_seats ORDER BY tbl, seat");
+      "SELECT tbl, seat, nick, score, kon, rating, country, city, sex, ip, frozen FROM tour_seats "
+      "ORDER BY tbl, seat");
   if (!Run(q)) return StoreStatus::Failed;
   while (q.next()) {
     TourSeat t;
@@ -927,6 +932,7 @@ StoreStatus SqlStore::TourSeats(std::vector<TourSeat>& out) {
     t.who.city = S(q.value(7));
     t.who.sex = S(q.value(8));
     t.who.ip = S(q.value(9));
+    t.frozen = q.value(10).toInt() != 0;
     out.push_back(std::move(t));
   }
   q.finish();
@@ -981,17 +987,26 @@ StoreStatus SqlStore::FreeTable(int table) {
   });
 }
 
-StoreStatus SqlStore::RecordTourGame(int table, const std::array<std::int64_t, 4>& scores) {
+StoreStatus SqlStore::FreezeTable(int table) {
   return InTransaction([&] {
-    QSqlQuery& seated = Prepared(
-        "SELECT s.seat, a.id FROM tour_seats s JOIN accounts a ON a.nick_key = s.nick_key WHERE s.tbl = ?");
-    seated.addBindValue(table);
-    if (!Run(seated)) return StoreStatus::Failed;
-    std::vector<std::pair<int, qlonglong>> players;
-    while (seated.next()) players.emplace_back(seated.value(0).toInt(), L(seated.value(1)));
-    seated.finish();
-    for (const auto& [seat, account] : players) {
-      if (seat < 1 || seat > 4) continue;
+    QSqlQuery& q = Prepared("UPDATE tour_seats SET frozen = 1 WHERE tbl = ?");
+    q.addBindValue(table);
+    return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+  });
+}
+
+StoreStatus SqlStore::RecordTourGame(const std::array<std::string, 4>& nicks,
+                                     const std::array<std::int64_t, 4>& scores) {
+  return InTransaction([&] {
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (nicks[k].empty()) continue;
+      QSqlQuery& who = Prepared("SELECT id FROM accounts WHERE nick_key = ?");
+      who.addBindValue(Q(NickKey(nicks[k])));
+      StoreStatus known = FirstRow(who);
+      if (known == StoreStatus::Failed) return known;
+      if (known == StoreStatus::NotFound) continue;
+      const qlonglong account = L(who.value(0));
+      who.finish();
       QSqlQuery& read = Prepared("SELECT score, kon FROM tour_players WHERE account_id = ?");
       read.addBindValue(account);
       StoreStatus found = FirstRow(read);
@@ -1002,7 +1017,7 @@ StoreStatus SqlStore::RecordTourGame(int table, const std::array<std::int64_t, 4
         kon = L(read.value(1));
         read.finish();
       }
-      score += scores[static_cast<std::size_t>(seat - 1)];
+      score += scores[k];
       kon += 1;
       QSqlQuery& write = Prepared(
           "INSERT INTO tour_players (account_id, score, kon, rating) VALUES (?, ?, ?, ?) "
@@ -1016,6 +1031,90 @@ StoreStatus SqlStore::RecordTourGame(int table, const std::array<std::int64_t, 4
     }
     return StoreStatus::Ok;
   });
+}
+
+namespace {
+
+bool Overlap(const TourServer& a, int first, int last) { return !(a.lastTable < first || a.firstTable > last); }
+
+}  // namespace
+
+StoreStatus SqlStore::RegisterTourServer(const TourServer& server, std::int64_t now, std::int64_t staleSeconds,
+                                         TourServer& holder) {
+  return InTransaction([&] {
+    // Two servers registering at once on PostgreSQL take turns; SQLite's writer lock does it there.
+    if (postgres_ && !Exec("LOCK TABLE tour_servers IN EXCLUSIVE MODE")) return StoreStatus::Failed;
+    std::vector<TourServer> rows;
+    QSqlQuery& q = Prepared("SELECT id, instance, first_table, last_table, heartbeat FROM tour_servers");
+    if (!Run(q)) return StoreStatus::Failed;
+    while (q.next()) {
+      rows.push_back({S(q.value(0)), S(q.value(1)), q.value(2).toInt(), q.value(3).toInt(), L(q.value(4))});
+    }
+    q.finish();
+    for (const TourServer& row : rows) {
+      const bool live = row.heartbeat >= now - staleSeconds;
+      const bool mine = row.instance == server.instance;
+      if (live && !mine && (row.id == server.id || Overlap(row, server.firstTable, server.lastTable))) {
+        holder = row;
+        return StoreStatus::Conflict;
+      }
+    }
+    for (const TourServer& row : rows) {
+      if (row.id != server.id && !Overlap(row, server.firstTable, server.lastTable)) continue;
+      QSqlQuery& drop = Prepared("DELETE FROM tour_servers WHERE id = ?");
+      drop.addBindValue(Q(row.id));
+      if (!Run(drop)) return StoreStatus::Failed;
+    }
+    QSqlQuery& add = Prepared(
+        "INSERT INTO tour_servers (id, instance, first_table, last_table, heartbeat) VALUES (?, ?, ?, ?, ?)");
+    add.addBindValue(Q(server.id));
+    add.addBindValue(Q(server.instance));
+    add.addBindValue(server.firstTable);
+    add.addBindValue(server.lastTable);
+    add.addBindValue(qlonglong(now));
+    if (!Run(add)) return StoreStatus::Failed;
+    QSqlQuery& seats = Prepared("DELETE FROM tour_seats WHERE tbl >= ? AND tbl <= ?");
+    seats.addBindValue(server.firstTable);
+    seats.addBindValue(server.lastTable);
+    return Run(seats) ? StoreStatus::Ok : StoreStatus::Failed;
+  });
+}
+
+StoreStatus SqlStore::TourServerBeat(const TourServer& server, std::int64_t now) {
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared("UPDATE tour_servers SET heartbeat = ? WHERE id = ? AND instance = ?");
+    q.addBindValue(qlonglong(now));
+    q.addBindValue(Q(server.id));
+    q.addBindValue(Q(server.instance));
+    if (!Run(q)) return StoreStatus::Failed;
+    return q.numRowsAffected() == 1 ? StoreStatus::Ok : StoreStatus::NotFound;
+  });
+}
+
+StoreStatus SqlStore::UnregisterTourServer(const TourServer& server) {
+  return InTransaction([&] {
+    QSqlQuery& q = Prepared("DELETE FROM tour_servers WHERE id = ? AND instance = ?");
+    q.addBindValue(Q(server.id));
+    q.addBindValue(Q(server.instance));
+    if (!Run(q)) return StoreStatus::Failed;
+    if (q.numRowsAffected() != 1) return StoreStatus::Ok;  // another run holds the tables now
+    QSqlQuery& seats = Prepared("DELETE FROM tour_seats WHERE tbl >= ? AND tbl <= ?");
+    seats.addBindValue(server.firstTable);
+    seats.addBindValue(server.lastTable);
+    return Run(seats) ? StoreStatus::Ok : StoreStatus::Failed;
+  });
+}
+
+StoreStatus SqlStore::LiveTourServers(std::int64_t now, std::int64_t staleSeconds, std::vector<TourServer>& out) {
+  out.clear();
+  QSqlQuery& q = Prepared(
+      "SELECT id, instance, first_table, last_table, heartbeat FROM tour_servers WHERE heartbeat >= ? "
+      "ORDER BY first_table");
+  q.addBindValue(qlonglong(now - staleSeconds));
+  if (!Run(q)) return StoreStatus::Failed;
+  while (q.next()) out.push_back({S(q.value(0)), S(q.value(1)), q.value(2).toInt(), q.value(3).toInt(), L(q.value(4))});
+  q.finish();
+  return StoreStatus::Ok;
 }
 
 StoreStatus SqlStore::TourPlayer(std::string_view nick, TourClient& out) {

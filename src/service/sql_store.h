@@ -64,7 +64,13 @@ class SqlStore final : public ClubStore {
   StoreStatus TakeSeat(int table, int seat, const TourClient& who) override;
   StoreStatus FreeSeat(int table, int seat, std::string_view nick) override;
   StoreStatus FreeTable(int table) override;
-  StoreStatus RecordTourGame(int table, const std::array<std::int64_t, 4>& scores) override;
+  StoreStatus FreezeTable(int table) override;
+  StoreStatus RecordTourGame(const std::array<std::string, 4>& nicks, const std::array<std::int64_t, 4>& scores) override;
+  StoreStatus RegisterTourServer(const TourServer& server, std::int64_t now, std::int64_t staleSeconds,
+                                 TourServer& holder) override;
+  StoreStatus TourServerBeat(const TourServer& server, std::int64_t now) override;
+  StoreStatus UnregisterTourServer(const TourServer& server) override;
+  StoreStatus LiveTourServers(std::int64_t now, std::int64_t staleSeconds, std::vector<TourServer>& out) override;
   StoreStatus TourPlayer(std::string_view nick, TourClient& out) override;
   StoreStatus TourTop(TourKey key, int limit, std::vector<TourClient>& out) override;
   StoreStatus TourPlace(TourKey key, std::int64_t value, std::int64_t& out) override;

@@ -68,6 +68,14 @@ struct TourClient {
 struct TourSeat {
   int table = 0, seat = 0;
   TourClient who;
+  bool frozen = false;  // the table's game has started: the seat is kept until the table ends
+};
+
+// A table server and the tables it runs. `instance` tells two runs of one server apart.
+struct TourServer {
+  std::string id, instance;
+  int firstTable = 1, lastTable = 10;
+  std::int64_t heartbeat = 0;
 };
 
 // The key of a tournament top ten or place: score, rating or games.
@@ -135,9 +143,22 @@ class ClubStore {
   virtual StoreStatus FreeSeat(int table, int seat, std::string_view nick) = 0;
   // Frees every seat of a table (table 0: of every table).
   virtual StoreStatus FreeTable(int table) = 0;
-  // The players seated at the table when its game finished each get their seat's game score
-  // (absolute seats 1..4) and one more game, in one step.
-  virtual StoreStatus RecordTourGame(int table, const std::array<std::int64_t, 4>& scores) = 0;
+  // Marks the table's seats as playing; they stay until the table is freed.
+  virtual StoreStatus FreezeTable(int table) = 0;
+  // Each named player (absolute seats 1..4; an empty nick is nobody's seat) gets his seat's game
+  // score and one more game, in one step.
+  virtual StoreStatus RecordTourGame(const std::array<std::string, 4>& nicks,
+                                     const std::array<std::int64_t, 4>& scores) = 0;
+  // Table servers. Register: Conflict (with `holder` filled) when a live server of another
+  // instance (heartbeat within `staleSeconds`) runs one of the tables; otherwise the server's row
+  // is written, stale rows over its tables are dropped and the lobby seats of its tables freed.
+  virtual StoreStatus RegisterTourServer(const TourServer& server, std::int64_t now, std::int64_t staleSeconds,
+                                         TourServer& holder) = 0;
+  // Renews the heartbeat; NotFound when the row is no longer this instance's.
+  virtual StoreStatus TourServerBeat(const TourServer& server, std::int64_t now) = 0;
+  // Removes this instance's row and frees the lobby seats of its tables.
+  virtual StoreStatus UnregisterTourServer(const TourServer& server) = 0;
+  virtual StoreStatus LiveTourServers(std::int64_t now, std::int64_t staleSeconds, std::vector<TourServer>& out) = 0;
   // NotFound for a player without a tournament game.
   virtual StoreStatus TourPlayer(std::string_view nick, TourClient& out) = 0;
   // Best first; nick, city, country (the account's flag code), sex and the three values.

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -21,6 +23,7 @@
 #include "service/service.h"
 #include "service/rules.h"
 #include "service/sql_store.h"
+#include "service/tour_link.h"
 #include "web_client.h"
 
 namespace belvane::service {
@@ -651,8 +654,9 @@ TEST_P(Club, TournamentSeatsFollowTheRulesAndGamesEnterTheRatings) {
       who.nick = nick;
       ASSERT_EQ(store->TakeSeat(3, seat++, who), StoreStatus::Ok);
     }
-    ASSERT_EQ(store->RecordTourGame(3, {12, 12, -12, -12}), StoreStatus::Ok);
-    ASSERT_EQ(store->RecordTourGame(3, {3, 3, -3, -3}), StoreStatus::Ok);
+    const std::array<std::string, 4> players = {"Ann", "Bob", "Cid", "Dan"};
+    ASSERT_EQ(store->RecordTourGame(players, {12, 12, -12, -12}), StoreStatus::Ok);
+    ASSERT_EQ(store->RecordTourGame(players, {3, 3, -3, -3}), StoreStatus::Ok);
     ASSERT_EQ(store->FreeTable(3), StoreStatus::Ok);
   }
   auto rating = online::ReadTourRatingReply(post(stranger, online::ReadTourRatingRequest("ann")).body);
@@ -674,6 +678,135 @@ TEST_P(Club, TournamentSeatsFollowTheRulesAndGamesEnterTheRatings) {
   EXPECT_TRUE(top[4].Empty());
   EXPECT_EQ(online::ReadNumberReply(post(stranger, online::ReadTourPlaceRequest(online::TourKey::Score, -15)).body), 3);
   EXPECT_EQ(online::ReadNumberReply(post(stranger, online::ReadTourPlaceRequest(online::TourKey::Games, 2)).body), 1);
+}
+
+// The table server's link to the lobby: who may connect to a seat, what the lobby may change
+// once a game runs, who gets the result, and several servers on one database.
+TEST_P(Club, TableSeatsAreBoundToTheLobby) {
+  auto post = [](WebClient& client, const online::Request& r) { return client.Post("/tournament", r.Body()); };
+  auto take = [&](WebClient& c, const char* nick, int table, int seat) {
+    online::TZelClient record{nick, "Russia", "Omsk", 0, 0, 0, 'M', "X"};
+    return online::ReadJoinTableReply(post(c, online::JoinTableRequest(table, seat, online::SeatAction::Take, record)).body);
+  };
+  auto leave = [&](WebClient& c, int table, int seat) {
+    return online::ReadJoinTableReply(
+        post(c, online::JoinTableRequest(table, seat, online::SeatAction::Leave, online::VacantClient('X'))).body);
+  };
+  WebClient ann = Client(), bob = Client(), cid = Client(), dan = Client(), eve = Client();
+  Member(ann, "Ann");
+  Member(bob, "Bob");
+  Member(cid, "Cid");
+  Member(dan, "Dan");
+  Member(eve, "Eve");
+  // No table server yet: nobody sits down.
+  EXPECT_EQ(take(ann, "Ann", 1, 1), online::kJoinFailed);
+
+  TourLinkConfig config;
+  config.database = db_.Url();
+  config.serverId = "tables-a";
+  config.firstTable = 1;
+  config.lastTable = 5;
+  config.address = "127.0.0.1";
+  config.waitSeconds = 3;
+  TourLink link;
+  std::mutex m;
+  std::vector<std::pair<int, int>> gone;
+  std::vector<std::string> log;
+  link.OnSeatGone([&](int t, int s) { std::lock_guard<std::mutex> g(m); gone.emplace_back(t, s); });
+  link.OnLog([&](const std::string& line) { std::lock_guard<std::mutex> g(m); log.push_back(line); });
+  std::string error;
+  ASSERT_TRUE(link.Start(config, error)) << error;
+  EXPECT_EQ(online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body)->status, 'Y');
+  // Tables 6..10 have no server.
+  EXPECT_EQ(take(ann, "Ann", 7, 1), online::kJoinFailed);
+
+  // A second server for tables that this one runs refuses to start; one for other tables runs.
+  TourLink clash, other;
+  config.serverId = "tables-b";
+  config.firstTable = 4;
+  config.lastTable = 8;
+  EXPECT_FALSE(clash.Start(config, error));
+  EXPECT_NE(error.find("tables-a"), std::string::npos) << error;
+  config.firstTable = 6;
+  config.lastTable = 10;
+  config.waitSeconds = 600;
+  ASSERT_TRUE(other.Start(config, error)) << error;
+
+  int t = 2;
+  ASSERT_EQ(take(ann, "Ann", t, 1), online::kJoined);
+  ASSERT_EQ(take(bob, "Bob", t, 2), online::kJoined);
+  ASSERT_EQ(take(cid, "Cid", t, 3), online::kJoined);
+  ASSERT_EQ(take(dan, "Dan", t, 4), online::kJoined);
+  ASSERT_EQ(take(eve, "Eve", 7, 1), online::kJoined);
+
+  auto admit = [&](int table, int seat, const std::string& address) {
+    std::promise<bool> p;
+    auto f = p.get_future();
+    link.Admit(table, seat, address, [&p](bool ok) { p.set_value(ok); });
+    return f.get();
+  };
+  // Only the seat's holder's address, only a held seat, only this server's tables.
+  EXPECT_FALSE(admit(t, 1, "127.0.0.2"));
+  EXPECT_FALSE(admit(t + 1, 1, "127.0.0.1"));
+  EXPECT_FALSE(admit(7, 1, "127.0.0.1"));
+  for (int seat = 1; seat <= 4; ++seat) EXPECT_TRUE(admit(t, seat, "127.0.0.1")) << seat;
+
+  // Leaving a bound seat in the lobby drops its connection.
+  ASSERT_EQ(leave(cid, t, 3), online::kJoined);
+  auto waitGone = [&](std::pair<int, int> seat) {
+    for (int i = 0; i < 60; ++i) {
+      {
+        std::lock_guard<std::mutex> g(m);
+        if (std::find(gone.begin(), gone.end(), seat) != gone.end()) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitGone({t, 3}));
+  ASSERT_EQ(take(cid, "Cid", t, 3), online::kJoined);
+  EXPECT_TRUE(admit(t, 3, "127.0.0.1"));
+
+  // The game starts: the lobby seats are frozen, and the result goes to the four who played.
+  link.GameStarted(t);
+  link.Run([] {});
+  for (int seat = 1; seat <= 3; ++seat) EXPECT_EQ(leave(seat == 1 ? ann : seat == 2 ? bob : cid, t, seat), online::kJoinFailed);
+  table::GameOutcome outcome;
+  outcome.scores = {300, 300, -300, -300};
+  outcome.reportAgrees = true;
+  link.GameFinished(t, outcome);
+  link.SeatsFreed(t, 0);
+  link.Run([] {});
+  auto rating = online::ReadTourRatingReply(post(eve, online::ReadTourRatingRequest("Ann")).body);
+  ASSERT_TRUE(rating);
+  EXPECT_EQ(rating->Score, 300);
+  EXPECT_EQ(rating->Kon, 1);
+  rating = online::ReadTourRatingReply(post(eve, online::ReadTourRatingRequest("Cid")).body);
+  ASSERT_TRUE(rating);
+  EXPECT_EQ(rating->Score, -300);
+  online::TourTables tables;
+  ASSERT_TRUE(online::ReadTablesReply(post(eve, online::ReadTablesRequest()).body, tables));
+  for (int seat = 0; seat < 4; ++seat) EXPECT_TRUE(tables[t - 1].Seats[seat].Free()) << seat;
+
+  // A lobby seat nobody connects to is freed after the wait.
+  ASSERT_EQ(take(ann, "Ann", 3, 1), online::kJoined);
+  bool freed = false;
+  for (int i = 0; i < 80 && !freed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(online::ReadTablesReply(post(eve, online::ReadTablesRequest()).body, tables));
+    freed = tables[2].Seats[0].Free();
+  }
+  EXPECT_TRUE(freed);
+
+  // Stopping one server frees its own tables only; the tournament stays on while one runs.
+  link.Stop();
+  ASSERT_TRUE(online::ReadTablesReply(post(eve, online::ReadTablesRequest()).body, tables));
+  EXPECT_EQ(tables[6].Seats[0].Nick, "Eve");
+  EXPECT_EQ(online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body)->status, 'Y');
+  other.Stop();
+  EXPECT_EQ(online::ReadServerInfoReply(post(ann, online::ReadServerInfoRequest()).body)->status, 'X');
+  ASSERT_TRUE(online::ReadTablesReply(post(eve, online::ReadTablesRequest()).body, tables));
+  EXPECT_TRUE(tables[6].Seats[0].Free());
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Club, ::testing::Values("sqlite", "postgresql"),

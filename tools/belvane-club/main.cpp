@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QProcess>
+#include <QSysInfo>
 #include <QThread>
 
 #include <array>
@@ -27,57 +28,11 @@
 #include "service/table_server.h"
 #include "service/service.h"
 #include "service/sql_store.h"
+#include "service/tour_link.h"
 
 using namespace belvane::service;
 
 namespace {
-
-// The tables' storage on a thread of its own, so that a slow write (a result, a freed table)
-// never holds a frame at any table. Work is done in the order it is posted; Run waits for it.
-class TableStorage {
- public:
-  ~TableStorage() { Stop(); }
-  bool Start(const std::string& url, std::string& error) {
-    context_.moveToThread(&thread_);
-    thread_.start();
-    Run([&] { store_ = SqlStore::Open(url, error); });
-    return store_ != nullptr;
-  }
-  void Run(const std::function<void()>& f) { QMetaObject::invokeMethod(&context_, f, Qt::BlockingQueuedConnection); }
-  void Post(std::function<void(SqlStore&)> f) {
-    QMetaObject::invokeMethod(&context_, [this, f = std::move(f)] {
-      if (!store_) return;  // stopped
-      const auto start = std::chrono::steady_clock::now();
-      f(*store_);
-      work_.Add(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                               std::chrono::steady_clock::now() - start)
-                                               .count()));
-    }, Qt::QueuedConnection);
-  }
-  // Only inside Run.
-  SqlStore& Store() { return *store_; }
-  LatencyHistogram Work() {
-    LatencyHistogram h;
-    Run([&] { h = work_; });
-    return h;
-  }
-  void Stop() {
-    if (!thread_.isRunning()) return;
-    QThread* home = QCoreApplication::instance()->thread();
-    Run([&] {
-      store_.reset();
-      context_.moveToThread(home);
-    });
-    thread_.quit();
-    thread_.wait();
-  }
-
- private:
-  QThread thread_;
-  QObject context_;
-  std::unique_ptr<SqlStore> store_;
-  LatencyHistogram work_;
-};
 
 constexpr const char* kUsage =
     "usage: belvane-club COMMAND [OPTIONS]\n"
@@ -239,7 +194,7 @@ int Serve(const Args& args) {
   std::string error;
   if (!server.Start(error)) return Fail(error);
   std::unique_ptr<TableServer> tables;
-  std::unique_ptr<TableStorage> tourStore;
+  std::unique_ptr<TourLink> link;
   if (!Option(args, "tables").empty()) {
     TableServerConfig tc;
     tc.address = config.address;
@@ -256,54 +211,39 @@ int Serve(const Args& args) {
     } catch (...) {
       return Fail("a number option is not a number");
     }
-    // The tables record results and free seats in the club's storage on a thread of its own.
-    tourStore = std::make_unique<TableStorage>();
-    if (!tourStore->Start(config.database, error)) return Fail(error);
     std::string address = Option(args, "tour-address", host);
     if (address == "0.0.0.0" || address == "::") address = "127.0.0.1";
-    const std::string welcome = Option(args, "welcome", "Welcome to the World Online Tournament!");
-    const std::string organiser = Option(args, "organiser");
-    bool stored = false;
-    std::string storeError;
-    tourStore->Run([&] {
-      SqlStore& st = tourStore->Store();
-      stored = st.FreeTable(0) == StoreStatus::Ok && st.SetSetting(kTourAddressKey, address) == StoreStatus::Ok &&
-               st.SetSetting(kTourBasePortKey, std::to_string(tc.basePort)) == StoreStatus::Ok &&
-               st.SetSetting(kTourWelcomeKey, welcome) == StoreStatus::Ok &&
-               st.SetSetting(kTourOrganiserKey, organiser) == StoreStatus::Ok;
-      if (!stored) storeError = st.LastError();
-    });
-    if (!stored) return Fail("cannot write the tournament settings: " + storeError);
+    TourLinkConfig lc;
+    lc.database = config.database;
+    lc.firstTable = 1;
+    lc.lastTable = tc.tables;
+    lc.address = address;
+    lc.welcome = Option(args, "welcome", "Welcome to the World Online Tournament!");
+    lc.organiser = Option(args, "organiser");
+    try {
+      lc.basePort = std::stoi(Option(args, "tour-base-port", std::to_string(tc.basePort)));
+      lc.waitSeconds = std::stoi(Option(args, "seat-wait", "120"));
+    } catch (...) {
+      return Fail("a number option is not a number");
+    }
+    if (lc.basePort < 0 || lc.basePort + lc.lastTable > 65535) return Fail("--tour-base-port needs a port");
+    if (lc.waitSeconds < 1) return Fail("--seat-wait needs a number of seconds above 0");
+    lc.serverId = Option(args, "server-id", QSysInfo::machineHostName().toStdString() + ":" + std::to_string(tc.basePort));
+    // Listening first: a second server on the same ports stops here, before it touches the lobby.
     tables = std::make_unique<TableServer>(tc);
-    TableStorage* storage = tourStore.get();
-    tables->OnResult([storage](int table, const belvane::table::GameOutcome& o) {
-      storage->Post([table, o](SqlStore& store) {
-        std::array<std::int64_t, 4> scores{};
-        for (int k = 0; k < 4; ++k) {
-          scores[static_cast<std::size_t>(k)] = o.scores[static_cast<std::size_t>(k)];
-          // A seat a computer player took is nobody's game, whoever had taken it in the lobby.
-          if (o.computerSeats[k]) store.FreeSeat(table, k + 1, {});
-        }
-        const bool recorded = store.RecordTourGame(table, scores) == StoreStatus::Ok;
-        std::printf("belvane-club: table %d finished: %d %d %d %d%s%s\n", table, o.scores[0], o.scores[1],
-                    o.scores[2], o.scores[3], o.reportAgrees ? "" : " (seat 1 reported otherwise)",
-                    recorded ? "" : " (NOT RECORDED: storage failed)");
-        std::fflush(stdout);
-      });
+    link = std::make_unique<TourLink>();
+    TourLink* lobby = link.get();
+    lobby->OnLog([](const std::string& line) {
+      std::printf("belvane-club: %s\n", line.c_str());
+      std::fflush(stdout);
     });
-    tables->OnSeatsFreed([storage](int table, int seat) {
-      storage->Post([table, seat](SqlStore& store) {
-        if (seat == 0) {
-          store.FreeTable(table);
-        } else {
-          store.FreeSeat(table, seat, {});
-        }
-      });
-    });
+    tables->OnResult([lobby](int table, const belvane::table::GameOutcome& o) { lobby->GameFinished(table, o); });
+    tables->OnSeatsFreed([lobby](int table, int seat) { lobby->SeatsFreed(table, seat); });
     if (!tables->Start(error)) return Fail(error);
-    bool open = false;
-    tourStore->Run([&] { open = tourStore->Store().SetSetting(kTourStatusKey, "Y") == StoreStatus::Ok; });
-    if (!open) return Fail("cannot open the tournament");
+    if (!lobby->Start(lc, error)) {
+      tables->Stop();
+      return Fail(error);
+    }
     std::printf("belvane-club: tables 1..%d on ports %u..%u\n", tc.tables, tc.basePort + 1u,
                 static_cast<unsigned>(tc.basePort + tc.tables));
   }
@@ -320,15 +260,11 @@ int Serve(const Args& args) {
   if (tables) {
     if (args.tableStats) {
       std::printf("belvane-club: %s\nbelvane-club: table stats: storage work on its own thread %s\n",
-                  tables->Stats().Report().c_str(), tourStore->Work().Summary().c_str());
+                  tables->Stats().Report().c_str(), link->Work().Summary().c_str());
       std::fflush(stdout);
     }
     tables->Stop();
-    tourStore->Run([&] {
-      tourStore->Store().SetSetting(kTourStatusKey, "X");
-      tourStore->Store().FreeTable(0);
-    });
-    tourStore->Stop();
+    link->Stop();
   }
   server.Stop();
   std::printf("belvane-club: stopped\n");
