@@ -94,8 +94,7 @@ std::uint32_t Seed() {
 Deck TableDeck(std::uint32_t seed) {
   TTableState dealer;
   TEngine dealing(dealer);
-  dealing.SetUpGame(GameMode::NewPlayer, true, true);
-  dealing.SeatLan(1, 2);
+  dealing.SeatTableServer();
   dealing.SetSeedSource([seed] { return seed; });
   EXPECT_TRUE(dealing.StartDeal(false, 2));
   return OnlineDeckOf(dealer);
@@ -200,7 +199,9 @@ class Table {
     int expected = -1;
     if (st_.Phase == Phase::Play && st_.TrickPos <= 4) expected = st_.SeatToPlay;
     if (st_.Phase == Phase::TrickDone) expected = st_.TrickLeader;
-    if (st_.Phase == Phase::DealOver) expected = LocalSeatOfAbsolute(own_, 1);
+    if (st_.Phase == Phase::DealOver) expected = st_.TrickLeader;
+    // After the deal's score, seat 1's (stopped at seat 1 once it asked for the next deal).
+    if (st_.Phase == Phase::NextDeal && own_ != 1) expected = LocalSeatOfAbsolute(own_, 1);
     if (expected >= 0 && session_.ClockSeat() != expected)
       ADD_FAILURE() << "clock at " << session_.ClockSeat() << ", expected " << expected << " in phase "
                     << static_cast<int>(st_.Phase);
@@ -210,7 +211,11 @@ class Table {
   std::vector<std::size_t> pieces_;
   std::size_t piece_ = 0;
   Wire wire_;
-  TableReferee referee_{wire_, RefereeOptions{&Seed, -1}};
+  TableReferee referee_{wire_, [] {
+    RefereeOptions o;
+    o.seed = &Seed;
+    return o;
+  }()};
   std::deque<TablePlayer> players_;
   std::array<std::size_t, 4> read_{};
   TTableState st_;
