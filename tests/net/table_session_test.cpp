@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <random>
 #include <set>
 #include <vector>
@@ -165,6 +166,9 @@ class Table {
       moved = true;
       const std::string out = std::move(link_.out);
       link_.out.clear();
+      for (std::size_t at = 0; at + kFrameLength <= out.size(); at += kFrameLength)
+        if (const auto f = DecodeFrame(std::string_view(out).substr(at, kFrameLength), From::kCopy))
+          ++sent_[std::string(KindName(f->body))];
       referee_.OnBytes(own_, out);
     }
     if (link_.closed && !closeSeen_) {
@@ -193,9 +197,15 @@ class Table {
     }
   }
 
-  // The clock runs at the seat whose decision the table waits for.
+  // The clock runs at the seat whose decision the table waits for; the main button is live at
+  // the copy that won the trick or the deal, and after a scored deal only at absolute seat 1.
   void CheckClock() {
     if (session_.Link() != LinkState::kIntroduced || !st_.TableActive || session_.Deals() == 0) return;
+    const bool live = engine_.MainButtonInfo().enabled;
+    if ((st_.Phase == Phase::TrickDone || st_.Phase == Phase::DealOver) && live != (st_.TrickLeader == 4))
+      ADD_FAILURE() << "button " << live << " in phase " << static_cast<int>(st_.Phase) << ", winner " << int{st_.TrickLeader};
+    if ((st_.Phase == Phase::NextDeal || st_.Phase == Phase::GameOver) && own_ != 1 && live)
+      ADD_FAILURE() << "button live at seat " << own_ << " in phase " << static_cast<int>(st_.Phase);
     int expected = -1;
     if (st_.Phase == Phase::Play && st_.TrickPos <= 4) expected = st_.SeatToPlay;
     if (st_.Phase == Phase::TrickDone) expected = st_.TrickLeader;
@@ -225,6 +235,7 @@ class Table {
   Events events_;
   OnlineTableSession session_{engine_, st_, link_, events_};
   bool closeSeen_ = false;
+  std::map<std::string, int> sent_;  // frames this copy sent, by kind
 };
 
 TEST(OnlineTableSession, WholeGamesWithTheServersBytesSplitAnywhere) {
@@ -262,6 +273,11 @@ TEST(OnlineTableSession, WholeGamesWithTheServersBytesSplitAnywhere) {
     EXPECT_EQ(count.Count_ScoBeg, "12");
     EXPECT_EQ(count.Count_ReiCur, "?");
     for (TablePlayer& p : t.players_) EXPECT_EQ(p.End(), TableEnd::kFinished) << p.Error();
+    // Only seat 1 asked for the next deals and reported the game.
+    const int deals = static_cast<int>(t.events_.hands.size());
+    EXPECT_EQ(t.sent_["next game"], own == 1 ? deals - 1 : 0);
+    EXPECT_EQ(t.sent_["result"], own == 1 ? 1 : 0);
+    EXPECT_LE(t.sent_["deal scored"], deals);
   }
 }
 

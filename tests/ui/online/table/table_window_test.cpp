@@ -133,12 +133,12 @@ class TableWindow : public GameWindowHarness, public ::testing::Test {
       ClickCard(*w_, FirstCard(st, true));
       return;
     }
-    const bool next = st.Phase == Phase::NextDeal;
-    const std::pair<int, int> before{st.GamePoints[1], st.GamePoints[2]};
-    if (ClickMainButton(*w_)) {
-      if (next) points_.push_back(before);
-      return;
-    }
+    // The game points before every later deal (only seat 1's "Next Round" is live, and the next
+    // deck may come in the same read as the deal's score).
+    const int before = st.Phase == Phase::NextDeal ? st.DealNumber : st.DealNumber - 1;
+    if (st.TableActive && st.Phase != Phase::GameOver && before > static_cast<int>(points_.size()))
+      points_.push_back({st.GamePoints[1], st.GamePoints[2]});
+    if (ClickMainButton(*w_)) return;
     QTest::qWait(2);
   }
 
@@ -184,7 +184,7 @@ class TableWindow : public GameWindowHarness, public ::testing::Test {
   std::vector<std::unique_ptr<onlineqt::WebClient>> webs_;
   std::deque<std::unique_ptr<Headless>> copies_;
   DialogAnswers answers_;
-  std::vector<std::pair<int, int>> points_;  // the window's game points at every "Next Round"
+  std::vector<std::pair<int, int>> points_;  // the window's game points after every scored deal but the last
 };
 
 class TableWindowAtSeat : public TableWindow, public ::testing::WithParamInterface<int> {};
