@@ -1,5 +1,5 @@
 // The table's messages as a contract: whole games on the table's referee between copies written
-// from the message and enabling rules alone (SpecCopy), and tables that mix them with the
+// from the message and enabling rules alone (RulebookCopy), and tables that mix them with the
 // headless copy and the window's copy. Every byte travels in random pieces; every copy must end
 // with "e", hold the server's hands at every deal, count the same game points, and the server's
 // recorded result must be the game's.
@@ -14,12 +14,12 @@
 #include "net/table_player.h"
 #include "net/table_referee.h"
 #include "net/table_session.h"
-#include "spec_copy.h"
+#include "rulebook_copy.h"
 
 namespace belvane::table {
 namespace {
 
-using spec::SpecCopy;
+using rulebook::RulebookCopy;
 using Hands = std::array<std::set<std::pair<int, int>>, 4>;  // first packets of absolute seats 1..4
 
 struct Wire final : RefereeOutput {
@@ -66,7 +66,7 @@ class RulesCopy final : public Copy {
   explicit RulesCopy(int seat) : c(seat) {}
   std::string Hello() override { return c.Introduction(); }
   std::string Feed(std::string_view b) override { return c.OnBytes(b); }
-  bool EndedWithE() const override { return c.Ended() == SpecCopy::End::kEnded; }
+  bool EndedWithE() const override { return c.Ended() == RulebookCopy::End::kEnded; }
   std::string Error() const override { return c.Error(); }
   std::vector<Hands> Seen() const override {
     std::vector<Hands> out;
@@ -79,7 +79,7 @@ class RulesCopy final : public Copy {
     return out;
   }
   std::array<int, 2> Points() const override { return c.GamePoints(); }
-  SpecCopy c;
+  RulebookCopy c;
 };
 
 class HeadlessCopy final : public Copy {
@@ -286,7 +286,7 @@ TEST(TableContract, ALeaverAmongCopiesFromTheRulesLosesTheGameForItsSide) {
   EXPECT_GT(g.wire.results[0].scores[0], 0);  // seats 1 and 2 win
   for (int s : {1, 4}) {
     const auto& c = static_cast<RulesCopy&>(*g.copies[static_cast<std::size_t>(s - 1)]).c;
-    EXPECT_EQ(c.Ended(), SpecCopy::End::kLeft);
+    EXPECT_EQ(c.Ended(), RulebookCopy::End::kLeft);
     EXPECT_EQ(c.EndSeat(), leaver);
   }
   EXPECT_EQ(static_cast<HeadlessCopy&>(*g.copies[1]).p.End(), TableEnd::kLeft);

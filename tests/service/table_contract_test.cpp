@@ -15,12 +15,12 @@
 #include <set>
 
 #include "net/table_player.h"
-#include "spec_copy.h"
+#include "rulebook_copy.h"
 
 namespace belvane::service {
 namespace {
 
-using spec::SpecCopy;
+using rulebook::RulebookCopy;
 using table::TableEnd;
 using Hands = std::array<std::set<std::pair<int, int>>, 4>;
 
@@ -52,7 +52,7 @@ bool WaitFor(Cond cond, int ms = 60000) {
 // A rules copy ('S') or the headless copy ('T') on a real connection to table `table`.
 struct Copy {
   Copy(int table, int seat, char kind) : seat(seat) {
-    if (kind == 'S') rules = std::make_unique<SpecCopy>(seat);
+    if (kind == 'S') rules = std::make_unique<RulebookCopy>(seat);
     if (kind == 'T') headless = std::make_unique<table::TablePlayer>(seat);
     QObject::connect(&socket, &QTcpSocket::connected,
                      [this] { Write(rules ? rules->Introduction() : headless->Introduction()); });
@@ -85,7 +85,7 @@ struct Copy {
   }
   bool Over() const { return rules ? rules->Over() : headless->Over(); }
   bool EndedWithE() const {
-    return rules ? rules->Ended() == SpecCopy::End::kEnded : headless->End() == TableEnd::kFinished && !headless->Broken();
+    return rules ? rules->Ended() == RulebookCopy::End::kEnded : headless->End() == TableEnd::kFinished && !headless->Broken();
   }
   std::string Error() const { return rules ? rules->Error() : headless->Error(); }
   std::vector<Hands> Seen() const {
@@ -105,7 +105,7 @@ struct Copy {
   }
 
   int seat;
-  std::unique_ptr<SpecCopy> rules;
+  std::unique_ptr<RulebookCopy> rules;
   std::unique_ptr<table::TablePlayer> headless;
   std::vector<Hands> seen;
   QTcpSocket socket;
@@ -188,7 +188,7 @@ TEST(TableContract, ARulesCopyThatDropsOutLosesTheGameForItsSide) {
   EXPECT_EQ(o.leaver, 4);
   EXPECT_GT(o.scores[0], 0);
   EXPECT_EQ(o.scores[3], -o.scores[0]);
-  EXPECT_EQ(copies[0].rules->Ended(), SpecCopy::End::kLeft);
+  EXPECT_EQ(copies[0].rules->Ended(), RulebookCopy::End::kLeft);
   EXPECT_EQ(copies[0].rules->EndSeat(), 4);
   EXPECT_EQ(copies[2].headless->End(), TableEnd::kLeft);
   server->Stop();

@@ -287,7 +287,8 @@ TEST_F(TableWindow, APlayerWhoLeavesMidDealEndsTheTableWithANotice) {
   const std::vector<HistoryRow> rows = History();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].type, "Tourney");
-  EXPECT_EQ(std::stoi(rows[0].result), 0);  // the table recorded nothing
+  // The leaver's side lost in the first deal, as if the others had reached 8 to 0.
+  EXPECT_EQ(std::stoi(rows[0].result), 2000);
 }
 
 // Not a check: with BELVANE_SHOT_DIR set, saves a picture of the window at a table in play

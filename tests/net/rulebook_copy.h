@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-namespace belvane::spec {
+namespace belvane::rulebook {
 
-class SpecCopy {
+class RulebookCopy {
  public:
   enum class End { kNone, kEnded, kLeft, kTimedOut, kBroken };
   struct Card {
@@ -35,7 +35,7 @@ class SpecCopy {
   };
   using Packet = std::array<std::array<Card, 3>, 4>;  // first cards of absolute seats 1..4, sorted
 
-  explicit SpecCopy(int seat) : seat_(seat) {}
+  explicit RulebookCopy(int seat) : seat_(seat) {}
 
   std::string Introduction() const { return Frame("connect" + Digit(seat_)); }
   std::string LeaveFrame() const { return Frame("disA"); }
@@ -365,4 +365,4 @@ class SpecCopy {
   int chatSent_ = 0;
 };
 
-}  // namespace belvane::spec
+}  // namespace belvane::rulebook
