@@ -115,10 +115,18 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
     return true;
   }
 
-  // The record is read before anything changes, so a failed read leaves the table as it was.
+  // The record is read, and a given permutation checked, before anything changes, so a
+  // refusal leaves the table as it was.
   PlayerRecord record;
   bool haveAccountGame = false;
   if (!continueGame && !ReadRecord(record, haveAccountGame)) return false;
+  const bool deals = AgainstComputer() || IsLanHost() || tableServer_;
+  std::array<int, 24> permutation{};
+  const bool permuted = deals && !presetDeck_ && permutationSource_;
+  if (permuted) {
+    permutationSource_(permutation);
+    if (!IsDeckPermutation(permutation)) return Refuse(Refusal::BadDeck);
+  }
 
   if (obs_) obs_->MenuItems(true, true, !st_.LanGame && !st_.OnlineGame && st_.GameMode != GameMode::Account);
   SetSecondButton(false, false);
@@ -140,12 +148,13 @@ bool TEngine::StartDeal(bool continueGame, int stage) {
     if (st_.SeatNames[4] != st_.PlayerName) st_.SeatNames[4] = st_.PlayerName;
   }
 
-  const bool deals = AgainstComputer() || IsLanHost();
   const bool lanClient = st_.LanGame && !IsLanHost();
   if (deals && presetDeck_) {
     st_.Deck = presetDeck_->Deck;
     st_.DeckStrength = presetDeck_->DeckStrength;
     st_.DeckPoints = presetDeck_->DeckPoints;
+  } else if (permuted) {
+    DeckFromPermutation(st_, permutation);
   } else if (deals) {
     lastSeed_ = seedSource_ ? seedSource_() : ClockSeed();
     ShuffleDeck(st_, lastSeed_);
@@ -227,7 +236,7 @@ void TEngine::DealSecondPacket() {
 }
 
 bool TEngine::StartDealWithDeck(const TTableState& src, bool continueGame) {
-  if (!AgainstComputer() && !IsLanHost()) return Refuse(Refusal::WrongPhase);
+  if (!AgainstComputer() && !IsLanHost() && !tableServer_) return Refuse(Refusal::WrongPhase);
   if (!DeckIsSound(src.Deck, src.DeckStrength, src.DeckPoints)) return Refuse(Refusal::BadDeck);
   presetDeck_ = &src;
   const bool dealt = StartDeal(continueGame, 2);
@@ -243,10 +252,18 @@ void TEngine::SeatOnline(int onlineSeat) {
   st_.LanExtraHumans = 0;
   st_.ShortGame = true;
   st_.GameMode = GameMode::Tournament;
+  tableServer_ = false;
+}
+
+void TEngine::SeatTableServer() {
+  SeatOnline(1);
+  // Nobody's record: the table's game starts from nothing.
+  st_.GameMode = GameMode::NewPlayer;
+  tableServer_ = true;
 }
 
 bool TEngine::ReceiveTableDeck(const TTableState& src, bool continueGame) {
-  if (!st_.OnlineGame) return Refuse(Refusal::WrongPhase);
+  if (!st_.OnlineGame || tableServer_) return Refuse(Refusal::WrongPhase);
   if (continueGame ? !st_.TableActive || st_.Phase != Phase::NextDeal : st_.TableActive)
     return Refuse(Refusal::WrongPhase);
   if (!DeckIsSound(src.Deck, src.DeckStrength, src.DeckPoints)) return Refuse(Refusal::BadDeck);

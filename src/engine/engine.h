@@ -115,6 +115,16 @@ class TEngine {
   // An online tournament table: this copy sits at absolute seat `onlineSeat` (1..4); the game
   // is played to 8 and every deck comes from the table (ReceiveTableDeck).
   void SeatOnline(int onlineSeat);
+  // The online table as its server plays it: no seat of its own (absolute seat 1 is shown at
+  // local seat 4, as for OnlineSeat 1). It deals every deal itself, in the table's deck order,
+  // and every seat's decision is a received action, applied as a copy at the table applies
+  // it: a card in phase 1 is played, the deal is scored by the last trick's winner, and the
+  // next deal is dealt when absolute seat 1 asks for it (ActionKind::NextDeal). Nothing is sent.
+  void SeatTableServer();
+  bool IsTableServer() const { return tableServer_; }
+  // Deals of a copy that deals: when set, `f` fills a permutation of the deck indices 1..24
+  // that takes the place of the shuffle. Empty (the default): the shuffle.
+  void SetPermutationSource(std::function<void(std::array<int, 24>&)> f) { permutationSource_ = std::move(f); }
   // The table's deck message (Deck, DeckStrength, DeckPoints in the table's order: positions
   // 1..12 the first packet, 13..24 the second, each in blocks of three for absolute seats 4,
   // 3, 2, 1). The first deck of a game starts it (continueGame false); a later one starts the
@@ -135,8 +145,10 @@ class TEngine {
   // or on the LAN host, or this copy's own seat 4 when the computer plays it).
   bool IsComputerSeat(int seat) const;
   // The seat whose decision an action of this kind is now: the seat to play a card, the
-  // deal's starter for trump and continue, the trick's winner for collect and score; 4 (this
-  // copy) for the steps every copy takes itself.
+  // deal's starter for trump and continue, the trick's winner for collect and score (the
+  // leader of an unfinished trick whose marriage reached 66); at an online table the seat of
+  // absolute seat 1 for the next deal and the game's sum-up; 4 (this copy) for the steps every
+  // copy takes itself.
   int ActingSeat(ActionKind kind) const;
   // What the table's main button does now.
   Action MainButtonAction() const;
@@ -191,6 +203,7 @@ class TEngine {
   bool RemoteCard(int seat, int slot);
   bool RemoteCollect();
   bool RemoteDealScored();
+  bool RemoteNextDeal();
   bool PlayCard(int seat, int slot, bool broadcast);
   // The observer's part of PlayCard: the hand, the card, a marriage, its plate and sound.
   void ReportPlay(int seat, int slot, int pos, TCardCode card, bool reached66);
@@ -241,6 +254,8 @@ class TEngine {
   TrumpChooser* trumpChooser_ = nullptr;
   RecordSource* records_ = nullptr;
   std::function<std::uint32_t()> seedSource_;
+  std::function<void(std::array<int, 24>&)> permutationSource_;
+  bool tableServer_ = false;
   bool seat4Computer_ = false;
   const TTableState* presetDeck_ = nullptr;  // StartDealWithDeck's deck, during that call
   bool deckReceived_ = false;  // LAN client: the first deck of the game has arrived
@@ -267,7 +282,9 @@ inline bool TEngine::PressMainButtonFor(ActionKind kind) {
 }
 
 inline Control TEngine::ControlOf(int seat) const {
-  if (seat == 4 || seat < 1 || seat > 4) return Control::Player;
+  if (seat < 1 || seat > 4) return Control::Player;
+  if (tableServer_) return Control::Remote;
+  if (seat == 4) return Control::Player;
   if (st_.OnlineGame) return Control::Remote;
   if (!st_.LanGame) return Control::Computer;
   // A LAN game of two people: local seats 1 and 3 are the computer seats, played by the host.

@@ -88,9 +88,8 @@ void TEngine::EndTrick(bool reached66) {
     for (int p = 1; p <= 4; ++p) points += st_.TrickPoints[p];
     obs_->TrickWon(st_.TrickLeader, points);
   }
-  // At an online table the table's first seat scores the deal.
-  const bool scoresHere = st_.OnlineGame && st_.Phase == Phase::DealOver;
-  SetMainButton(Msg::ButtonOk, true, scoresHere ? st_.OnlineSeat == 1 : MayCollectHere());
+  // The same copy scores a deal that ended here.
+  SetMainButton(Msg::ButtonOk, true, MayCollectHere());
 }
 
 bool TEngine::MayCollectHere() const {

@@ -70,14 +70,14 @@ void TEngine::ScoreDeal(bool fromThisCopy) {
 
   bool enabled = main_.enabled;
   if (st_.LanGame) enabled = IsLanHost();
-  // At an online table every seat asks for the next deal.
-  if (st_.OnlineGame) enabled = true;
+  // At an online table only absolute seat 1 goes on, to the next deal or the game's sum-up.
+  if (st_.OnlineGame) enabled = st_.OnlineSeat == 1 && !tableServer_;
   if (obs_) obs_->DealScored();
   if (st_.GamePoints[1] < st_.GameTarget && st_.GamePoints[2] < st_.GameTarget) {
     SetMainButton(Msg::ButtonNextRound, true, enabled);
     st_.Phase = Phase::NextDeal;
   } else {
-    SetMainButton(Msg::ButtonSumUp, true, st_.OnlineGame ? st_.OnlineSeat == 1 : true);
+    SetMainButton(Msg::ButtonSumUp, true, st_.OnlineGame ? enabled : true);
     st_.GameFinished = true;
     st_.Phase = Phase::GameOver;
   }
@@ -133,6 +133,7 @@ void TEngine::SetUpGame(GameMode mode, bool shortGame, bool lanGame) {
   st_.ShortGame = shortGame;
   st_.LanGame = lanGame;
   st_.OnlineGame = false;
+  tableServer_ = false;
 }
 
 void TEngine::SetSeatName(int seat, std::string name) {

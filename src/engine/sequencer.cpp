@@ -41,9 +41,11 @@ int TEngine::ActingSeat(ActionKind kind) const {
     case ActionKind::Card: return st_.SeatToPlay;
     case ActionKind::Trump:
     case ActionKind::Continue: return st_.DealStarter;
-    case ActionKind::Collect: return st_.TrickLeader;
-    // At an online table the table's first seat scores every deal.
-    case ActionKind::Score: return st_.OnlineGame ? LocalSeatOfAbsolute(st_.OnlineSeat, 1) : st_.TrickLeader;
+    case ActionKind::Collect:
+    case ActionKind::Score: return st_.TrickLeader;
+    // At an online table only absolute seat 1's button moves on after a scored deal.
+    case ActionKind::NextDeal:
+    case ActionKind::SumUp: return st_.OnlineGame ? LocalSeatOfAbsolute(st_.OnlineSeat, 1) : 4;
     default: return 4;
   }
 }
@@ -72,6 +74,7 @@ bool TEngine::Apply(int seat, const Action& a) {
       case ActionKind::Card: return RemoteCard(seat, a.slot);
       case ActionKind::Collect: return RemoteCollect();
       case ActionKind::Score: return RemoteDealScored();
+      case ActionKind::NextDeal: return RemoteNextDeal();
       default: return Refuse(Refusal::WrongPhase);  // every copy takes these steps itself
     }
   }
@@ -112,6 +115,8 @@ ActionList TEngine::LegalActions(int seat) const {
     if (seat == st_.TrickLeader && st_.Phase == Phase::TrickDone && st_.TrickPos == 5)
       out.Push(Action::Of(ActionKind::Collect));
     if (seat == ActingSeat(ActionKind::Score) && st_.Phase == Phase::DealOver) out.Push(Action::Of(ActionKind::Score));
+    if (tableServer_ && seat == ActingSeat(ActionKind::NextDeal) && st_.Phase == Phase::NextDeal)
+      out.Push(Action::Of(ActionKind::NextDeal));
     return out;
   }
   if (seat != 4) return out;  // a computer seat of this copy plays on the timer
@@ -205,7 +210,7 @@ bool TEngine::PressSumUp() {
 
 bool TEngine::PressNextDeal() {
   if (st_.OnlineGame) {
-    // Every seat asks; the table deals when all four have.
+    // Absolute seat 1 asks (only its button is enabled); the table deals.
     SendAction(Action::Of(ActionKind::NextDeal));
     SetMainButton(main_.caption, main_.visible, false);
     return true;
@@ -242,8 +247,8 @@ bool TEngine::RemoteCard(int seat, int slot) {
       st_.TrickPos > 4)
     return Refuse(Refusal::WrongPhase);
   if (seat != st_.SeatToPlay) return Refuse(Refusal::NotYourTurn);
-  // Only another copy's seat may be played from outside.
-  if (seat == 4 || (IsLanHost() && IsComputerSeat(seat))) return Refuse(Refusal::NotYourTurn);
+  // Only another copy's seat may be played from outside (any seat at the table's server).
+  if ((seat == 4 && !tableServer_) || (IsLanHost() && IsComputerSeat(seat))) return Refuse(Refusal::NotYourTurn);
   if (slot < 1 || slot > st_.HandCount[seat] || st_.HandCards[seat][slot].Empty())
     return Refuse(Refusal::NoSuchSlot);
   if (IsIllegalFor(st_, seat, slot)) return Refuse(Refusal::IllegalCard);
@@ -263,6 +268,12 @@ bool TEngine::RemoteDealScored() {
   if (!st_.TableActive || st_.Phase != Phase::DealOver) return Refuse(Refusal::WrongPhase);
   ScoreDeal(false);
   return true;
+}
+
+bool TEngine::RemoteNextDeal() {
+  // Copies at the table wait for the next deck; only the table's server deals.
+  if (!tableServer_ || !st_.TableActive || st_.Phase != Phase::NextDeal) return Refuse(Refusal::WrongPhase);
+  return StartDeal(true, 2);
 }
 
 }  // namespace belvane

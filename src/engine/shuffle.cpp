@@ -67,6 +67,24 @@ void ShuffleDeck(TTableState& st, std::uint32_t seed) {
   }(std::make_index_sequence<24>{});
 }
 
+bool IsDeckPermutation(const std::array<int, 24>& p) {
+  std::uint32_t seen = 0;
+  for (const int index : p) {
+    if (index < 1 || index > 24 || (seen & (1u << (index - 1))) != 0) return false;
+    seen |= 1u << (index - 1);
+  }
+  return true;
+}
+
+void DeckFromPermutation(TTableState& st, const std::array<int, 24>& p) {
+  for (std::size_t position = 1; position <= 24; ++position) {
+    const DeckCard& c = kDeckCards[static_cast<std::size_t>(p[position - 1] - 1)];
+    st.Deck[position] = c.card;
+    st.DeckStrength[position] = c.strength;
+    st.DeckPoints[position] = c.points;
+  }
+}
+
 bool DeckIsSound(const std::array<TCardCode, 25>& cards, const std::array<std::uint8_t, 25>& strengths,
                  const std::array<std::uint8_t, 25>& points) {
   std::uint32_t seen = 0;

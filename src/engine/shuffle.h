@@ -65,4 +65,10 @@ bool DeckIsSound(const std::array<TCardCode, 25>& cards, const std::array<std::u
 // Fills Deck, DeckStrength and DeckPoints with a permutation of the deck drawn from seed.
 void ShuffleDeck(TTableState& st, std::uint32_t seed);
 
+// True when `p` holds the deck indices 1..24 once each.
+bool IsDeckPermutation(const std::array<int, 24>& p);
+// Fills Deck, DeckStrength and DeckPoints from a permutation of the deck indices (position k+1
+// takes index p[k]); `p` must pass IsDeckPermutation.
+void DeckFromPermutation(TTableState& st, const std::array<int, 24>& p);
+
 }  // namespace belvane

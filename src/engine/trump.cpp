@@ -88,7 +88,7 @@ std::uint8_t ComputerTrump(const TCardCode (&c)[3]) {
 
 void TEngine::ChooseTrump(int chooser) {
   // At an online table the other seats' choices come from the table; the player chooses his own.
-  if (chooser < 1 || chooser > 4 || (st_.OnlineGame && chooser != 4)) return;
+  if (chooser < 1 || chooser > 4 || (st_.OnlineGame && (chooser != 4 || tableServer_))) return;
   if (IsComputerSeat(chooser)) {
     const std::uint8_t suit = ComputerSeatTrump(chooser);
     if (suit != kNoSuit) SetComputerTrump(chooser, suit);  // else Tick asks again
@@ -138,7 +138,7 @@ bool TEngine::ChooseHumanTrump(std::uint8_t suit) {
 bool TEngine::RemoteTrump(std::uint8_t suit) {
   if (!IsSuitByte(suit)) return Refuse(Refusal::BadSuit);
   if (!st_.TableActive || st_.Phase != Phase::Trump || st_.TrumpSuit != kNoSuit ||
-      st_.DealStarter == 4 || IsComputerSeat(st_.DealStarter))
+      (st_.DealStarter == 4 && !tableServer_) || IsComputerSeat(st_.DealStarter))
     return Refuse(Refusal::WrongPhase);
   st_.TrumpSuit = suit;
   if (obs_) obs_->TrumpChosen(st_.DealStarter, suit);

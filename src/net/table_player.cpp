@@ -48,16 +48,17 @@ std::string TablePlayer::OnBytes(std::string_view bytes) {
 }
 
 std::string TablePlayer::Act() {
+  // The copy acts where its table button or hand would be live: the deciding seat is its own.
   std::string out;
   for (int guard = 0; guard < 16; ++guard) {
     const TTableState& st = game_.State();
-    if (deals_ == 0) break;
+    if (deals_ == 0 || game_.Decider() != seat_) break;
     if (st.Phase == Phase::NextDeal) {
+      // Absolute seat 1 asks for the next deal; the table's deck deals it.
       if (!sentNext_) out += Encode({Next{}, seat_});
       sentNext_ = true;
       break;
     }
-    if (game_.Decider() != seat_) break;
     if (st.Phase == Phase::GameOver) {
       if (!sentResult_) out += Encode({game_.GameResult(), seat_});
       sentResult_ = true;

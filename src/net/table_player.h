@@ -1,5 +1,7 @@
 // A copy at an online table whose seat the computer player plays: follows the table's frames
-// with its own mirror of the game and answers with its own. No I/O: bytes in, bytes out. The
+// with its own mirror of the game and answers where a copy's button or hand would be live: its
+// trump and cards, the tricks and the deal-ending score its seat won, and at absolute seat 1
+// the next deal ("bnext") and the game's result ("o"). No I/O: bytes in, bytes out. The
 // headless online player and the tests fill tables with it.
 #pragma once
 

@@ -1,7 +1,9 @@
 // One online table on the server: seats, deal, replay through the engine, clock and end.
 #include "net/table_referee.h"
 
-#include "engine/shuffle.h"
+#include <algorithm>
+
+#include "engine/game_score.h"
 
 namespace belvane::table {
 namespace {
@@ -24,108 +26,73 @@ bool IsGame(const Body& b) {
 Deck OnlineDeckOf(const TTableState& st) {
   Deck d;
   d.shortGame = true;
-  for (int p = 1; p <= 24; ++p) {
-    const int packet = p <= 12 ? 0 : 1;
-    const int q = p - 12 * packet;
-    const int block = (q - 1) / 3 + 1;
-    const int slot = (q - 1) % 3 + 1 + 3 * packet;
-    const int seat = 5 - block;
-    const int from = (seat - 1) * 6 + slot;  // the engine deals six cards per seat in seat order
-    d.cards[p] = st.Deck[from];
-    d.strengths[p] = st.DeckStrength[from];
-    d.points[p] = st.DeckPoints[from];
-  }
+  d.cards = st.Deck;
+  d.strengths = st.DeckStrength;
+  d.points = st.DeckPoints;
   return d;
 }
 
 TableMirror::TableMirror(std::uint32_t (*seed)()) : engine_(st_) {
   engine_.SetChooser(&ai_);
   if (seed) engine_.SetSeedSource(seed);
+  engine_.SeatTableServer();
 }
 
-void TableMirror::SetUp() {
-  engine_.SetUpGame(GameMode::NewPlayer, true, true);
-  engine_.SeatLan(1, 2);
-  if (!st_.TableActive) summedUp_ = false;
+void TableMirror::SetPermutation(std::function<void(std::array<int, 24>&)> f) {
+  engine_.SetPermutationSource(std::move(f));
 }
 
-bool TableMirror::DealOwn(bool continueGame) {
-  SetUp();
-  if (!continueGame) summedUp_ = false;
-  return engine_.StartDeal(continueGame, 2);
+bool TableMirror::DealOwn() {
+  engine_.SeatTableServer();
+  return engine_.StartDeal(false, 2);
 }
 
 bool TableMirror::DealReceived(const Deck& deck, bool continueGame) {
   if (!lan::DeckIsSound(deck)) return false;
-  if (continueGame && st_.Phase != Phase::NextDeal) return false;
-  SetUp();
-  if (!continueGame) summedUp_ = false;
-  // The received deck in the engine's order (six cards per seat, first packet in slots 1..3),
-  // dealt by the engine in place of its own shuffle.
+  if (continueGame ? !st_.TableActive || st_.Phase != Phase::NextDeal : st_.TableActive) return false;
+  if (!continueGame) engine_.SeatTableServer();
   TTableState dealt;
-  for (int p = 1; p <= 24; ++p) {
-    const int packet = p <= 12 ? 0 : 1;
-    const int q = p - 12 * packet;
-    const int seat = 5 - ((q - 1) / 3 + 1);
-    const int slot = (q - 1) % 3 + 1 + 3 * packet;
-    const int at = (seat - 1) * 6 + slot;
-    dealt.Deck[at] = deck.cards[p];
-    dealt.DeckStrength[at] = deck.strengths[p];
-    dealt.DeckPoints[at] = deck.points[p];
-  }
+  dealt.Deck = deck.cards;
+  dealt.DeckStrength = deck.strengths;
+  dealt.DeckPoints = deck.points;
   return engine_.StartDealWithDeck(dealt, continueGame);
 }
 
 int TableMirror::Decider() const {
   if (!st_.TableActive) return 0;
   switch (st_.Phase) {
-    case Phase::Trump: return Absolute(st_.DealStarter);
+    case Phase::Trump: return Absolute(engine_.ActingSeat(ActionKind::Continue));
     case Phase::ToBegin:
     case Phase::Play: return st_.TrickPos <= 4 ? Absolute(st_.SeatToPlay) : 0;
-    case Phase::TrickDone: return Absolute(st_.TrickLeader);
-    case Phase::DealOver:
-    case Phase::GameOver: return 1;
+    case Phase::TrickDone: return Absolute(engine_.ActingSeat(ActionKind::Collect));
+    case Phase::DealOver: return Absolute(engine_.ActingSeat(ActionKind::Score));
+    case Phase::NextDeal: return Absolute(engine_.ActingSeat(ActionKind::NextDeal));
+    case Phase::GameOver: return Absolute(engine_.ActingSeat(ActionKind::SumUp));
     default: return 0;
   }
 }
 
 bool TableMirror::Apply(int seat, const Body& b) {
-  if (Decider() != seat || !IsGame(b)) return false;
-  // Seat 1 is the engine's own seat 4 and acts through its button and hand; the other seats
-  // arrive as a LAN host receives its guests' actions.
+  if (seat < 1 || seat > 4 || Decider() != seat || !IsGame(b)) return false;
   const int local = Local(seat);
-  const auto apply = [&](const Action& a) { return engine_.Apply(local, a); };
   return std::visit(
       Overloaded{
-          [&](const Go&) { return apply(Action::Of(ActionKind::Continue)); },
-          [&](const Trump& t) { return apply(Action::TrumpOf(t.suit)); },
-          [&](const Card& c) {
-            // The first card of a deal starts the play on this copy ("To Begin"); the card
-            // is checked first so that a refused one leaves the state as it was.
-            const Action begin = Action::Of(ActionKind::Begin);
-            if (engine_.MainButtonAction() == begin && engine_.LegalActions(4).Contains(begin)) {
-              if (st_.SeatToPlay != local || st_.TrickPos > 4 || c.slot < 1 ||
-                  c.slot > st_.HandCount[local] || st_.HandCards[local][c.slot].Empty() ||
-                  IsIllegalFor(st_, local, c.slot))
-                return false;
-              if (!engine_.Apply(4, begin)) return false;
-            }
-            return apply(Action::CardAt(c.slot));
-          },
-          [&](const Collect&) { return apply(Action::Of(ActionKind::Collect)); },
-          // Seat 1 scores every deal for the table; the engine takes the score as the decision
-          // of the last trick's winner, from outside unless that is its own seat.
-          [&](const Scored&) {
-            const Action score = Action::Of(ActionKind::Score);
-            return engine_.Apply(engine_.ActingSeat(score.kind), score);
-          },
+          [&](const Go&) { return engine_.Apply(local, Action::Of(ActionKind::Continue)); },
+          [&](const Trump& t) { return engine_.Apply(local, Action::TrumpOf(t.suit)); },
+          [&](const Card& c) { return engine_.Apply(local, Action::CardAt(c.slot)); },
+          [&](const Collect&) { return engine_.Apply(local, Action::Of(ActionKind::Collect)); },
+          [&](const Scored&) { return engine_.Apply(local, Action::Of(ActionKind::Score)); },
           [&](const auto&) { return false; }},
       b);
 }
 
+bool TableMirror::DealNext(int seat) {
+  if (seat < 1 || seat > 4 || Decider() != seat) return false;
+  return engine_.Apply(Local(seat), Action::Of(ActionKind::NextDeal));
+}
+
 Body TableMirror::ComputerAction() {
-  const int d = Decider();
-  const int local = Local(d);
+  const int local = Local(Decider());
   switch (st_.Phase) {
     case Phase::Trump: {
       if (st_.TrumpSuit != kNoSuit) return Go{};
@@ -150,16 +117,21 @@ Body TableMirror::ComputerAction() {
   }
 }
 
-Result TableMirror::GameResult() {
-  if (!summedUp_ && st_.Phase == Phase::GameOver) {
-    engine_.Apply(4, Action::Of(ActionKind::SumUp));
-    summedUp_ = true;
-  }
-  return ResultOf(st_.GameScore);
+Result TableMirror::GameResult() const {
+  // Absolute seats 1 and 2 are the engine's team 2.
+  return ResultOf(GameScoreFor(st_.GamePoints[2] - st_.GamePoints[1], true));
+}
+
+Result TableMirror::LeaverResult(int leaver) const {
+  const int leaverTeam = TeamOf(Local(leaver));
+  const int d = std::clamp(8 - static_cast<int>(st_.GamePoints[leaverTeam]), 1, 8);
+  const int score = GameScoreFor(d, true);
+  return ResultOf(leaverTeam == 2 ? -score : score);
 }
 
 TableReferee::TableReferee(RefereeOutput& out, RefereeOptions options)
-    : out_(out), options_(options), game_(options.seed) {
+    : out_(out), options_(std::move(options)), game_(options_.seed) {
+  if (options_.permutation) game_.SetPermutation(options_.permutation);
   for (Seat& s : seats_) s.decoder = std::make_unique<Decoder>(From::kCopy);
 }
 
@@ -167,6 +139,7 @@ bool TableReferee::Open(int seat) {
   if (seat < 1 || seat > 4 || over_) return false;
   Seat& s = seats_[seat - 1];
   if (playing_ || s.state != SeatState::kEmpty || s.computer) return false;
+  s = Seat{};
   s.state = SeatState::kOpen;
   s.decoder = std::make_unique<Decoder>(From::kCopy);
   return true;
@@ -204,19 +177,24 @@ void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes)
   }
   const Body& b = f.body;
   if (std::holds_alternative<Leave>(b)) {
+    if (!playing_) {
+      Free(seat);  // a waiting seat leaves the table to the others
+      return;
+    }
     Finish(TableEnd::kLeft, seat);
     return;
   }
-  if (std::holds_alternative<Chat>(b)) {
-    Forward(seat, bytes);
+  if (std::holds_alternative<table::Chat>(b)) {
+    ChatLine(seat, bytes);
     return;
   }
+  if (std::holds_alternative<Next>(b) && seat != 1) return;  // not a seat that asks: ignored
   if (!playing_) {
     Cut(seat, std::string(KindName(b)) + " before the game");
     return;
   }
   if (std::holds_alternative<TimeOut>(b)) {
-    if (Decider() != seat && !(State().Phase == Phase::NextDeal && !s.wantsNext)) {
+    if (Decider() != seat) {
       Cut(seat, "time out of a seat that is not to act");
       return;
     }
@@ -234,11 +212,10 @@ void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes)
   }
   if (std::holds_alternative<Next>(b)) {
     if (State().Phase != Phase::NextDeal) {
-      Cut(seat, "next game while the deal runs");
+      Cut(seat, "next deal while the deal runs");
       return;
     }
-    s.wantsNext = true;
-    AfterAction();
+    if (SendDeal(game_.DealNext(seat))) AfterAction();
     return;
   }
   if (const auto* r = std::get_if<Result>(&b)) {
@@ -246,13 +223,21 @@ void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes)
       Cut(seat, "result out of turn");
       return;
     }
-    outcome_.reportAgrees = r->scores == outcome_.scores;
-    if (!outcome_.reportAgrees) out_.Refused(seat, "reported result differs from the table's");
-    out_.GameFinished(outcome_);
+    if (r->scores != outcome_.scores) out_.Refused(seat, "reported result differs from the table's");
     Finish(TableEnd::kFinished, 0);
     return;
   }
   Cut(seat, std::string(KindName(b)) + " is not the table's");
+}
+
+void TableReferee::ChatLine(int seat, std::string_view bytes) {
+  Seat& s = seats_[seat - 1];
+  if (s.chatLines > 0) {
+    --s.chatLines;
+    Forward(seat, bytes);
+    return;
+  }
+  if (++s.chatStrikes > kChatStrikes) Cut(seat, "chat flood");
 }
 
 void TableReferee::Forward(int from, std::string_view bytes) {
@@ -273,50 +258,34 @@ void TableReferee::StartGameIfFull() {
   for (const Seat& s : seats_)
     if (s.state != SeatState::kIntroduced && !s.computer) return;
   playing_ = true;
-  Deal(false);
+  const bool dealt = game_.DealOwn();
+  if (dealt) out_.GameStarted();
+  if (SendDeal(dealt)) AfterAction();
 }
 
-void TableReferee::Deal(bool continueGame) {
-  for (Seat& s : seats_) s.wantsNext = false;
-  if (!game_.DealOwn(continueGame)) {
+bool TableReferee::SendDeal(bool dealt) {
+  if (!dealt) {
+    // Only the server's own dealing can fail (a permutation that is none): no one's game.
+    out_.Refused(0, "the deal failed");
     Finish(TableEnd::kLeft, 0);
-    return;
+    return false;
   }
   Broadcast(EncodeDeck(OnlineDeckOf(State())));
-  AfterAction();
+  return true;
 }
 
 void TableReferee::AfterAction() {
-  if (over_) return;
-  PlayComputers();
-  if (over_) return;
-  if (State().Phase == Phase::NextDeal) {
-    bool all = true;
-    for (const Seat& s : seats_) all = all && (s.wantsNext || s.computer);
-    if (all) {
-      Deal(true);
-      return;
-    }
-  }
-  if (State().Phase == Phase::GameOver && !haveResult_) GameOver();
-  RestartClock();
-}
-
-void TableReferee::PlayComputers() {
-  for (int guard = 0; guard < 64 && !over_; ++guard) {
-    if (State().Phase == Phase::NextDeal) {
-      for (Seat& s : seats_)
-        if (s.computer) s.wantsNext = true;
-      return;
-    }
+  for (int guard = 0; guard < 256 && !over_; ++guard) {
+    if (State().Phase == Phase::GameOver && !haveResult_) GameCounted();
     const int d = Decider();
-    if (d == 0 || !seats_[d - 1].computer) return;
+    if (d == 0 || !seats_[d - 1].computer) break;
     if (State().Phase == Phase::GameOver) {
-      if (!haveResult_) GameOver();
-      outcome_.reportAgrees = true;
-      out_.GameFinished(outcome_);
-      Finish(TableEnd::kFinished, 0);
+      Finish(TableEnd::kFinished, 0);  // a computer seat 1 reports the count
       return;
+    }
+    if (State().Phase == Phase::NextDeal) {
+      if (!SendDeal(game_.DealNext(d))) return;
+      continue;
     }
     const Frame f{game_.ComputerAction(), d};
     if (!game_.Apply(d, f.body)) {
@@ -326,6 +295,7 @@ void TableReferee::PlayComputers() {
     }
     Forward(d, Encode(f));
   }
+  RestartClock();
 }
 
 void TableReferee::RestartClock() {
@@ -334,34 +304,42 @@ void TableReferee::RestartClock() {
     return;
   }
   int seat = Decider();
-  if (seat == 0 && State().Phase == Phase::NextDeal)
-    for (int k = 4; k >= 1; --k)
-      if (!seats_[k - 1].wantsNext && !seats_[k - 1].computer) seat = k;
   if (seat != 0 && seats_[seat - 1].computer) seat = 0;
   clockSeat_ = seat;
   clockTicks_ = options_.moveSeconds;
 }
 
-void TableReferee::GameOver() {
+void TableReferee::GameCounted() {
   haveResult_ = true;
   outcome_.scores = game_.GameResult().scores;
+  outcome_.end = TableEnd::kFinished;
+  outcome_.leaver = 0;
   for (int k = 0; k < 4; ++k) outcome_.computerSeats[k] = seats_[k].computer;
+  out_.GameFinished(outcome_);
 }
 
 void TableReferee::OnSecond() {
   if (over_) return;
+  for (Seat& s : seats_) {
+    s.chatLines = std::min(kChatBurst, s.chatLines + kChatPerSecond);
+    if (s.chatStrikes > 0) --s.chatStrikes;
+  }
   if (!playing_) {
-    if (options_.computerAfterSeconds < 0) return;
     bool anyone = false;
     for (const Seat& s : seats_) anyone = anyone || s.state == SeatState::kIntroduced;
-    if (!anyone) {
-      waitedSeconds_ = 0;
-      return;
+    if (!anyone) waitedSeconds_ = 0;
+    if (anyone && options_.computerAfterSeconds >= 0 && ++waitedSeconds_ >= options_.computerAfterSeconds) {
+      for (Seat& s : seats_)
+        if (s.state == SeatState::kEmpty) s.computer = true;
+      StartGameIfFull();
+      if (playing_) return;
     }
-    if (++waitedSeconds_ < options_.computerAfterSeconds) return;
-    for (Seat& s : seats_)
-      if (s.state == SeatState::kEmpty) s.computer = true;
-    StartGameIfFull();
+    if (options_.waitSeconds <= 0) return;
+    for (int k = 1; k <= 4; ++k) {
+      Seat& s = seats_[k - 1];
+      if (s.state == SeatState::kIntroduced && ++s.waited > options_.waitSeconds)
+        Cut(k, "waited more than " + std::to_string(options_.waitSeconds) + " s for the game");
+    }
     return;
   }
   if (clockSeat_ == 0) return;
@@ -371,6 +349,21 @@ void TableReferee::OnSecond() {
 
 void TableReferee::Finish(TableEnd end, int seat) {
   if (over_) return;
+  if (haveResult_ && end != TableEnd::kFinished) {
+    // The game is over by the count: whoever goes now, the result stands and the others hear
+    // the table's end.
+    if (seat == 1) out_.Refused(1, "the game's result was not reported");
+    end = TableEnd::kFinished;
+    seat = 0;
+  }
+  if (playing_ && !haveResult_ && seat != 0 && end != TableEnd::kFinished) {
+    haveResult_ = true;
+    outcome_.scores = game_.LeaverResult(seat).scores;
+    outcome_.end = end;
+    outcome_.leaver = seat;
+    for (int k = 0; k < 4; ++k) outcome_.computerSeats[k] = seats_[k].computer;
+    out_.GameFinished(outcome_);
+  }
   over_ = true;
   end_ = end;
   clockSeat_ = 0;
@@ -389,13 +382,17 @@ void TableReferee::Finish(TableEnd end, int seat) {
   out_.TableOver(end, seat);
 }
 
+void TableReferee::Free(int seat) {
+  Seat& s = seats_[seat - 1];
+  out_.Close(seat);
+  s.state = SeatState::kEmpty;
+  out_.SeatFreed(seat);
+}
+
 void TableReferee::Cut(int seat, const std::string& why) {
   out_.Refused(seat, why);
   if (!playing_) {
-    // Before the game a lost seat is simply free again.
-    out_.Close(seat);
-    seats_[seat - 1].state = SeatState::kEmpty;
-    out_.SeatFreed(seat);
+    Free(seat);  // before the game a lost seat is simply free again
     return;
   }
   Finish(TableEnd::kLeft, seat);

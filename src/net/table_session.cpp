@@ -36,8 +36,7 @@ int OnlineTableSession::ClockSeat() const {
     case ClockFor::kStarter: return st_.DealStarter;
     case ClockFor::kPlay:
       if (st_.Phase == Phase::Play || st_.Phase == Phase::ToBegin) return st_.SeatToPlay;
-      // The last card: the table's first seat scores the deal.
-      if (st_.Phase == Phase::DealOver) return LocalSeatOfAbsolute(seat_, 1);
+      // The trick or the deal is over: its winner collects or scores.
       return st_.TrickLeader;
     case ClockFor::kLeader: return st_.TrickLeader;
     case ClockFor::kFirstSeat: return LocalSeatOfAbsolute(seat_, 1);

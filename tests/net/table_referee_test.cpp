@@ -1,5 +1,7 @@
 // The server side of an online table: whole games over frames in any pieces, identical hands
-// at every seat, the table's end by "e", "a" and "T", and forged frames refused unforwarded.
+// at every seat, who may score a deal and ask for the next, the result by the table's count,
+// a leaver's loss, the table's end by "e", "a" and "T", forged frames refused unforwarded, the
+// seats' wait before the game, the chat rate and the deals from a given permutation.
 #include "net/table_referee.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +14,25 @@
 #include <vector>
 
 #include "engine/game_score.h"
+#include "engine/shuffle.h"
 #include "net/table_player.h"
 
 namespace belvane::table {
 namespace {
 
+RefereeOptions Options(std::uint32_t (*seed)(), int computerAfterSeconds) {
+  RefereeOptions o;
+  o.seed = seed;
+  o.computerAfterSeconds = computerAfterSeconds;
+  return o;
+}
+
 struct Wire final : RefereeOutput {
   std::array<std::string, 4> got;
   std::array<bool, 4> closed{};
   std::vector<GameOutcome> results;
+  std::vector<Phase> phaseAtResult;  // the referee's phase when each result came
+  int started = 0;
   std::vector<int> freed;
   std::vector<std::string> refused;
   TableEnd end = TableEnd::kNone;
@@ -45,8 +57,12 @@ struct Wire final : RefereeOutput {
     }
   }
   void Close(int seat) override { closed[seat - 1] = true; }
+  void GameStarted() override { ++started; }
   void SeatFreed(int seat) override { freed.push_back(seat); }
-  void GameFinished(const GameOutcome& o) override { results.push_back(o); }
+  void GameFinished(const GameOutcome& o) override {
+    results.push_back(o);
+    if (referee) phaseAtResult.push_back(referee->State().Phase);
+  }
   void TableOver(TableEnd e, int seat) override {
     end = e;
     endSeat = seat;
@@ -74,6 +90,7 @@ std::optional<Body> ActionOf(const TableReferee& r, int seat) {
     }
     case Phase::TrickDone: return Collect{};
     case Phase::DealOver: return Scored{};
+    case Phase::NextDeal: return Next{};
     case Phase::GameOver:
       return ResultOf(GameScoreFor(st.GamePoints[2] - st.GamePoints[1], true));
     default: return std::nullopt;
@@ -110,13 +127,6 @@ class TableTest : public ::testing::Test {
   bool Play(Stop stop, int maxSteps = 5000) {
     for (int step = 0; step < maxSteps; ++step) {
       if (referee_.End() != TableEnd::kNone || stop()) return true;
-      const TTableState& st = referee_.State();
-      if (st.Phase == Phase::NextDeal) {
-        for (int s = 1; s <= 4; ++s)
-          if (!referee_.Computer(s) && referee_.End() == TableEnd::kNone)
-            Send(s, Encode({Next{}, s}));
-        continue;
-      }
       const int d = referee_.Decider();
       if (d == 0) return false;
       auto a = ActionOf(referee_, d);
@@ -143,7 +153,7 @@ class TableTest : public ::testing::Test {
   }
 
   Wire wire_;
-  TableReferee referee_{wire_, RefereeOptions{&Seed, -1}};
+  TableReferee referee_{wire_, Options(&Seed, -1)};
   std::mt19937 rng_{11};
 };
 
@@ -153,9 +163,13 @@ TEST_F(TableTest, WholeGameEndsWithTheSameDealsEverywhereAndTheResult) {
   ASSERT_TRUE(PlayToEnd());
   EXPECT_EQ(referee_.End(), TableEnd::kFinished);
   EXPECT_TRUE(wire_.refused.empty()) << wire_.refused.front();
+  // One result, by the table's own count when the last deal was scored (before seat 1's "o").
   ASSERT_EQ(wire_.results.size(), 1u);
+  EXPECT_EQ(wire_.started, 1);
+  EXPECT_EQ(wire_.phaseAtResult, std::vector<Phase>{Phase::GameOver});
   const GameOutcome& o = wire_.results[0];
-  EXPECT_TRUE(o.reportAgrees);
+  EXPECT_EQ(o.end, TableEnd::kFinished);
+  EXPECT_EQ(o.leaver, 0);
   EXPECT_NE(o.scores[0], 0);
   EXPECT_EQ(o.scores[0], o.scores[1]);
   EXPECT_EQ(o.scores[2], -o.scores[0]);
@@ -209,8 +223,9 @@ TEST_F(TableTest, ForgedFramesAreRefusedAndNeverForwarded) {
       {"card out of turn", 3, [](const TableReferee&, int s) { return Encode({Card{1}, s}); }},
       {"trump by a seat that does not choose", 3,
        [](const TableReferee&, int s) { return Encode({Trump{kHearts}, s}); }},
-      {"deal scored by another seat than 1", 2,
-       [](const TableReferee&, int s) { return Encode({Scored{}, s}); }},
+      {"deal scored during the deal", 2, [](const TableReferee&, int s) { return Encode({Scored{}, s}); }},
+      {"next deal asked by seat 1 during the deal", 1,
+       [](const TableReferee&, int s) { return Encode({Next{}, s}); }},
       {"result from a seat other than 1", 4,
        [](const TableReferee&, int s) { return Encode({ResultOf(3), s}); }},
       {"garbage", 2, [](const TableReferee&, int) { return std::string(50, 'x'); }},
@@ -218,13 +233,13 @@ TEST_F(TableTest, ForgedFramesAreRefusedAndNeverForwarded) {
   for (const Forgery& c : cases) {
     SCOPED_TRACE(c.what);
     Wire wire;
-    TableReferee r(wire, RefereeOptions{&Seed, -1});
+    TableReferee r(wire, Options(&Seed, -1));
     wire.referee = &r;
     for (int s = 1; s <= 4; ++s) {
       ASSERT_TRUE(r.Open(s));
       r.OnBytes(s, Encode({table::Connect{}, s}));
     }
-    ASSERT_NE(r.Decider(), c.seat);  // the first chooser is seat 1
+    ASSERT_EQ(r.Decider(), 1);  // the first chooser is seat 1
     std::array<std::size_t, 4> before;
     for (int s = 1; s <= 4; ++s) before[s - 1] = wire.got[s - 1].size();
     r.OnBytes(c.seat, c.bytes(r, c.seat));
@@ -261,7 +276,11 @@ TEST_F(TableTest, IllegalCardIsRefused) {
   EXPECT_EQ(referee_.FramesForwarded(), forwarded);
   EXPECT_EQ(referee_.End(), TableEnd::kLeft);
   EXPECT_EQ(wire_.endSeat, seat);
-  EXPECT_TRUE(wire_.results.empty());
+  // A seat cut during the game loses it for its side.
+  ASSERT_EQ(wire_.results.size(), 1u);
+  EXPECT_EQ(wire_.results[0].leaver, seat);
+  EXPECT_EQ(wire_.results[0].end, TableEnd::kLeft);
+  EXPECT_LT(wire_.results[0].scores[seat - 1], 0);
 }
 
 // The table ends for the others with "a" or "T" at several moments of a game.
@@ -271,7 +290,7 @@ TEST_F(TableTest, LeaveDropAndTimeOutEndTheTable) {
     for (int moment : {0, 7, 40, 150}) {
       SCOPED_TRACE("how " + std::to_string(how) + " after " + std::to_string(moment));
       Wire wire;
-      TableReferee r(wire, RefereeOptions{&Seed, -1});
+      TableReferee r(wire, Options(&Seed, -1));
       for (int s = 1; s <= 4; ++s) {
         ASSERT_TRUE(r.Open(s));
         r.OnBytes(s, Encode({table::Connect{}, s}));
@@ -280,7 +299,7 @@ TEST_F(TableTest, LeaveDropAndTimeOutEndTheTable) {
         const int d = r.Decider();
         r.OnBytes(d, Encode({*ActionOf(r, d), d}));
       }
-      if (r.State().Phase == Phase::NextDeal || r.End() != TableEnd::kNone) continue;
+      if (r.End() != TableEnd::kNone) continue;
       const int d = r.Decider();
       ASSERT_NE(d, 0);
       const int other = d % 4 + 1;
@@ -303,8 +322,10 @@ TEST_F(TableTest, LeaveDropAndTimeOutEndTheTable) {
         if (s == gone) continue;
         EXPECT_TRUE(wire.got[s - 1].ends_with(note)) << "seat " << s;
       }
-      EXPECT_TRUE(wire.results.empty());
-      // A time-out of a seat that is not to act is itself out of turn.
+      ASSERT_EQ(wire.results.size(), 1u);
+      EXPECT_EQ(wire.results[0].end, r.End());
+      EXPECT_EQ(wire.results[0].leaver, gone);
+      EXPECT_LT(wire.results[0].scores[gone - 1], 0);
     }
 }
 
@@ -337,7 +358,7 @@ TEST_F(TableTest, SeatsBeforeTheGameComeAndGoQuietly) {
 
 TEST(TableComputers, ComputerPlayersFillTheTableAfterTheWait) {
   Wire wire;
-  TableReferee r(wire, RefereeOptions{nullptr, 3});
+  TableReferee r(wire, Options(nullptr, 3));
   wire.referee = &r;
   r.OnSecond();
   ASSERT_TRUE(r.Open(2));
@@ -349,10 +370,6 @@ TEST(TableComputers, ComputerPlayersFillTheTableAfterTheWait) {
   ASSERT_TRUE(r.Playing());
   EXPECT_TRUE(r.Computer(1) && r.Computer(3) && r.Computer(4) && !r.Computer(2));
   for (int step = 0; step < 5000 && r.End() == TableEnd::kNone; ++step) {
-    if (r.State().Phase == Phase::NextDeal) {
-      r.OnBytes(2, Encode({Next{}, 2}));
-      continue;
-    }
     ASSERT_EQ(r.Decider(), 2);
     r.OnBytes(2, Encode({*ActionOf(r, 2), 2}));
   }
@@ -367,7 +384,7 @@ TEST(TableComputers, ComputerPlayersFillTheTableAfterTheWait) {
 
 TEST(TableComputers, AClubOfHumansNeverSeatsComputers) {
   Wire wire;
-  TableReferee r(wire, RefereeOptions{nullptr, -1});
+  TableReferee r(wire, Options(nullptr, -1));
   ASSERT_TRUE(r.Open(1));
   r.OnBytes(1, Encode({table::Connect{}, 1}));
   for (int t = 0; t < 1000; ++t) r.OnSecond();
@@ -438,7 +455,7 @@ TEST(TablePlayers, FourHeadlessCopiesPlayAGameWithTheServersHands) {
     for (const auto& why : wire.refused) ADD_FAILURE() << why;
     ASSERT_EQ(r.End(), TableEnd::kFinished);
     ASSERT_EQ(wire.results.size(), 1u);
-    EXPECT_TRUE(wire.results[0].reportAgrees);
+    EXPECT_EQ(wire.results[0].end, TableEnd::kFinished);
     for (int s = 1; s <= 4; ++s) {
       TablePlayer& p = players[s - 1];
       p.OnBytes(std::string_view(wire.got[s - 1]).substr(readUpTo[s - 1]));
@@ -473,7 +490,7 @@ TEST(TablePlayers, ACopyHearsWhoLeftOrRanOutOfTime) {
 
 TEST_F(TableTest, AShorterMoveClockCallsTheTimeSooner) {
   Wire wire;
-  RefereeOptions options{&Seed, -1};
+  RefereeOptions options = Options(&Seed, -1);
   options.moveSeconds = 3;
   TableReferee r(wire, options);
   for (int s = 1; s <= 4; ++s) {
@@ -509,6 +526,298 @@ TEST(TablePlayers, AHeadlessCopyTakesManyFramesReadInOneGo) {
   ASSERT_GT(chunk.size(), kMaxBuffered);
   players[1].OnBytes(chunk);
   EXPECT_FALSE(players[1].Over()) << players[1].Error();
+}
+
+// A table of four introduced seats dealt from a fixed seed, played by ActionOf until `stop`.
+struct FixedTable {
+  static std::uint32_t Seed() { return 424242u; }
+  explicit FixedTable(RefereeOptions options = Options(&Seed, -1)) : r(wire, std::move(options)) {
+    wire.referee = &r;
+    for (int s = 1; s <= 4; ++s) {
+      EXPECT_TRUE(r.Open(s));
+      r.OnBytes(s, Encode({table::Connect{}, s}));
+    }
+  }
+  template <class Stop>
+  bool PlayUntil(Stop stop) {
+    for (int step = 0; step < 5000 && r.End() == TableEnd::kNone; ++step) {
+      if (stop()) return true;
+      const int d = r.Decider();
+      if (d == 0) return false;
+      r.OnBytes(d, Encode({*ActionOf(r, d), d}));
+    }
+    return r.End() != TableEnd::kNone;
+  }
+  std::array<std::size_t, 4> Sizes() const {
+    return {wire.got[0].size(), wire.got[1].size(), wire.got[2].size(), wire.got[3].size()};
+  }
+  Wire wire;
+  TableReferee r;
+};
+
+TEST(TableContract, TheLastTricksWinnerScoresTheDealAndOnlySeatOneAsksForTheNext) {
+  // The deal-end button is live at the copy whose seat won the last trick; any other seat's
+  // "hofs" is cut.
+  for (int asker : {0, 1, 2, 3}) {  // 0: the winner, k: the k-th seat after the winner
+    SCOPED_TRACE(asker);
+    FixedTable t;
+    ASSERT_TRUE(t.PlayUntil([&] { return t.r.State().Phase == Phase::DealOver; }));
+    const int winner = AbsoluteSeatOfLocal(1, t.r.State().TrickLeader);
+    ASSERT_EQ(t.r.Decider(), winner);
+    const int seat = (winner - 1 + asker) % 4 + 1;
+    const auto before = t.Sizes();
+    t.r.OnBytes(seat, Encode({Scored{}, seat}));
+    if (asker != 0) {
+      EXPECT_EQ(t.r.End(), TableEnd::kLeft);
+      EXPECT_EQ(t.wire.endSeat, seat);
+      continue;
+    }
+    ASSERT_EQ(t.r.End(), TableEnd::kNone);
+    for (int s = 1; s <= 4; ++s)
+      EXPECT_EQ(t.wire.got[s - 1].substr(before[s - 1]), s == seat ? "" : Encode({Scored{}, seat}));
+    ASSERT_EQ(t.r.State().Phase, Phase::NextDeal);
+    // The move clock goes to absolute seat 1, whose "bnext" deals; the others' are ignored.
+    EXPECT_EQ(t.r.ClockSeat(), 1);
+    EXPECT_EQ(t.r.Decider(), 1);
+    const auto waiting = t.Sizes();
+    for (int s = 2; s <= 4; ++s) t.r.OnBytes(s, Encode({Next{}, s}));
+    EXPECT_EQ(t.r.End(), TableEnd::kNone);
+    EXPECT_EQ(t.Sizes(), waiting);
+    EXPECT_EQ(t.r.State().Phase, Phase::NextDeal);
+    t.r.OnBytes(1, Encode({Next{}, 1}));
+    for (int s = 1; s <= 4; ++s) EXPECT_EQ(t.wire.got[s - 1].size(), waiting[s - 1] + kDeckLength);
+    EXPECT_EQ(t.r.State().Phase, Phase::Trump);
+    EXPECT_EQ(t.r.State().DealNumber, 2);
+    EXPECT_TRUE(t.wire.refused.empty());
+  }
+}
+
+TEST(TableContract, TheResultIsTheTablesCountWhateverSeatOneDoesAfterIt) {
+  enum How { kReports, kReportsOtherwise, kCloses, kLeaves, kRunsOutOfTime, kPartnerLeaves };
+  for (How how : {kReports, kReportsOtherwise, kCloses, kLeaves, kRunsOutOfTime, kPartnerLeaves}) {
+    SCOPED_TRACE(how);
+    FixedTable t;
+    ASSERT_TRUE(t.PlayUntil([&] { return t.r.State().Phase == Phase::GameOver; }));
+    ASSERT_EQ(t.wire.results.size(), 1u);
+    const GameOutcome o = t.wire.results[0];
+    EXPECT_EQ(o.end, TableEnd::kFinished);
+    EXPECT_EQ(o.leaver, 0);
+    const TTableState& st = t.r.State();
+    EXPECT_EQ(o.scores[0], GameScoreFor(st.GamePoints[2] - st.GamePoints[1], true));
+    EXPECT_EQ(t.r.ClockSeat(), 1);
+    Result report = ResultOf(o.scores[0]);
+    switch (how) {
+      case kReports: t.r.OnBytes(1, Encode({report, 1})); break;
+      case kReportsOtherwise:
+        report.scores = {1, 1, -1, -1};
+        t.r.OnBytes(1, Encode({report, 1}));
+        break;
+      case kCloses: t.r.OnClosed(1); break;
+      case kLeaves: t.r.OnBytes(1, Encode({Leave{}, 1})); break;
+      case kRunsOutOfTime:
+        for (int k = 0; k < kClockTicks + kClockGrace; ++k) t.r.OnSecond();
+        break;
+      case kPartnerLeaves: t.r.OnClosed(2); break;
+    }
+    EXPECT_EQ(t.r.End(), TableEnd::kFinished);
+    EXPECT_EQ(t.wire.results.size(), 1u);
+    EXPECT_EQ(t.wire.refused.empty(), how == kReports || how == kPartnerLeaves);
+    // Everyone still connected hears the table's end.
+    for (int s = 2; s <= 4; ++s) {
+      if (how != kPartnerLeaves || s != 2) {
+        EXPECT_TRUE(t.wire.got[s - 1].ends_with(Encode({Ended{}, 1}))) << s;
+      }
+    }
+  }
+}
+
+TEST(TableContract, ALeaversSideLosesAsIfTheOthersReachedEightNow) {
+  // By the deal the seat leaves in (its game points so far) and the leaver.
+  int withPoints = 0;
+  for (int deals = 1; deals <= 8; ++deals)
+    for (int leaver = 1; leaver <= 4; ++leaver) {
+      SCOPED_TRACE("deal " + std::to_string(deals) + ", seat " + std::to_string(leaver));
+      FixedTable t;
+      t.PlayUntil([&] { return t.r.State().DealNumber == deals && t.r.State().Phase == Phase::Play; });
+      if (t.r.End() != TableEnd::kNone) continue;  // the game was over sooner
+      const TTableState& st = t.r.State();
+      const int own = leaver <= 2 ? st.GamePoints[2] : st.GamePoints[1];
+      withPoints += own > 0;
+      t.r.OnClosed(leaver);
+      ASSERT_EQ(t.wire.results.size(), 1u);
+      const GameOutcome& o = t.wire.results[0];
+      EXPECT_EQ(o.end, TableEnd::kLeft);
+      EXPECT_EQ(o.leaver, leaver);
+      const int lost = GameScoreFor(8 - own, true);
+      const int partner = leaver <= 2 ? 3 - leaver : 7 - leaver;
+      EXPECT_EQ(o.scores[leaver - 1], -lost);
+      EXPECT_EQ(o.scores[partner - 1], -lost);
+      EXPECT_EQ(o.scores[0] + o.scores[1] + o.scores[2] + o.scores[3], 0);
+      if (deals == 1) {
+        EXPECT_EQ(lost, 2000);  // nothing scored yet: the biggest loss
+      }
+    }
+  EXPECT_GT(withPoints, 2);
+}
+
+TEST(TableSeats, ALeaveBeforeTheGameFreesOnlyThatSeat) {
+  Wire wire;
+  TableReferee r(wire, Options(nullptr, -1));
+  for (int s = 1; s <= 3; ++s) {
+    ASSERT_TRUE(r.Open(s));
+    r.OnBytes(s, Encode({table::Connect{}, s}));
+  }
+  r.OnBytes(2, Encode({Leave{}, 2}));
+  EXPECT_EQ(wire.freed, std::vector<int>{2});
+  EXPECT_TRUE(wire.closed[1]);
+  EXPECT_FALSE(wire.closed[0] || wire.closed[2]);
+  EXPECT_EQ(wire.end, TableEnd::kNone);
+  EXPECT_TRUE(r.Connected(1) && r.Connected(3) && !r.Connected(2));
+  EXPECT_EQ(wire.got[0] + wire.got[2], "");
+  // The seat is taken again and the table fills.
+  for (int s : {2, 4}) {
+    ASSERT_TRUE(r.Open(s));
+    r.OnBytes(s, Encode({table::Connect{}, s}));
+  }
+  EXPECT_TRUE(r.Playing());
+  EXPECT_EQ(wire.started, 1);
+}
+
+TEST(TableSeats, AnIntroducedSeatWaitsAtMostTheWaitForTheGame) {
+  Wire wire;
+  RefereeOptions options = Options(nullptr, -1);
+  options.waitSeconds = 5;
+  TableReferee r(wire, options);
+  const auto introduce = [&](int s) {
+    ASSERT_TRUE(r.Open(s));
+    r.OnBytes(s, Encode({table::Connect{}, s}));
+  };
+  introduce(1);
+  for (int k = 0; k < 3; ++k) r.OnSecond();
+  introduce(2);
+  for (int k = 0; k < 2; ++k) r.OnSecond();
+  EXPECT_TRUE(wire.freed.empty());  // seat 1 has waited 5 s: not more
+  r.OnSecond();
+  EXPECT_EQ(wire.freed, std::vector<int>{1});
+  EXPECT_TRUE(wire.closed[0]);
+  EXPECT_TRUE(r.Connected(2));
+  for (int k = 0; k < 3; ++k) r.OnSecond();
+  EXPECT_EQ(wire.freed, (std::vector<int>{1, 2}));
+  EXPECT_EQ(wire.end, TableEnd::kNone);
+  // A full table plays on however long it takes.
+  for (int s = 1; s <= 4; ++s) introduce(s);
+  ASSERT_TRUE(r.Playing());
+  for (int k = 0; k < 10; ++k) {
+    r.OnSecond();
+    r.OnBytes(1, Encode({Chat{"."}, 1}));  // the clock runs, but the table waits for seat 1's trump
+  }
+  EXPECT_EQ(wire.freed, (std::vector<int>{1, 2}));
+}
+
+TEST(TableChat, LinesBeyondTheRateAreDroppedAndAFloodIsCut) {
+  struct Case {
+    const char* name;
+    bool playing;
+    int linesPerSecond;
+    int seconds;
+    int forwarded;  // lines seat 1 receives from seat 3
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"a burst of five", false, 5, 1, 5, false},
+      {"eight at once", false, 8, 1, 5, false},
+      {"a fast typist", false, 3, 60, 5 + 59 * 2, false},
+      {"two a second for long", false, 2, 100, 200, false},
+      {"a flood before the game", false, 100, 1, 5, true},
+      {"a flood during the game", true, 30, 1, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Wire wire;
+    TableReferee r(wire, Options(nullptr, -1));
+    for (int s = 1; s <= (c.playing ? 4 : 3); ++s) {
+      ASSERT_TRUE(r.Open(s));
+      r.OnBytes(s, Encode({table::Connect{}, s}));
+    }
+    ASSERT_EQ(r.Playing(), c.playing);
+    const std::size_t start = wire.got[0].size();
+    for (int t = 0; t < c.seconds; ++t) {
+      if (t > 0) r.OnSecond();
+      std::string lines;
+      for (int k = 0; k < c.linesPerSecond; ++k) lines += Encode({Chat{"x"}, 3});
+      r.OnBytes(3, lines);
+    }
+    const std::string heard = wire.got[0].substr(start);
+    const std::string line = Encode({Chat{"x"}, 3});
+    int n = 0;
+    for (std::size_t at = heard.find(line); at != std::string::npos; at = heard.find(line, at + 1)) ++n;
+    EXPECT_EQ(n, c.forwarded);
+    EXPECT_EQ(wire.closed[2], c.cut);
+    if (c.cut && !c.playing) {
+      EXPECT_EQ(wire.freed, std::vector<int>{3});
+      EXPECT_EQ(wire.end, TableEnd::kNone);
+    }
+    if (c.cut && c.playing) {
+      EXPECT_EQ(r.End(), TableEnd::kLeft);
+      ASSERT_EQ(wire.results.size(), 1u);
+      EXPECT_EQ(wire.results[0].leaver, 3);
+    }
+  }
+}
+
+TEST(TableDeals, EveryDealComesFromThePermutationWhenOneIsGiven) {
+  // Each deal's permutation: the indices 1..24 rotated by the deal's number.
+  int calls = 0;
+  RefereeOptions options = Options(&FixedTable::Seed, -1);
+  options.permutation = [&calls](std::array<int, 24>& p) {
+    for (int k = 0; k < 24; ++k) p[static_cast<std::size_t>(k)] = (k + calls) % 24 + 1;
+    ++calls;
+  };
+  FixedTable t(options);
+  ASSERT_TRUE(t.PlayUntil([] { return false; }));
+  EXPECT_EQ(t.r.End(), TableEnd::kFinished);
+  std::vector<Deck> decks;
+  Decoder dec(From::kServer);
+  dec.Feed(t.wire.got[2]);
+  while (auto m = dec.Next())
+    if (const auto* d = std::get_if<Deck>(&*m)) decks.push_back(*d);
+  ASSERT_EQ(static_cast<int>(decks.size()), calls);
+  ASSERT_GE(calls, 2);
+  for (int n = 0; n < calls; ++n)
+    for (int p = 1; p <= 24; ++p)
+      EXPECT_EQ(decks[static_cast<std::size_t>(n)].cards[static_cast<std::size_t>(p)],
+                CardOfDeckIndex((p - 1 + n) % 24 + 1))
+          << "deal " << n + 1 << " position " << p;
+}
+
+TEST(TableDeals, WithoutAPermutationTheDeckIsTheShuffleInTheTablesOrder) {
+  FixedTable t;
+  TTableState shuffled;
+  ShuffleDeck(shuffled, FixedTable::Seed());
+  Decoder dec(From::kServer);
+  dec.Feed(t.wire.got[0]);
+  const auto m = dec.Next();
+  ASSERT_TRUE(m && std::holds_alternative<Deck>(*m));
+  EXPECT_EQ(std::get<Deck>(*m).cards, shuffled.Deck);
+  // Positions 1..3 are absolute seat 4's first cards.
+  const TTableState& st = t.r.State();
+  std::set<std::pair<int, int>> held, dealt;
+  for (int k = 1; k <= 3; ++k) {
+    held.insert({st.HandCards[LocalSeatOfAbsolute(1, 4)][k].rank, st.HandCards[LocalSeatOfAbsolute(1, 4)][k].suit});
+    dealt.insert({shuffled.Deck[static_cast<std::size_t>(k)].rank, shuffled.Deck[static_cast<std::size_t>(k)].suit});
+  }
+  EXPECT_EQ(held, dealt);
+}
+
+TEST(TableDeals, APermutationThatIsNoneEndsTheTableWithoutAResult) {
+  RefereeOptions options = Options(nullptr, -1);
+  options.permutation = [](std::array<int, 24>& p) { p.fill(1); };
+  FixedTable t(options);
+  EXPECT_EQ(t.r.End(), TableEnd::kLeft);
+  EXPECT_EQ(t.wire.started, 0);
+  EXPECT_TRUE(t.wire.results.empty());
+  EXPECT_FALSE(t.wire.refused.empty());
+  for (int s = 1; s <= 4; ++s) EXPECT_TRUE(t.wire.closed[s - 1]);
 }
 
 }  // namespace

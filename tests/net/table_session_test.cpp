@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <random>
 #include <set>
 #include <vector>
@@ -94,8 +95,7 @@ std::uint32_t Seed() {
 Deck TableDeck(std::uint32_t seed) {
   TTableState dealer;
   TEngine dealing(dealer);
-  dealing.SetUpGame(GameMode::NewPlayer, true, true);
-  dealing.SeatLan(1, 2);
+  dealing.SeatTableServer();
   dealing.SetSeedSource([seed] { return seed; });
   EXPECT_TRUE(dealing.StartDeal(false, 2));
   return OnlineDeckOf(dealer);
@@ -166,6 +166,9 @@ class Table {
       moved = true;
       const std::string out = std::move(link_.out);
       link_.out.clear();
+      for (std::size_t at = 0; at + kFrameLength <= out.size(); at += kFrameLength)
+        if (const auto f = DecodeFrame(std::string_view(out).substr(at, kFrameLength), From::kCopy))
+          ++sent_[std::string(KindName(f->body))];
       referee_.OnBytes(own_, out);
     }
     if (link_.closed && !closeSeen_) {
@@ -194,13 +197,21 @@ class Table {
     }
   }
 
-  // The clock runs at the seat whose decision the table waits for.
+  // The clock runs at the seat whose decision the table waits for; the main button is live at
+  // the copy that won the trick or the deal, and after a scored deal only at absolute seat 1.
   void CheckClock() {
     if (session_.Link() != LinkState::kIntroduced || !st_.TableActive || session_.Deals() == 0) return;
+    const bool live = engine_.MainButtonInfo().enabled;
+    if ((st_.Phase == Phase::TrickDone || st_.Phase == Phase::DealOver) && live != (st_.TrickLeader == 4))
+      ADD_FAILURE() << "button " << live << " in phase " << static_cast<int>(st_.Phase) << ", winner " << int{st_.TrickLeader};
+    if ((st_.Phase == Phase::NextDeal || st_.Phase == Phase::GameOver) && own_ != 1 && live)
+      ADD_FAILURE() << "button live at seat " << own_ << " in phase " << static_cast<int>(st_.Phase);
     int expected = -1;
     if (st_.Phase == Phase::Play && st_.TrickPos <= 4) expected = st_.SeatToPlay;
     if (st_.Phase == Phase::TrickDone) expected = st_.TrickLeader;
-    if (st_.Phase == Phase::DealOver) expected = LocalSeatOfAbsolute(own_, 1);
+    if (st_.Phase == Phase::DealOver) expected = st_.TrickLeader;
+    // After the deal's score, seat 1's (stopped at seat 1 once it asked for the next deal).
+    if (st_.Phase == Phase::NextDeal && own_ != 1) expected = LocalSeatOfAbsolute(own_, 1);
     if (expected >= 0 && session_.ClockSeat() != expected)
       ADD_FAILURE() << "clock at " << session_.ClockSeat() << ", expected " << expected << " in phase "
                     << static_cast<int>(st_.Phase);
@@ -210,7 +221,11 @@ class Table {
   std::vector<std::size_t> pieces_;
   std::size_t piece_ = 0;
   Wire wire_;
-  TableReferee referee_{wire_, RefereeOptions{&Seed, -1}};
+  TableReferee referee_{wire_, [] {
+    RefereeOptions o;
+    o.seed = &Seed;
+    return o;
+  }()};
   std::deque<TablePlayer> players_;
   std::array<std::size_t, 4> read_{};
   TTableState st_;
@@ -220,6 +235,7 @@ class Table {
   Events events_;
   OnlineTableSession session_{engine_, st_, link_, events_};
   bool closeSeen_ = false;
+  std::map<std::string, int> sent_;  // frames this copy sent, by kind
 };
 
 TEST(OnlineTableSession, WholeGamesWithTheServersBytesSplitAnywhere) {
@@ -257,6 +273,11 @@ TEST(OnlineTableSession, WholeGamesWithTheServersBytesSplitAnywhere) {
     EXPECT_EQ(count.Count_ScoBeg, "12");
     EXPECT_EQ(count.Count_ReiCur, "?");
     for (TablePlayer& p : t.players_) EXPECT_EQ(p.End(), TableEnd::kFinished) << p.Error();
+    // Only seat 1 asked for the next deals and reported the game.
+    const int deals = static_cast<int>(t.events_.hands.size());
+    EXPECT_EQ(t.sent_["next game"], own == 1 ? deals - 1 : 0);
+    EXPECT_EQ(t.sent_["result"], own == 1 ? 1 : 0);
+    EXPECT_LE(t.sent_["deal scored"], deals);
   }
 }
 

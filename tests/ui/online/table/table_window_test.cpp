@@ -133,12 +133,12 @@ class TableWindow : public GameWindowHarness, public ::testing::Test {
       ClickCard(*w_, FirstCard(st, true));
       return;
     }
-    const bool next = st.Phase == Phase::NextDeal;
-    const std::pair<int, int> before{st.GamePoints[1], st.GamePoints[2]};
-    if (ClickMainButton(*w_)) {
-      if (next) points_.push_back(before);
-      return;
-    }
+    // The game points before every later deal (only seat 1's "Next Round" is live, and the next
+    // deck may come in the same read as the deal's score).
+    const int before = st.Phase == Phase::NextDeal ? st.DealNumber : st.DealNumber - 1;
+    if (st.TableActive && st.Phase != Phase::GameOver && before > static_cast<int>(points_.size()))
+      points_.push_back({st.GamePoints[1], st.GamePoints[2]});
+    if (ClickMainButton(*w_)) return;
     QTest::qWait(2);
   }
 
@@ -184,7 +184,7 @@ class TableWindow : public GameWindowHarness, public ::testing::Test {
   std::vector<std::unique_ptr<onlineqt::WebClient>> webs_;
   std::deque<std::unique_ptr<Headless>> copies_;
   DialogAnswers answers_;
-  std::vector<std::pair<int, int>> points_;  // the window's game points at every "Next Round"
+  std::vector<std::pair<int, int>> points_;  // the window's game points after every scored deal but the last
 };
 
 class TableWindowAtSeat : public TableWindow, public ::testing::WithParamInterface<int> {};
@@ -287,7 +287,8 @@ TEST_F(TableWindow, APlayerWhoLeavesMidDealEndsTheTableWithANotice) {
   const std::vector<HistoryRow> rows = History();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].type, "Tourney");
-  EXPECT_EQ(std::stoi(rows[0].result), 0);  // the table recorded nothing
+  // The leaver's side lost in the first deal, as if the others had reached 8 to 0.
+  EXPECT_EQ(std::stoi(rows[0].result), 2000);
 }
 
 // Not a check: with BELVANE_SHOT_DIR set, saves a picture of the window at a table in play
