@@ -37,9 +37,6 @@ enum class TableEnd { kNone, kFinished, kLeft, kTimedOut };
 
 struct GameOutcome {
   std::array<int, 4> scores{};  // the game's score of absolute seats 1..4, by the server's count
-  // Seat 1's "o" comes after the result, which no longer waits for it: false here. A report
-  // that differs from the count is a Refused note.
-  bool reportAgrees = false;
   bool computerSeats[4] = {};   // seats played by the server's computer players
   TableEnd end = TableEnd::kFinished;  // kLeft or kTimedOut: the game was lost by `leaver`
   int leaver = 0;                      // absolute seat; 0 for a game played to its end

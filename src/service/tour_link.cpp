@@ -167,7 +167,8 @@ void TourLink::GameFinished(int table, const table::GameOutcome& o) {
     std::string line = "table " + std::to_string(table) + " finished:";
     for (std::size_t k = 0; k < 4; ++k)
       line += " " + (nicks[k].empty() ? std::string("-") : nicks[k]) + " " + std::to_string(o.scores[k]);
-    if (!o.reportAgrees) line += " (seat 1 reported otherwise)";
+    if (o.end == table::TableEnd::kLeft) line += " (seat " + std::to_string(o.leaver) + " left: its side loses)";
+    if (o.end == table::TableEnd::kTimedOut) line += " (seat " + std::to_string(o.leaver) + " ran out of time: its side loses)";
     if (!recorded) line += " (NOT RECORDED: " + store.LastError() + ")";
     Log(line);
   });

@@ -773,7 +773,6 @@ TEST_P(Club, TableSeatsAreBoundToTheLobby) {
   for (int seat = 1; seat <= 3; ++seat) EXPECT_EQ(leave(seat == 1 ? ann : seat == 2 ? bob : cid, t, seat), online::kJoinFailed);
   table::GameOutcome outcome;
   outcome.scores = {300, 300, -300, -300};
-  outcome.reportAgrees = true;
   link.GameFinished(t, outcome);
   link.SeatsFreed(t, 0);
   link.Run([] {});
