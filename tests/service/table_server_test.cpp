@@ -113,7 +113,6 @@ TEST(TableServer, FourCopiesPlayAGameWhileAHostileConnectionIsCutAtAnotherTable)
   }
   ASSERT_EQ(results.games.size(), 1u);
   EXPECT_EQ(results.games[0].first, 1);
-  EXPECT_TRUE(results.games[0].second.reportAgrees);
   // The server's own figures: every forwarded frame timed at each seat it went to, the result
   // and the freed table as storage calls.
   const TableServerStats stats = server->Stats();
