@@ -349,6 +349,31 @@ int InsertRecordLines(ClubLines& lines, ClubRecord record, bool seriesEnd) {
   return place;
 }
 
+ClubLines FreshClubLines(bool lanGame) {
+  static constexpr std::array<std::string_view, kClubRecords> kLocal{"Aurelian", "Mirela", "Bogdan", "Svetlana",
+                                                                    "Radomir"};
+  static constexpr std::array<std::string_view, kClubRecords> kLan{"Dobrava", "Kazimir", "Ljuba", "Stanko",
+                                                                  "Vesna"};
+  ClubLines lines;
+  for (const std::string_view name : lanGame ? kLan : kLocal) {
+    ClubRecord r;
+    r.name = std::string(name);
+    r.passwordField = EncodePassword("");
+    lines.push_back(FormatRecordLine(r));
+  }
+  for (int n = 0; n < kTopTenLines; ++n) lines.push_back(std::string(20, ' ') + std::string(6, '#'));
+  lines.push_back(std::string(1, kGameCodeChar) + "}" + std::string(26, '#'));
+  lines.push_back("0#####bel#" + std::string(18, '0'));
+  StoreClubSums(lines);
+  return lines;
+}
+
+bool MakeMissingClubFile(const fs::path& path, bool lanGame) {
+  std::error_code ec;
+  if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) return !ec;
+  return ReplaceFile(path, JoinLines(FreshClubLines(lanGame)));
+}
+
 std::optional<ClubLines> ReadClubLines(const fs::path& path) {
   const auto bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;

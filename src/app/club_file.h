@@ -115,6 +115,15 @@ struct ClubState {
   bool StartCheckFailed() const { return ClubLayoutBad || ClubMissing || ClubInvalid; }
 };
 
+// The club a new copy of the game starts with: five members who have not played yet, a top
+// ten with no entries, an English start and the installation label "bel". The installed club
+// files are these lines, and so are the ones a first start makes where it finds none.
+ClubLines FreshClubLines(bool lanGame);
+
+// Writes the fresh club at `path` when no file is there. A file already there, played or
+// damaged, is left as it is. False only when there was none and none could be written.
+bool MakeMissingClubFile(const std::filesystem::path& path, bool lanGame);
+
 // Reads and splits a club file; nothing when it cannot be read.
 std::optional<ClubLines> ReadClubLines(const std::filesystem::path& path);
 

@@ -184,6 +184,77 @@ TEST_F(ClubFiles, MissingFile) {
   EXPECT_EQ(text, "Can`t find the file \"" + (dir / "Belvane.clb").string() + "\"!");
 }
 
+TEST_F(ClubFiles, AMissingClubIsMadeFreshAndPassesTheStartCheck) {
+  for (const bool lan : {false, true}) {
+    const auto path = dir / ClubFileName(lan);
+    ASSERT_TRUE(MakeMissingClubFile(path, lan));
+    CheckClubLayout(path, state, settings);
+    const ClubCheckResult r = CheckClubFile(path, state);
+    EXPECT_TRUE(r.ok) << path;
+    EXPECT_FALSE(r.problem) << path;
+    EXPECT_EQ(settings.Language, 0) << "a fresh club starts in English";
+    EXPECT_EQ(state.InstallationLabel, "bel") << "not \"idd\": the start is reported";
+    const auto lines = ReadClubLines(path);
+    ASSERT_TRUE(lines);
+    for (int slot = 1; slot <= kClubRecords; ++slot) {
+      const auto record = ReadRecord(path, slot);
+      ASSERT_TRUE(record) << path << " slot " << slot;
+      EXPECT_EQ(record->gamesPlayed, 0);
+      EXPECT_EQ(record->score, 0);
+      EXPECT_TRUE(PasswordMatches("", record->passwordField));
+    }
+    for (const TopTenEntry& e : TopTen(*lines)) EXPECT_TRUE(e.empty) << path;
+  }
+  EXPECT_NE(ReadBytes(dir / kClubFileName), ReadBytes(dir / kLanClubFileName)) << "each mode has its own members";
+}
+
+TEST_F(ClubFiles, AClubFileThatIsThereIsNeverReplaced) {
+  ClubLines edited = FiveMembers();
+  edited[0][1] = 'x';
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool passes;
+  } cases[] = {
+      {"played", JoinLines(FiveMembers()), true},
+      {"hand-edited", JoinLines(edited), false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    const auto path = dir / kClubFileName;
+    WriteBytes(path, c.bytes);
+    EXPECT_TRUE(MakeMissingClubFile(path, false)) << c.what;
+    EXPECT_EQ(ReadBytes(path), c.bytes) << c.what;
+    ClubState fresh;
+    const ClubCheckResult r = CheckClubFile(path, fresh);
+    EXPECT_EQ(r.ok, c.passes) << c.what;
+    if (!c.passes) {
+      ASSERT_TRUE(r.problem) << c.what;
+      EXPECT_EQ(r.problem->message, Msg::FileIncorrect) << c.what;
+    }
+  }
+  // Nor is a link, even one that leads nowhere.
+  const auto link = dir / kLanClubFileName;
+  std::filesystem::create_symlink(dir / "elsewhere", link);
+  EXPECT_TRUE(MakeMissingClubFile(link, true));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+}
+
+TEST_F(ClubFiles, AFreshClubThatCannotBeWrittenLeavesNothing) {
+  const auto path = dir / kClubFileName;
+  bool made = true;
+  {
+    testing::WriteLimit limit(200);
+    made = MakeMissingClubFile(path, false);
+  }
+  EXPECT_FALSE(made);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no file and no temporary file";
+  const ClubCheckResult r = CheckClubFile(path, state);
+  ASSERT_TRUE(r.problem);
+  EXPECT_EQ(r.problem->message, Msg::FileCantFind);
+}
+
 TEST_F(ClubFiles, LayoutBadFailsBothFiles) {
   ClubLines l = FiveMembers();
   l.push_back("");

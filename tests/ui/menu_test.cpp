@@ -1,6 +1,6 @@
 // The menu side offscreen: the club table from a club file and its column toggle, the welcome
 // and name-change dialogs' refusals, the history window's file list, the local top ten,
-// caption recolouring and the choice of the program folder.
+// caption recolouring, the choice of the program folder and the club files of a first start.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -27,6 +27,7 @@
 #include "ui/menu/menu_screen.h"
 #include "ui/menu/topten_window_impl.h"
 #include "ui/menu/welcome_dialog_impl.h"
+#include "ui/shell/main_window.h"
 #include "ui_test_support.h"
 
 namespace belvane {
@@ -372,6 +373,58 @@ TEST(ProgramDir, BuildTreeElseUserFolderSeededFromTheInstallation) {
   write(exe + "/Belvane.clb", "build clb");
   write(exe + "/Belvane.net", "build net");
   EXPECT_EQ(ResolveProgramDirFrom({"belvane"}, exe, data, home), QDir(exe).absolutePath() + "/");
+  SetProgramDir({});
+}
+
+// A first start on a folder without club files makes fresh ones and reaches the menu, and so
+// does the next start; a damaged club file stops the start with its message and is kept.
+TEST(FirstStart, MakesMissingClubFilesAndKeepsADamagedOne) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::filesystem::path dir(tmp.path().toStdString());
+  const auto clb = dir / "Belvane.clb", net = dir / "Belvane.net";
+  Settings s;
+  s.MusicOn = false;
+  s.SoundOn = false;
+  s.RadioListFromServer = false;
+  ASSERT_TRUE(ReplaceFile(dir / "Belvane.ini", FormatSettings(s)));
+  SetProgramDir(tmp.path());
+  SetLanguage(kEnglish);
+  QStringList messages;
+  auto start = [&] {
+    messages.clear();
+    MainWindow w(dir);
+    w.SetMessageHandler([&messages](const QString& m) { messages << m; });
+    const bool ok = w.Initialize();
+    if (ok) {
+      w.LeaveStartScreen();
+      EXPECT_TRUE(w.OnMenu());
+      const QStringList texts = w.Menu()->clubTexts();
+      for (int slot = 1; slot <= 5; ++slot) EXPECT_NE(texts[slot], Q(Msg::TourFree)) << "a fresh club has five members";
+    }
+    w.close();
+    return ok;
+  };
+
+  EXPECT_TRUE(start());
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  const std::string freshClb = ReadWholeFile(clb).value_or(""), freshNet = ReadWholeFile(net).value_or("");
+  EXPECT_FALSE(FindClubFault(SplitLines(freshClb)));
+  EXPECT_FALSE(FindClubFault(SplitLines(freshNet)));
+
+  EXPECT_TRUE(start()) << "the second start";
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+  const std::string damaged = freshNet + "x";
+  ASSERT_TRUE(ReplaceFile(net, damaged));
+  EXPECT_FALSE(start());
+  EXPECT_EQ(messages, QStringList{"The incorrect file \"" + QString::fromStdString(net.string()) + "\"!"});
+  EXPECT_EQ(ReadWholeFile(net), damaged) << "a damaged file is kept for the player to look at";
+  EXPECT_EQ(ReadWholeFile(clb), freshClb);
+
+  std::filesystem::remove(net);
+  EXPECT_TRUE(start()) << "only the missing file is made again";
+  EXPECT_EQ(ReadWholeFile(net), freshNet);
   SetProgramDir({});
 }
 

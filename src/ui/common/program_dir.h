@@ -14,7 +14,8 @@ inline constexpr char kProgramDirOption[] = "--program-dir";
 // 2. the executable's folder when it holds Belvane.clb and Belvane.net (a build tree);
 // 3. the per-user folder (XDG data home)/belvane, created on first use and seeded with the
 //    files of the installed data folder that it does not have yet.
-// The result ends in "/". An empty result means no usable folder could be made.
+// The result ends in "/". An empty result means no usable folder could be made. A club file
+// that the folder still lacks is made fresh by the main window's start.
 QString ResolveProgramDir(const QStringList& args);
 
 // The same choice with the executable's folder, the installed data folder and the per-user

@@ -277,6 +277,9 @@ bool MainWindow::Initialize() {
   RemoveStaleTempFiles(programDir_ / kHistoryFolder);
   LoadSettings(programDir_, settings_);
   SetLanguage(settings_.Language);
+  // A folder without club files (a first start) gets fresh ones; a file that is there, even a
+  // damaged one, is kept and checked below. One that cannot be written is then missing.
+  for (bool lan : {false, true}) MakeMissingClubFile(ClubFilePath(programDir_, lan), lan);
   const std::filesystem::path clb = ClubFilePath(programDir_, false);
   CheckClubLayout(clb, club_, settings_);
   SetLanguage(settings_.Language);
@@ -288,6 +291,7 @@ bool MainWindow::Initialize() {
     if (!r.ok) {
       checksFailed_ = true;
       QTimer::singleShot(0, this, &QWidget::close);
+      emit started(false);
       return false;
     }
   }
@@ -306,6 +310,7 @@ bool MainWindow::Initialize() {
   stack_->setCurrentWidget(start_);
   start_->setFocus();
   if (settings_.MusicOn) MenuMusic::Instance().Start();
+  emit started(true);
   return true;
 }
 

@@ -57,8 +57,9 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(std::filesystem::path programDir, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The one-time initialisation of the first paint; true when the club files passed their
-  // checks. Runs by itself after the first paint; callable earlier (tests).
+  // The one-time initialisation of the first paint; a missing club file is made fresh first.
+  // True when the club files passed their checks. Runs by itself after the first paint;
+  // callable earlier (tests).
   bool Initialize();
   // Leaves the start screen for the main menu.
   void LeaveStartScreen();
@@ -127,6 +128,11 @@ class MainWindow : public QMainWindow {
   // A new WindowSize (1..5): the window takes its size at once; the pictures for the new size
   // are made off the window's thread and replace the old ones when ready.
   void ChangeWindowSize(int size);
+
+ signals:
+  // The one-time initialisation has run: the start screen shows (true), or a club file failed
+  // its check and the window closes (false).
+  void started(bool ok);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
