@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,11 @@ struct RefereeOptions {
   // Seconds a seat has for its move on the server's clock before the server calls its time
   // ("T"); by default the copies' own clock plus the grace.
   int moveSeconds = kClockTicks + kClockGrace;
+  // When set, every deal of the table uses it: it fills a permutation of the deck indices
+  // 1..24. Empty: the engine's own shuffle.
+  std::function<void(std::array<int, 24>&)> permutation;
+  // Seconds an introduced seat may wait for the game to start before it is cut and freed.
+  int waitSeconds = 120;
 };
 
 class TableReferee {

@@ -104,7 +104,8 @@ const std::map<std::string, std::string> kHelp = {
      "                          [--rate PER_SECOND] [--burst N] [--hash-rate PER_SECOND] [--cheap-hashes]\n"
      "                          [--tables BASE_PORT] [--computers SECONDS] [--welcome TEXT]\n"
      "                          [--move-seconds N] [--organiser NICK] [--tour-address ADDRESS]\n"
-     "                          [--table-stats]\n"
+     "                          [--table-stats] [--table-count N] [--first-table N] [--proxy-protocol]\n"
+     "                          [--wait-seconds N] [--table-threads N]\n"
      "  --listen      address and port to listen on (default 127.0.0.1:8080)\n"
      "  --threads     worker threads, each with its own database connection\n"
      "                (default 2 on SQLite, 8 on PostgreSQL)\n"
@@ -123,6 +124,14 @@ const std::map<std::string, std::string> kHelp = {
      "                the game ends (1..3600, default 30: the players' 26-second clock and 4 for\n"
      "                frames under way; less than 26 cuts players before their own clock ends)\n"
      "  --table-count more tables than the tournament's ten, for load tests\n"
+     "  --first-table this server's tables are N .. N + table count - 1 (default 1), table t on\n"
+     "                BASE_PORT + t, so that several table servers share the numbers\n"
+     "  --proxy-protocol  every table connection starts with a PROXY protocol header (v1 or v2)\n"
+     "                from a TCP proxy in front; the client address it carries is the player's.\n"
+     "                A connection without one is closed\n"
+     "  --wait-seconds  an introduced seat waiting longer than this for the game is freed\n"
+     "                (1..86400, default 120)\n"
+     "  --table-threads  event loops the tables are shared out over (1..16, default 1)\n"
      "  --welcome     the tournament lobby's welcome line\n"
      "  --organiser   the tournament organiser's nick (may sit twice from one address)\n"
      "  --tour-address  the game server address the lobby gives players (default: the\n"
@@ -171,6 +180,8 @@ bool ParseArgs(int argc, char** argv, Args& args) {
       args.cheap = true;
     } else if (a == "--table-stats") {
       args.tableStats = true;
+    } else if (a == "--proxy-protocol") {
+      args.options["proxy-protocol"] = "1";
     } else if (a.starts_with("--")) {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "belvane-club: %s needs a value\n", a.c_str());
@@ -249,6 +260,14 @@ int Serve(const Args& args) {
       tc.tables = std::stoi(Option(args, "table-count", "10"));
       tc.watchLoop = args.tableStats;
       if (tc.tables < 1 || tc.tables > 1000) return Fail("--table-count needs 1..1000");
+      tc.firstTable = std::stoi(Option(args, "first-table", "1"));
+      if (tc.firstTable < 1 || tc.basePort + tc.firstTable + tc.tables - 1 > 65535)
+        return Fail("--first-table needs 1.., with the last table's port at most 65535");
+      tc.proxyProtocol = !Option(args, "proxy-protocol").empty();
+      tc.waitSeconds = std::stoi(Option(args, "wait-seconds", "120"));
+      if (tc.waitSeconds < 1 || tc.waitSeconds > 86400) return Fail("--wait-seconds needs 1..86400");
+      tc.loopThreads = std::stoi(Option(args, "table-threads", "1"));
+      if (tc.loopThreads < 1 || tc.loopThreads > 16) return Fail("--table-threads needs 1..16");
       const std::string move = Option(args, "move-seconds", std::to_string(tc.moveSeconds));
       const auto [end, ec] = std::from_chars(move.data(), move.data() + move.size(), tc.moveSeconds);
       if (ec != std::errc{} || end != move.data() + move.size() || tc.moveSeconds < 1 || tc.moveSeconds > 3600)
@@ -304,8 +323,10 @@ int Serve(const Args& args) {
     bool open = false;
     tourStore->Run([&] { open = tourStore->Store().SetSetting(kTourStatusKey, "Y") == StoreStatus::Ok; });
     if (!open) return Fail("cannot open the tournament");
-    std::printf("belvane-club: tables 1..%d on ports %u..%u\n", tc.tables, tc.basePort + 1u,
-                static_cast<unsigned>(tc.basePort + tc.tables));
+    std::printf("belvane-club: tables %d..%d on ports %u..%u%s\n", tc.firstTable, tc.firstTable + tc.tables - 1,
+                static_cast<unsigned>(tc.basePort + tc.firstTable),
+                static_cast<unsigned>(tc.basePort + tc.firstTable + tc.tables - 1),
+                tc.proxyProtocol ? " (behind a proxy: PROXY protocol)" : "");
   }
   std::printf("belvane-club: serving %s on %s (port %u)\n", config.database.c_str(), server.BaseUrl().c_str(),
               server.Port());
