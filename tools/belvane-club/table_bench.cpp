@@ -1,7 +1,10 @@
 // belvane-table-bench: fills many tables of a running table server with computer-played copies
 // over loopback and prints frames per second, forwarding latency and the server's CPU and
 // memory per table. Not a test: run by hand against `belvane-club serve --tables`.
+// The copies of table t connect from a loopback address of their own (127.1.x.y), as players
+// of different tables come from different addresses.
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -54,14 +57,24 @@ ProcStat ReadProc(int pid) {
   return p;
 }
 
+QHostAddress SourceOf(int table) {
+  return QHostAddress(QString("127.1.%1.%2").arg(table / 200).arg(table % 200 + 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int basePort = 0, tables = 100, seconds = 20, serverPid = 0, paceMs = 0, firstTable = 1, serverTables = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool spread = true;
+  for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const int v = std::atoi(argv[i + 1]);
+    if (a == "--one-address") {
+      spread = false;
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    const int v = std::atoi(argv[++i]);
     if (a == "--base-port") basePort = v;
     if (a == "--tables") tables = v;
     if (a == "--seconds") seconds = v;
@@ -77,7 +90,8 @@ int main(int argc, char** argv) {
                  "  --pace MS       each copy answers MS ms after its turn came, as a person would (default 0:\n"
                  "                  at once, which measures a saturated server and generator)\n"
                  "  --first-table T plays tables T..T+N-1, so that several generator processes share the load\n"
-                 "  --server-tables M  the server's CPU and memory are divided by M tables (default N)\n");
+                 "  --server-tables M  the server's CPU and memory are divided by M tables (default N)\n"
+                 "  --one-address   every copy connects from 127.0.0.1 (default: table t from 127.1.x.y)\n");
     return 2;
   }
   // Per table and receiving seat: when each frame still under way to it was sent.
@@ -93,6 +107,8 @@ int main(int argc, char** argv) {
   std::function<void(Copy&)> sitDown = [&](Copy& c) {
     c.player = std::make_unique<belvane::table::TablePlayer>(c.seat);
     underway[c.table][c.seat - 1].clear();
+    c.socket.abort();
+    if (spread) c.socket.bind(SourceOf(c.table));
     c.socket.connectToHost("127.0.0.1", static_cast<quint16>(basePort + c.table));
   };
   const auto send = [&](Copy& c, const std::string& bytes) {
@@ -179,6 +195,7 @@ int main(int argc, char** argv) {
               games, static_cast<double>(framesIn) / elapsed);
   std::printf("forwarding latency (send to arrival at another seat): p50 %.3f ms, p99 %.3f ms, max %.3f ms (%zu frames)\n",
               pct(0.5), pct(0.99), pct(1.0), latenciesUs.size());
+  std::printf("frames received %zu\n", framesIn);
   std::printf("this generator's loop lateness (2 ms timer): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", pctOf(lagUs, 0.5),
               pctOf(lagUs, 0.99), pctOf(lagUs, 1.0));
   if (serverTables <= 0) serverTables = tables;
