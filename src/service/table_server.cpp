@@ -763,16 +763,24 @@ bool TableServer::Start(std::string& error) {
 }
 
 void TableServer::Stop() {
-  std::lock_guard lock(runMutex_);
-  if (!running_) return;
-  for (auto& l : loops_) l->Stop();
+  // The loops end outside the lock: a callback on a loop thread may be calling DropSeat.
+  std::vector<std::unique_ptr<Loop>> loops;
+  std::vector<std::unique_ptr<Table>> tables;
+  {
+    std::lock_guard lock(runMutex_);
+    if (!running_) return;
+    running_ = false;
+    loops.swap(loops_);
+    tables.swap(tables_);
+  }
+  for (auto& l : loops) l->Stop();
   TableServerStats s;
-  for (const auto& l : loops_) l->MergeStats(s);
-  for (const auto& t : tables_) s.framesForwarded += t->Forwarded();
+  for (const auto& l : loops) l->MergeStats(s);
+  for (const auto& t : tables) s.framesForwarded += t->Forwarded();
+  tables.clear();
+  loops.clear();
+  std::lock_guard lock(runMutex_);
   stopped_ = s;
-  tables_.clear();
-  loops_.clear();
-  running_ = false;
 }
 
 void TableServer::DropSeat(int table, int seat) {

@@ -195,6 +195,47 @@ TEST(TableAttack, AChatFloodAtOneTableDoesNotHoldUpGamesAtOthers) {
   EXPECT_GT(flooded, 4u * 1024 * 1024);
 }
 
+// A seat that stops reading while chat pours in for it is cut once its unsent bytes pass the
+// limit (the server keeps no more for it); the flooding seat stays, as the game has not begun.
+TEST(TableAttack, ASeatThatStopsReadingIsCut) {
+  Results results;
+  auto server = StartServer(results, AttackConfig());
+  ASSERT_TRUE(server);
+  const int deaf = Dial("127.0.0.6", 1);
+  ASSERT_GE(deaf, 0);
+  const std::string intro = Introduction(2);
+  ASSERT_EQ(::send(deaf, intro.data(), intro.size(), MSG_NOSIGNAL), static_cast<ssize_t>(intro.size()));
+  std::atomic<bool> stop{false}, floodCut{false};
+  std::thread flood([&] {
+    const int fd = Dial("127.0.0.6", 1);
+    if (fd < 0) return;
+    std::string burst = Introduction(1);
+    for (int i = 0; i < 1000; ++i) burst += table::Encode(table::Frame{table::Chat{"flood"}, 1});
+    std::size_t at = 0;
+    while (!stop) {
+      const ssize_t n = ::send(fd, burst.data() + at, burst.size() - at, MSG_NOSIGNAL);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+      if (n <= 0) {
+        floodCut = true;
+        break;
+      }
+      at += static_cast<std::size_t>(n);
+      if (at == burst.size()) at = Introduction(1).size();
+    }
+    ::close(fd);
+  });
+  const bool freed = WaitFor([&] {
+    const auto f = results.Freed();
+    return std::find(f.begin(), f.end(), std::pair{1, 2}) != f.end();
+  });
+  Pump(200);
+  stop = true;
+  flood.join();
+  ::close(deaf);
+  EXPECT_TRUE(freed);
+  EXPECT_FALSE(floodCut);
+}
+
 // Each case's connection is cut, and the game at another table goes on to its end.
 TEST(TableAttack, GarbageAndOversizedInputIsCut) {
   Results results;
