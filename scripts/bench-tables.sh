@@ -5,13 +5,15 @@
 # per table.
 #
 #   scripts/bench-tables.sh [--build DIR] [--tables N] [--idle-tables K] [--seconds S] [--pace MS]
-#                           [--generators G] [--server-nice N] [--table-threads T]
+#                           [--generators G] [--server-nice N] [--table-threads T] [--flood]
 #
 # --pace MS: each copy answers MS ms after its turn (default 0: at once, a saturated server).
 # --generators G: split the copies over G bench processes (default: one for every 25 tables;
 #   a single process with hundreds of copies measures mostly its own delays).
 # --idle-tables K: the server holds K more tables that nobody plays (listening, no connections),
 #   to see what open but quiet tables cost the playing ones.
+# --flood: one more table where seat 1 floods chat as fast as the server takes it (seats 2..4
+#   read), to see what an attack on one table costs the others.
 # --table-threads T: the server's event loops (belvane-club serve --table-threads).
 # At the end: the server's CPU per frame delivered to the copies, and its memory growth per
 # playing table (resident memory while the copies play, less before they sat down).
@@ -29,6 +31,7 @@ generators=
 nice_level=0
 idle=0
 threads=
+flood=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -39,6 +42,7 @@ while [ $# -gt 0 ]; do
     --server-nice) nice_level=$2; shift 2 ;;
     --idle-tables) idle=$2; shift 2 ;;
     --table-threads) threads=$2; shift 2 ;;
+    --flood) flood=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -60,7 +64,7 @@ trap cleanup EXIT
 # A free run of ports for the tables, below the ephemeral range the copies' own ports come from.
 base=""
 low=$(cut -f1 /proc/sys/net/ipv4/ip_local_port_range)
-served=$((tables + idle))
+served=$((tables + idle + flood))
 for _ in $(seq 50); do
   candidate=$((10000 + RANDOM % (low - 10000 - served - 1)))
   if ! ss -Htln | awk '{print $4}' | grep -Eq ":($(seq -s'|' $((candidate + 1)) $((candidate + served))))\$"; then
@@ -99,6 +103,10 @@ while [ "$first" -le "$tables" ]; do
   first=$((first + n))
   g=$((g + 1))
 done
+if [ "$flood" = 1 ]; then
+  "$bench" --base-port "$base" --flood-table "$served" --seconds "$seconds" >"$work/flood.log" 2>&1 &
+  pids+=($!)
+fi
 for p in "${pids[@]}"; do wait "$p" || true; done
 cpu_after=$(cpu_of)
 wait "$rss_pid" || true
@@ -107,6 +115,7 @@ for ((i = 0; i < g; i++)); do
   [ "$g" -gt 1 ] && echo "generator $((i + 1)) of $g:"
   cat "$work/bench$i.log"
 done
+[ "$flood" = 1 ] && cat "$work/flood.log"
 # Frames delivered: each generator's frames per second times its seconds.
 frames=$(cat "$work"/bench*.log | sed -nE 's/^tables [0-9]+, ([0-9.]+) s: .* ([0-9.]+) frames\/s received.*/\1 \2/p' |
   awk '{n += $1 * $2} END {printf "%.0f", n}')

@@ -38,6 +38,7 @@ constexpr int kAcceptBudget = 16;
 // frames.
 constexpr int kAdmitSeconds = 10;
 constexpr int kClosingSeconds = 5;
+constexpr std::size_t kMaxDrained = 16 * 1024;
 
 std::string TextOf(const sockaddr_storage& ss) {
   char text[INET6_ADDRSTRLEN] = {};
@@ -84,6 +85,7 @@ struct TableServer::Conn {
   std::string out;       // bytes the kernel has not taken yet
   std::string address;
   bool countedTotal = false, countedAddress = false;
+  std::size_t drained = 0;  // bytes read and dropped while closing
   Clock::time_point deadline{};
 };
 
@@ -686,11 +688,13 @@ void TableServer::Loop::ReadPending(Conn* c) {
   c->table->Introduce(c, f->seat);
 }
 
-// A closing connection: what it still sends is read and dropped until it closes its side.
+// A closing connection: what it still sends is read and dropped until it closes its side, up
+// to a few frames' worth; one that keeps sending is closed at once.
 void TableServer::Loop::Drain(Conn* c) {
   const ssize_t n = ::recv(c->fd, scratch_.data(), scratch_.size(), 0);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-  if (n <= 0) Kill(c);
+  if (n > 0) c->drained += static_cast<std::size_t>(n);
+  if (n <= 0 || c->drained > kMaxDrained) Kill(c);
 }
 
 TableServer::TableServer(TableServerConfig config) : config_(std::move(config)) {}
