@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${2:-$root/build-fuzz}
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is not installed" >&2; exit 2; }
-targets=(lan_decoder lan_host lan_guest club_reader settings_reader history_reader cp1251)
+targets=(lan_decoder lan_host lan_guest club_reader settings_reader history_reader cp1251 proxy_header)
 [ -f "$build/CMakeCache.txt" ] ||
   CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBELVANE_FUZZ=ON -DBELVANE_WITH_QT=OFF -DBELVANE_TESTS=OFF -DBELVANE_BENCHMARKS=OFF >/dev/null

@@ -12,6 +12,7 @@ RUNTIME_PACKAGES=(
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-cjk
   fluidsynth timgm6mb-soundfont
   libavcodec59 libavformat59 libswresample4
+  libevent-core-2.1-7
 )
 # What building it needs (the packages are made from the card decks, voices and sounds).
 BUILD_PACKAGES=(
@@ -20,7 +21,7 @@ BUILD_PACKAGES=(
   libgif-dev
   gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop famfamfam-flag-png
   espeak-ng sox bc libsox-fmt-mp3
-  qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql
+  qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql libevent-dev
   qtkeychain-qt6-dev
 )
 # What the tests, benchmarks, screenshots, install checks and fuzzing need.
@@ -29,7 +30,7 @@ TEST_PACKAGES=(
   xvfb xauth imagemagick xdotool x11-utils
   at-spi2-core dbus python3-pyatspi
   desktop-file-utils appstream
-  postgresql wrk curl
+  postgresql wrk curl haproxy
   python3 python3-dateutil pulseaudio
   clang libclang-rt-dev
 )

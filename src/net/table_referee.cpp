@@ -232,8 +232,8 @@ void TableReferee::HandleFrame(int seat, const Frame& f, std::string_view bytes)
 
 void TableReferee::ChatLine(int seat, std::string_view bytes) {
   Seat& s = seats_[seat - 1];
-  if (s.chatLines > 0) {
-    --s.chatLines;
+  if (!options_.chatRate || s.chatLines > 0) {
+    if (options_.chatRate) --s.chatLines;
     Forward(seat, bytes);
     return;
   }

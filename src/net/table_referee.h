@@ -125,6 +125,8 @@ struct RefereeOptions {
   std::function<void(std::array<int, 24>&)> permutation;
   // Seconds an introduced seat waits for the game before it is cut and freed; 0 or less: no limit.
   int waitSeconds = 120;
+  // The chat rate per seat; off only where a test looks at the transport alone.
+  bool chatRate = true;
 };
 
 class TableReferee {

@@ -1,96 +1,38 @@
 // The table server over loopback TCP: whole games, a dropped player, a hostile connection at
-// another table, and a server restart.
+// another table, a server restart, and the lobby's hold on the seats (admission by address,
+// dropped seats, the game's start).
 #include "service/table_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
 
-#include <deque>
-#include <memory>
+#include <set>
+#include <thread>
 
-#include "net/table_player.h"
+#include "table_fixture.h"
 
 namespace belvane::service {
 namespace {
 
 using table::TableEnd;
+using namespace tabletest;
 
-// Three free ports in a row for the tables, found once, below the ephemeral range (where
-// a port may be held by a closing connection of another program).
 quint16 BasePort() {
-  static const quint16 base = [] {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      const auto candidate = static_cast<quint16>(12000 + (QCoreApplication::applicationPid() + attempt * 7919) % 20000);
-      bool free = true;
-      for (int t = 1; t <= 3 && free; ++t) {
-        QTcpServer probe;
-        free = probe.listen(QHostAddress::LocalHost, static_cast<quint16>(candidate + t));
-      }
-      if (free) return candidate;
-    }
-    return static_cast<quint16>(0);
-  }();
+  static const quint16 base = FreePorts(3);
   return base;
 }
 
-// One computer-played copy on a real connection.
-struct Copy {
-  Copy(int table, int seat) : player(seat) {
-    QObject::connect(&socket, &QTcpSocket::connected, [this] { Write(player.Introduction()); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
-      const QByteArray data = socket.readAll();
-      Write(player.OnBytes(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))));
-    });
-    QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
-    socket.connectToHost("127.0.0.1", static_cast<quint16>(BasePort() + table));
-  }
-  // Writes in small pieces, so frames travel split.
-  void Write(const std::string& bytes) {
-    for (std::size_t at = 0; at < bytes.size(); at += 17) {
-      socket.write(bytes.data() + at, static_cast<qint64>(std::min<std::size_t>(17, bytes.size() - at)));
-      socket.flush();
-    }
-  }
-  table::TablePlayer player;
-  QTcpSocket socket;
-  bool closed = false;
-};
+quint16 Port(int table) { return static_cast<quint16>(BasePort() + table); }
 
-template <class Cond>
-bool WaitFor(Cond cond, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return cond();
-}
-
-struct Results {
-  std::vector<std::pair<int, table::GameOutcome>> games;
-  std::vector<std::pair<int, int>> freed;
-};
-
-std::unique_ptr<TableServer> StartServer(Results& r) {
-  TableServerConfig c;
-  c.basePort = BasePort();
-  c.tables = 3;
-  c.watchLoop = true;
-  auto s = std::make_unique<TableServer>(c);
-  s->OnResult([&r](int t, const table::GameOutcome& o) { r.games.push_back({t, o}); });
-  s->OnSeatsFreed([&r](int t, int seat) { r.freed.push_back({t, seat}); });
-  std::string error;
-  EXPECT_TRUE(s->Start(error)) << error;
-  return s;
-}
+std::unique_ptr<TableServer> StartServer(Results& r) { return tabletest::StartServer(r, TestConfig(BasePort())); }
 
 std::deque<Copy> Fill(int table) {
   std::deque<Copy> copies;
-  for (int s = 1; s <= 4; ++s) copies.emplace_back(table, s);
+  tabletest::Fill(copies, Port(table));
   return copies;
 }
 
@@ -99,20 +41,18 @@ TEST(TableServer, FourCopiesPlayAGameWhileAHostileConnectionIsCutAtAnotherTable)
   auto server = StartServer(results);
   std::deque<Copy> copies = Fill(1);
   QTcpSocket hostile;
-  hostile.connectToHost("127.0.0.1", static_cast<quint16>(BasePort() + 2));
+  hostile.connectToHost("127.0.0.1", Port(2));
   ASSERT_TRUE(hostile.waitForConnected(5000));
   hostile.write(QByteArray(60, 'x'));
-  ASSERT_TRUE(WaitFor([&] {
-    return hostile.state() == QAbstractSocket::UnconnectedState &&
-           std::all_of(copies.begin(), copies.end(), [](const Copy& c) { return c.player.Over(); });
-  }));
+  ASSERT_TRUE(WaitFor([&] { return hostile.state() == QAbstractSocket::UnconnectedState && AllOver(copies); }));
   for (const Copy& c : copies) {
     EXPECT_EQ(c.player.End(), TableEnd::kFinished) << c.player.Error();
     EXPECT_GE(c.player.Deals(), 2);
     EXPECT_EQ(c.player.State().GamePoints, copies[0].player.State().GamePoints);
   }
-  ASSERT_EQ(results.games.size(), 1u);
-  EXPECT_EQ(results.games[0].first, 1);
+  ASSERT_TRUE(WaitFor([&] { return results.Games().size() == 1; }));
+  EXPECT_EQ(results.Games()[0].first, 1);
+  EXPECT_EQ(results.Started(), std::vector<int>{1});
   // The server's own figures: every forwarded frame timed at each seat it went to, the result
   // and the freed table as storage calls.
   const TableServerStats stats = server->Stats();
@@ -125,6 +65,9 @@ TEST(TableServer, FourCopiesPlayAGameWhileAHostileConnectionIsCutAtAnotherTable)
   std::deque<Copy> again = Fill(1);
   ASSERT_TRUE(WaitFor([&] { return again[0].player.Over(); }));
   EXPECT_EQ(again[0].player.End(), TableEnd::kFinished);
+  // The figures outlive the server.
+  server->Stop();
+  EXPECT_GT(server->Stats().framesForwarded, stats.framesForwarded);
 }
 
 TEST(TableServer, ADroppedCopyEndsOnlyItsTable) {
@@ -140,12 +83,14 @@ TEST(TableServer, ADroppedCopyEndsOnlyItsTable) {
     EXPECT_EQ(first[s - 1].player.EndSeat(), 3);
   }
   EXPECT_EQ(second[0].player.End(), TableEnd::kFinished);
-  EXPECT_TRUE(std::count(results.freed.begin(), results.freed.end(), std::pair{1, 0}) == 1);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto freed = results.Freed();
+    return std::count(freed.begin(), freed.end(), std::pair{1, 0}) == 1;
+  }));
 }
 
 // A seat reset by its peer while frames are on their way to it: the write that finds the
-// connection gone aborts it there and then, and that must end the seat from the event loop, not
-// from inside the referee's forwarding (which once corrupted the server's memory).
+// connection gone must end the seat after the referee's forwarding, not from inside it.
 TEST(TableServer, ASeatResetWhileFramesGoToItEndsOnlyThatTable) {
   Results results;
   auto server = StartServer(results);
@@ -186,6 +131,51 @@ TEST(TableServer, ARestartCutsEveryTableAndTheTablesServeAgain) {
   std::deque<Copy> again = Fill(2);
   ASSERT_TRUE(WaitFor([&] { return again[0].player.Over(); }));
   EXPECT_EQ(again[0].player.End(), TableEnd::kFinished);
+}
+
+// The lobby's word on every introduction: admitted by the address that took the seat (the
+// answer comes later, from another thread), refused otherwise; a seat left in the lobby drops
+// its connection before the game, and no longer once the game has started.
+TEST(TableServer, SeatsAreBoundOnlyAsTheLobbyAdmitsThem) {
+  Results results;
+  auto server = std::make_unique<TableServer>(TestConfig(BasePort()));
+  results.Attach(*server);
+  std::vector<std::thread> answers;
+  std::mutex answersMutex;
+  server->OnAdmit([&](int t, int seat, const std::string& address, TableServer::AdmitAnswer answer) {
+    results.AddAdmitted(t, seat, address);
+    std::lock_guard lock(answersMutex);
+    answers.emplace_back([answer, yes = address != "127.0.0.4"] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      answer(yes);
+    });
+  });
+  std::string error;
+  ASSERT_TRUE(server->Start(error)) << error;
+
+  std::deque<Copy> game;
+  tabletest::Fill(game, Port(1), {"127.0.0.2", "127.0.0.3", "127.0.0.2", "127.0.0.3"});
+  std::deque<Copy> others;
+  others.emplace_back(Port(2), 1, "127.0.0.4");  // refused
+  others.emplace_back(Port(2), 2, "127.0.0.2");  // admitted, then its lobby seat is left
+  ASSERT_TRUE(WaitFor([&] { return others[0].closed && results.Admitted().size() == 6; }));
+  ASSERT_TRUE(WaitFor([&] { return !results.Started().empty(); }));
+  Pump(300);  // the last answers are in
+  server->DropSeat(2, 2);
+  server->DropSeat(1, 3);  // the game has started: the seat stays
+  ASSERT_TRUE(WaitFor([&] { return others[1].closed && AllOver(game); }));
+  EXPECT_TRUE(AllFinished(game));
+  EXPECT_EQ(results.Started(), std::vector<int>{1});
+  const auto freed = results.Freed();
+  EXPECT_NE(std::find(freed.begin(), freed.end(), std::pair{2, 2}), freed.end());
+  std::set<std::tuple<int, int, std::string>> seen;
+  for (const auto& a : results.Admitted()) seen.insert(a);
+  const std::set<std::tuple<int, int, std::string>> expected{
+      {1, 1, "127.0.0.2"}, {1, 2, "127.0.0.3"}, {1, 3, "127.0.0.2"},
+      {1, 4, "127.0.0.3"}, {2, 1, "127.0.0.4"}, {2, 2, "127.0.0.2"}};
+  EXPECT_EQ(seen, expected);
+  server.reset();
+  for (auto& t : answers) t.join();
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ const std::map<std::string, std::string> kHelp = {
      "                          [--rate PER_SECOND] [--burst N] [--hash-rate PER_SECOND] [--cheap-hashes]\n"
      "                          [--tables BASE_PORT] [--computers SECONDS] [--welcome TEXT]\n"
      "                          [--move-seconds N] [--organiser NICK] [--tour-address ADDRESS]\n"
-     "                          [--table-stats]\n"
+     "                          [--table-stats] [--table-count N] [--first-table N] [--proxy-protocol]\n"
+     "                          [--wait-seconds N] [--table-threads N] [--tour-base-port PORT]\n"
+     "                          [--server-id NAME] [--open-tables]\n"
      "  --listen      address and port to listen on (default 127.0.0.1:8080)\n"
      "  --threads     worker threads, each with its own database connection\n"
      "                (default 2 on SQLite, 8 on PostgreSQL)\n"
@@ -78,6 +80,21 @@ const std::map<std::string, std::string> kHelp = {
      "                the game ends (1..3600, default 30: the players' 26-second clock and 4 for\n"
      "                frames under way; less than 26 cuts players before their own clock ends)\n"
      "  --table-count more tables than the tournament's ten, for load tests\n"
+     "  --first-table this server's tables are N .. N + table count - 1 (default 1), table t on\n"
+     "                BASE_PORT + t, so that several table servers share the numbers\n"
+     "  --proxy-protocol  every table connection starts with a PROXY protocol header (v1 or v2)\n"
+     "                from a TCP proxy in front; the client address it carries is the player's.\n"
+     "                A connection without one is closed\n"
+     "  --wait-seconds  a lobby seat nobody connects to, or a seat waiting longer than this for\n"
+     "                the game, is freed\n"
+     "                (1..86400, default 120)\n"
+     "  --table-threads  event loops the tables are shared out over (1..16, default 1)\n"
+     "  --tour-base-port  the base port the lobby gives players (default: --tables); with a\n"
+     "                proxy in front, the proxy's, table t on that port + t\n"
+     "  --server-id   this table server's name in the database (default HOST:BASE_PORT); several\n"
+     "                servers share one database, each with its own tables (--first-table,\n"
+     "                --table-count); a server for tables that a live one runs refuses to start\n"
+     "  --open-tables any connection may take any seat, without the lobby: for load tests only\n"
      "  --welcome     the tournament lobby's welcome line\n"
      "  --organiser   the tournament organiser's nick (may sit twice from one address)\n"
      "  --tour-address  the game server address the lobby gives players (default: the\n"
@@ -105,7 +122,8 @@ const std::map<std::string, std::string> kHelp = {
     {"play",
      "usage: belvane-club play --seat 1..4 [--host ADDRESS] [--port PORT] [--games N]\n"
      "  connects to a table (PORT = the table server's base port + the table number, default\n"
-     "  127.0.0.1:25701), takes the seat and plays by the computer player until the table ends;\n"
+     "  127.0.0.1:25701), takes the seat and plays by the computer player until the table ends\n"
+     "  (the seat must be held in the lobby from this address, or the club serves --open-tables);\n"
      "  with --games N, sits down again for N games. Exit status 0 when every game was finished.\n"},
 };
 
@@ -115,6 +133,7 @@ struct Args {
   bool help = false;
   bool cheap = false;
   bool tableStats = false;
+  bool openTables = false;
 };
 
 bool ParseArgs(int argc, char** argv, Args& args) {
@@ -126,6 +145,10 @@ bool ParseArgs(int argc, char** argv, Args& args) {
       args.cheap = true;
     } else if (a == "--table-stats") {
       args.tableStats = true;
+    } else if (a == "--open-tables") {
+      args.openTables = true;
+    } else if (a == "--proxy-protocol") {
+      args.options["proxy-protocol"] = "1";
     } else if (a.starts_with("--")) {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "belvane-club: %s needs a value\n", a.c_str());
@@ -204,6 +227,14 @@ int Serve(const Args& args) {
       tc.tables = std::stoi(Option(args, "table-count", "10"));
       tc.watchLoop = args.tableStats;
       if (tc.tables < 1 || tc.tables > 1000) return Fail("--table-count needs 1..1000");
+      tc.firstTable = std::stoi(Option(args, "first-table", "1"));
+      if (tc.firstTable < 1 || tc.basePort + tc.firstTable + tc.tables - 1 > 65535)
+        return Fail("--first-table needs 1.., with the last table's port at most 65535");
+      tc.proxyProtocol = !Option(args, "proxy-protocol").empty();
+      tc.waitSeconds = std::stoi(Option(args, "wait-seconds", "120"));
+      if (tc.waitSeconds < 1 || tc.waitSeconds > 86400) return Fail("--wait-seconds needs 1..86400");
+      tc.loopThreads = std::stoi(Option(args, "table-threads", "1"));
+      if (tc.loopThreads < 1 || tc.loopThreads > 16) return Fail("--table-threads needs 1..16");
       const std::string move = Option(args, "move-seconds", std::to_string(tc.moveSeconds));
       const auto [end, ec] = std::from_chars(move.data(), move.data() + move.size(), tc.moveSeconds);
       if (ec != std::errc{} || end != move.data() + move.size() || tc.moveSeconds < 1 || tc.moveSeconds > 3600)
@@ -215,19 +246,18 @@ int Serve(const Args& args) {
     if (address == "0.0.0.0" || address == "::") address = "127.0.0.1";
     TourLinkConfig lc;
     lc.database = config.database;
-    lc.firstTable = 1;
-    lc.lastTable = tc.tables;
+    lc.firstTable = tc.firstTable;
+    lc.lastTable = tc.firstTable + tc.tables - 1;
+    lc.waitSeconds = tc.waitSeconds;
     lc.address = address;
     lc.welcome = Option(args, "welcome", "Welcome to the World Online Tournament!");
     lc.organiser = Option(args, "organiser");
     try {
       lc.basePort = std::stoi(Option(args, "tour-base-port", std::to_string(tc.basePort)));
-      lc.waitSeconds = std::stoi(Option(args, "seat-wait", "120"));
     } catch (...) {
       return Fail("a number option is not a number");
     }
     if (lc.basePort < 0 || lc.basePort + lc.lastTable > 65535) return Fail("--tour-base-port needs a port");
-    if (lc.waitSeconds < 1) return Fail("--seat-wait needs a number of seconds above 0");
     lc.serverId = Option(args, "server-id", QSysInfo::machineHostName().toStdString() + ":" + std::to_string(tc.basePort));
     // Listening first: a second server on the same ports stops here, before it touches the lobby.
     tables = std::make_unique<TableServer>(tc);
@@ -239,13 +269,24 @@ int Serve(const Args& args) {
     });
     tables->OnResult([lobby](int table, const belvane::table::GameOutcome& o) { lobby->GameFinished(table, o); });
     tables->OnSeatsFreed([lobby](int table, int seat) { lobby->SeatsFreed(table, seat); });
+    tables->OnGameStarted([lobby](int table) { lobby->GameStarted(table); });
+    // A table connection is a seat only while the lobby holds it for the connection's address.
+    if (!args.openTables) {
+      tables->OnAdmit([lobby](int table, int seat, const std::string& from, TableServer::AdmitAnswer answer) {
+        lobby->Admit(table, seat, from, std::move(answer));
+      });
+    }
+    TableServer* server = tables.get();
+    lobby->OnSeatGone([server](int table, int seat) { server->DropSeat(table, seat); });
     if (!tables->Start(error)) return Fail(error);
     if (!lobby->Start(lc, error)) {
       tables->Stop();
       return Fail(error);
     }
-    std::printf("belvane-club: tables 1..%d on ports %u..%u\n", tc.tables, tc.basePort + 1u,
-                static_cast<unsigned>(tc.basePort + tc.tables));
+    std::printf("belvane-club: tables %d..%d on ports %u..%u%s\n", tc.firstTable, tc.firstTable + tc.tables - 1,
+                static_cast<unsigned>(tc.basePort + tc.firstTable),
+                static_cast<unsigned>(tc.basePort + tc.firstTable + tc.tables - 1),
+                tc.proxyProtocol ? " (behind a proxy: PROXY protocol)" : "");
   }
   std::printf("belvane-club: serving %s on %s (port %u)\n", config.database.c_str(), server.BaseUrl().c_str(),
               server.Port());
@@ -428,8 +469,8 @@ int Run(const std::string& command, const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Qt's own poll() dispatcher rather than GLib's: with hundreds of table connections the GLib
-  // one spends about twice the CPU per forwarded frame and lets frames wait longer.
+  // Qt's own poll() dispatcher rather than GLib's for the web service's connections (the tables
+  // have event loops of their own).
   if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   QCoreApplication app(argc, argv);
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {

@@ -1,12 +1,22 @@
 // belvane-table-bench: fills many tables of a running table server with computer-played copies
 // over loopback and prints frames per second, forwarding latency and the server's CPU and
 // memory per table. Not a test: run by hand against `belvane-club serve --tables`.
+// The copies of table t connect from a loopback address of their own (127.1.x.y), as players
+// of different tables come from different addresses.
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -54,14 +64,89 @@ ProcStat ReadProc(int pid) {
   return p;
 }
 
+QHostAddress SourceOf(int table) {
+  return QHostAddress(QString("127.1.%1.%2").arg(table / 200).arg(table % 200 + 1));
+}
+
+// --flood-table: seat 1 of the table sends chat as fast as the server takes it, seats 2..4 read
+// and drop what comes, all on blocking sockets of their own threads; when the server ends the
+// table (a reading seat that falls behind is cut) all four sit down again. Prints what was sent.
+int Flood(int basePort, int table, int seconds) {
+  const auto dial = [&] {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(basePort + table));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    const timeval tick{0, 200 * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tick, sizeof tick);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tick, sizeof tick);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const auto running = [&] { return std::chrono::steady_clock::now() < until; };
+  std::string burst;
+  for (int i = 0; i < 2000; ++i)
+    burst += belvane::table::Encode(belvane::table::Frame{belvane::table::Chat{"flood " + std::to_string(i)}, 1});
+  std::uint64_t sent = 0;
+  int rounds = 0;
+  while (running()) {
+    ++rounds;
+    std::vector<std::thread> readers;
+    for (int seat = 2; seat <= 4; ++seat)
+      readers.emplace_back([&, seat] {
+        const int fd = dial();
+        if (fd < 0) return;
+        const std::string intro = belvane::table::TablePlayer(seat).Introduction();
+        ::send(fd, intro.data(), intro.size(), MSG_NOSIGNAL);
+        std::vector<char> buf(1 << 16);
+        while (running()) {
+          const ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
+          if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) break;
+        }
+        ::close(fd);
+      });
+    const int fd = dial();
+    if (fd >= 0) {
+      const std::string intro = belvane::table::TablePlayer(1).Introduction();
+      ::send(fd, intro.data(), intro.size(), MSG_NOSIGNAL);
+      std::size_t at = 0;
+      while (running()) {
+        const ssize_t n = ::send(fd, burst.data() + at, burst.size() - at, MSG_NOSIGNAL);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        if (n <= 0) break;
+        sent += static_cast<std::uint64_t>(n);
+        at = (at + static_cast<std::size_t>(n)) % burst.size();
+      }
+      ::close(fd);
+    }
+    for (auto& t : readers) t.join();
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::printf("chat flood at table %d: %.1f MB sent in %d s (%.1f MB/s), the table taken %d times\n", table,
+              static_cast<double>(sent) / 1e6, seconds, static_cast<double>(sent) / 1e6 / seconds, rounds);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int basePort = 0, tables = 100, seconds = 20, serverPid = 0, paceMs = 0, firstTable = 1, serverTables = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  int floodTable = 0;
+  bool spread = true;
+  for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const int v = std::atoi(argv[i + 1]);
+    if (a == "--one-address") {
+      spread = false;
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    const int v = std::atoi(argv[++i]);
     if (a == "--base-port") basePort = v;
     if (a == "--tables") tables = v;
     if (a == "--seconds") seconds = v;
@@ -69,7 +154,9 @@ int main(int argc, char** argv) {
     if (a == "--pace") paceMs = v;
     if (a == "--first-table") firstTable = v;
     if (a == "--server-tables") serverTables = v;
+    if (a == "--flood-table") floodTable = v;
   }
+  if (basePort > 0 && floodTable > 0) return Flood(basePort, floodTable, seconds);
   if (basePort <= 0 || tables <= 0) {
     std::fprintf(stderr,
                  "usage: belvane-table-bench --base-port PORT [--tables N] [--first-table T] [--seconds S]\n"
@@ -77,7 +164,10 @@ int main(int argc, char** argv) {
                  "  --pace MS       each copy answers MS ms after its turn came, as a person would (default 0:\n"
                  "                  at once, which measures a saturated server and generator)\n"
                  "  --first-table T plays tables T..T+N-1, so that several generator processes share the load\n"
-                 "  --server-tables M  the server's CPU and memory are divided by M tables (default N)\n");
+                 "  --server-tables M  the server's CPU and memory are divided by M tables (default N)\n"
+                 "  --one-address   every copy connects from 127.0.0.1 (default: table t from 127.1.x.y)\n"
+                 "  --flood-table T instead of copies: seat 1 of table T floods chat for S seconds while seats\n"
+                 "                  2..4 read (an attack on one table, to watch the others)\n");
     return 2;
   }
   // Per table and receiving seat: when each frame still under way to it was sent.
@@ -93,6 +183,8 @@ int main(int argc, char** argv) {
   std::function<void(Copy&)> sitDown = [&](Copy& c) {
     c.player = std::make_unique<belvane::table::TablePlayer>(c.seat);
     underway[c.table][c.seat - 1].clear();
+    c.socket.abort();
+    if (spread) c.socket.bind(SourceOf(c.table));
     c.socket.connectToHost("127.0.0.1", static_cast<quint16>(basePort + c.table));
   };
   const auto send = [&](Copy& c, const std::string& bytes) {
@@ -179,6 +271,7 @@ int main(int argc, char** argv) {
               games, static_cast<double>(framesIn) / elapsed);
   std::printf("forwarding latency (send to arrival at another seat): p50 %.3f ms, p99 %.3f ms, max %.3f ms (%zu frames)\n",
               pct(0.5), pct(0.99), pct(1.0), latenciesUs.size());
+  std::printf("frames received %zu\n", framesIn);
   std::printf("this generator's loop lateness (2 ms timer): p50 %.3f ms, p99 %.3f ms, max %.3f ms\n", pctOf(lagUs, 0.5),
               pctOf(lagUs, 0.99), pctOf(lagUs, 1.0));
   if (serverTables <= 0) serverTables = tables;
