@@ -271,6 +271,7 @@ bool TableReferee::SendDeal(bool dealt) {
     return false;
   }
   Broadcast(EncodeDeck(OnlineDeckOf(State())));
+  deckFresh_ = true;
   return true;
 }
 
@@ -279,6 +280,9 @@ void TableReferee::AfterAction() {
     if (State().Phase == Phase::GameOver && !haveResult_) GameCounted();
     const int d = Decider();
     if (d == 0 || !seats_[d - 1].computer) break;
+    // A copy takes a deck as the last thing in its read: a computer seat's first move after a
+    // deck waits for the next second rather than follow the deck in the same read.
+    if (deckFresh_) break;
     if (State().Phase == Phase::GameOver) {
       Finish(TableEnd::kFinished, 0);  // a computer seat 1 reports the count
       return;
@@ -341,6 +345,11 @@ void TableReferee::OnSecond() {
         Cut(k, "waited more than " + std::to_string(options_.waitSeconds) + " s for the game");
     }
     return;
+  }
+  if (deckFresh_) {
+    deckFresh_ = false;
+    AfterAction();
+    if (over_) return;
   }
   if (clockSeat_ == 0) return;
   if (--clockTicks_ > 0) return;

@@ -190,6 +190,7 @@ class TableReferee {
   TableMirror game_;
   std::array<Seat, 4> seats_;
   bool playing_ = false;
+  bool deckFresh_ = false;  // a deck went out this second: computer seats wait for the next
   bool over_ = false;
   TableEnd end_ = TableEnd::kNone;
   bool haveResult_ = false;

@@ -369,10 +369,20 @@ TEST(TableComputers, ComputerPlayersFillTheTableAfterTheWait) {
   r.OnSecond();
   ASSERT_TRUE(r.Playing());
   EXPECT_TRUE(r.Computer(1) && r.Computer(3) && r.Computer(4) && !r.Computer(2));
+  int waits = 0;
   for (int step = 0; step < 5000 && r.End() == TableEnd::kNone; ++step) {
-    ASSERT_EQ(r.Decider(), 2);
+    if (r.Decider() != 2) {
+      // A computer seat to act after a deck waits for the next second: nothing follows the
+      // deck in what seat 2 was sent.
+      ASSERT_FALSE(wire.deckEnds[1].empty());
+      EXPECT_EQ(wire.deckEnds[1].back(), wire.got[1].size());
+      r.OnSecond();
+      ++waits;
+      continue;
+    }
     r.OnBytes(2, Encode({*ActionOf(r, 2), 2}));
   }
+  EXPECT_GT(waits, 0);
   for (const auto& why : wire.refused) ADD_FAILURE() << why;
   EXPECT_EQ(r.End(), TableEnd::kFinished);
   ASSERT_EQ(wire.results.size(), 1u);
