@@ -4,14 +4,13 @@
 #   install-deps.sh play       what running and building the game need
 #   install-deps.sh --list runtime|build|test   prints one list, one package a line
 set -euo pipefail
-# What the installed game needs to run (also the Debian package's dependencies).
+# What the game needs to run from a build (the Debian packages name theirs in cmake/Install.cmake).
 RUNTIME_PACKAGES=(
   libqt6widgets6 libqt6network6 libqt6multimedia6 libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   qt6-translations-l10n libqt6keychain1
   libgif7
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-cjk
   fluidsynth timgm6mb-soundfont
-  libavcodec59 libavformat59 libswresample4
   libevent-core-2.1-7
 )
 # What building it needs (the packages are made from the card decks, voices and sounds).
@@ -21,7 +20,7 @@ BUILD_PACKAGES=(
   libgif-dev
   gnome-cards-data kdegames-card-data-kf5 sound-theme-freedesktop famfamfam-flag-png
   espeak-ng sox bc libsox-fmt-mp3
-  qt6-httpserver-dev qt6-websockets-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql libevent-dev
+  qt6-httpserver-dev libsodium-dev libqt6sql6-sqlite libqt6sql6-psql libevent-dev
   qtkeychain-qt6-dev
 )
 # What the tests, benchmarks, screenshots, install checks and fuzzing need.
@@ -29,7 +28,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xvfb xauth imagemagick xdotool x11-utils
   at-spi2-core dbus python3-pyatspi
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian fakeroot
   postgresql wrk curl haproxy
   python3 python3-dateutil pulseaudio
   clang libclang-rt-dev

@@ -1,7 +1,9 @@
 # Installs the build into a scratch prefix and checks what a desktop and the game find there:
-# the executable, the desktop entry and AppStream metainfo (validated where the validators are
-# installed), both icons, the club files to seed a user folder, the help documents and the
-# picture and voice packages. Run as:
+# the executables, the desktop entry and AppStream metainfo (validated where the validators are
+# installed), both icons, the club files and the radio's station list to seed a user folder, the
+# help documents, the picture and voice packages and the manual pages; then starts the installed
+# game's self-check with an empty home, which must reach the menu, find everything, open the
+# radio and find belvane-club for the offer of a local club. Run as:
 #   cmake -DBUILD_DIR=... -DPREFIX=... -P menu_install_check.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
@@ -12,7 +14,8 @@ if(NOT result EQUAL 0)
 endif()
 set(desktop share/applications/org.belvane.Belvane.desktop)
 set(metainfo share/metainfo/org.belvane.Belvane.metainfo.xml)
-foreach(path bin/belvane ${desktop} ${metainfo}
+foreach(path games/belvane bin/belvane-club bin/belvane-online ${desktop} ${metainfo}
+             share/belvane/ZelRadio.rad share/man/man6/belvane.6.gz share/man/man1/belvane-club.1.gz
              share/icons/hicolor/scalable/apps/belvane.svg
              share/icons/hicolor/256x256/apps/belvane.png share/belvane/Belvane.clb
              share/belvane/Belvane.net share/belvane/help/Eng/index.html
@@ -28,7 +31,7 @@ foreach(package ZelCards06A ZelCards06B ZelCards06C ZelBackG03 ZelCGraph1 ZelCal
   endif()
 endforeach()
 file(STRINGS ${PREFIX}/${desktop} entry)
-foreach(line "Exec=belvane" "Icon=belvane" "Type=Application")
+foreach(line "Exec=belvane" "Icon=belvane" "Type=Application" "StartupWMClass=Belvane")
   if(NOT "${line}" IN_LIST entry)
     message(FATAL_ERROR "desktop entry lacks ${line}")
   endif()
@@ -55,7 +58,7 @@ set(home ${PREFIX}/home)
 file(MAKE_DIRECTORY ${home})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen HOME=${home}
                         XDG_DATA_HOME=${home}/.local/share
-                        ${PREFIX}/bin/belvane --check-packages
+                        ${PREFIX}/games/belvane --check-packages
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the installed copy does not load its packages (${result}):\n${out}${err}")
@@ -71,4 +74,20 @@ endforeach()
 if(EXISTS ${home}/.local/share/belvane/ZelCards06A.dll)
   message(FATAL_ERROR "the packages were copied into the user folder")
 endif()
+# The whole start as a player's, from the installed copy with belvane-club found on PATH only.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen HOME=${home}
+                        XDG_DATA_HOME=${home}/.local/share XDG_CONFIG_HOME=${home}/.config
+                        XDG_CACHE_HOME=${home}/.cache PATH=${PREFIX}/bin:/usr/bin:/bin
+                        ${PREFIX}/games/belvane --self-check
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the installed copy's self-check failed (${result}):\n${out}${err}")
+endif()
+foreach(line "radio station list: ${home}/.local/share/belvane/ZelRadio.rad" "radio: available"
+             "local club program: ${PREFIX}/bin/belvane-club" "help: ${PREFIX}/share/belvane/help/")
+  string(FIND "${out}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the installed copy's self-check lacks \"${line}\":\n${out}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${PREFIX})

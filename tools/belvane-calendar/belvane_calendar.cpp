@@ -5,19 +5,23 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/words.h"
+#include "cli/command_line.h"
 #include "extras/calendar.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: belvane-calendar YYYY-MM-DD [--lang N]\n"
+    "       belvane-calendar --easter FROM TO\n"
+    "  N: 0 English, 1 Russian, 2 German, 3 French, 4 Spanish, 5 Chinese,\n"
+    "     6 Italian, 7 Czech, 8 Japanese, 9 Korean\n"
+    "  --easter prints \"year orthodox western\" with both dates as YYYY-MM-DD\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: belvane-calendar YYYY-MM-DD [--lang N]\n"
-               "       belvane-calendar --easter FROM TO\n"
-               "  N: 0 English, 1 Russian, 2 German, 3 French, 4 Spanish, 5 Chinese,\n"
-               "     6 Italian, 7 Czech, 8 Japanese, 9 Korean\n"
-               "  --easter prints \"year orthodox western\" with both dates as YYYY-MM-DD\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -38,9 +42,14 @@ void PrintDate(const belvane::CalendarDate& d) { std::printf("%04d-%02d-%02d", d
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--easter") == 0) {
+  belvane::cli::CommandLine cl("belvane-calendar", kUsage);
+  cl.Values({"lang"}).Values({"easter"}, 2);
+  if (const auto status = cl.ParseOrExit(argc, argv)) return *status;
+  if (cl.Has("easter")) {
+    const std::vector<std::string> range = cl.ValuesOf("easter");
     int from = 0, to = 0;
-    if (!ParseInt(argv[2], from) || !ParseInt(argv[3], to) || from < 1583 || to > 9999 || from > to) {
+    if (!cl.Positional().empty() || cl.Has("lang")) return Usage();
+    if (!ParseInt(range[0], from) || !ParseInt(range[1], to) || from < 1583 || to > 9999 || from > to) {
       std::fprintf(stderr, "belvane-calendar: years must lie in 1583..9999, FROM <= TO\n");
       return 2;
     }
@@ -53,17 +62,15 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (argc != 2 && argc != 4) return Usage();
+  if (cl.Positional().size() != 1) return Usage();
   belvane::CalendarDate date;
-  if (!ParseDate(argv[1], date)) {
-    std::fprintf(stderr, "belvane-calendar: \"%s\" is not a date of the form YYYY-MM-DD\n", argv[1]);
+  const std::string& text = cl.Positional()[0];
+  if (!ParseDate(text, date)) {
+    std::fprintf(stderr, "belvane-calendar: \"%s\" is not a date of the form YYYY-MM-DD\n", text.c_str());
     return 2;
   }
   int language = belvane::kEnglish;
-  if (argc == 4) {
-    if (std::strcmp(argv[2], "--lang") != 0 || !ParseInt(argv[3], language) || language < 0 || language > 9)
-      return Usage();
-  }
+  if (cl.Has("lang") && (!ParseInt(cl.Value("lang"), language) || language < 0 || language > 9)) return Usage();
   for (const belvane::CalendarPicture& p : belvane::BuildCalendar(date, language))
     std::printf("%s\t%s\n", p.picture.c_str(), p.hint.c_str());
   return 0;

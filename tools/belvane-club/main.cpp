@@ -23,6 +23,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "cli/command_line.h"
 #include "net/table_player.h"
 #include "service/http_server.h"
 #include "service/table_server.h"
@@ -136,29 +137,33 @@ struct Args {
   bool openTables = false;
 };
 
+// The options after the command; false (with the message printed) when one is unknown or lacks
+// its value.
 bool ParseArgs(int argc, char** argv, Args& args) {
-  for (int i = 2; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      args.help = true;
-    } else if (a == "--cheap-hashes") {
-      args.cheap = true;
-    } else if (a == "--table-stats") {
-      args.tableStats = true;
-    } else if (a == "--open-tables") {
-      args.openTables = true;
-    } else if (a == "--proxy-protocol") {
-      args.options["proxy-protocol"] = "1";
-    } else if (a.starts_with("--")) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "belvane-club: %s needs a value\n", a.c_str());
-        return false;
-      }
-      args.options[a.substr(2)] = argv[++i];
-    } else {
-      args.positional.push_back(a);
-    }
+  belvane::cli::CommandLine cl("belvane-club", kUsage);
+  cl.Flags({"cheap-hashes", "table-stats", "open-tables", "proxy-protocol"})
+      .Values({"db", "listen", "threads", "public-url", "rate", "burst", "hash-rate", "tables", "computers",
+               "welcome", "move-seconds", "organiser", "tour-address", "table-count", "first-table",
+               "wait-seconds", "table-threads", "tour-base-port", "server-id", "to", "title", "text", "artist",
+               "name", "nick", "amount", "seat", "host", "port", "games", "timeout"});
+  const auto outcome = cl.Parse(argc, argv, 2);
+  if (outcome == belvane::cli::CommandLine::Outcome::kHelp) {
+    args.help = true;
+    return true;
   }
+  if (cl.Report(outcome)) return false;
+  for (const char* name : {"db", "listen", "threads", "public-url", "rate", "burst", "hash-rate", "tables",
+                           "computers", "welcome", "move-seconds", "organiser", "tour-address", "table-count",
+                           "first-table", "wait-seconds", "table-threads", "tour-base-port", "server-id", "to",
+                           "title", "text", "artist", "name", "nick", "amount", "seat", "host", "port", "games",
+                           "timeout"}) {
+    if (cl.Has(name)) args.options[name] = cl.Value(name);
+  }
+  if (cl.Has("proxy-protocol")) args.options["proxy-protocol"] = "1";
+  args.cheap = cl.Has("cheap-hashes");
+  args.tableStats = cl.Has("table-stats");
+  args.openTables = cl.Has("open-tables");
+  args.positional = cl.Positional();
   return true;
 }
 
@@ -478,6 +483,14 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   std::string command = argv[1];
+  if (command == "--version" || command == "-v") {
+    std::printf("belvane-club %s\n", std::string(belvane::cli::ProgramVersion()).c_str());
+    return 0;
+  }
+  if (command.starts_with("-")) {
+    std::fprintf(stderr, "belvane-club: unknown option %s\nTry 'belvane-club --help'.\n", command.c_str());
+    return belvane::cli::kUsageStatus;
+  }
   Args args;
   if (!ParseArgs(argc, argv, args)) return 2;
   if (args.help) {

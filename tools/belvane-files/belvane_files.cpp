@@ -18,6 +18,7 @@
 #include "app/file_io.h"
 #include "app/history_file.h"
 #include "app/settings.h"
+#include "cli/command_line.h"
 #include "engine/cp1251.h"
 
 namespace {
@@ -259,32 +260,38 @@ bool Run(Kind kind, const fs::path& p, const Options& o) {
   return false;
 }
 
+constexpr const char* kUsage =
+    "usage: belvane-files check|show [club|settings|history] PATH...\n"
+    "  PATH: a club file (.clb, .net), a settings file (.ini), a history file (.hst),\n"
+    "        a history folder, or the program folder\n";
+
 int Usage() {
-  std::cerr << "usage: belvane-files check|show [club|settings|history] PATH...\n"
-               "  PATH: a club file (.clb, .net), a settings file (.ini), a history file (.hst),\n"
-               "        a history folder, or the program folder\n";
+  std::cerr << kUsage;
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Usage();
-  const std::string verb = argv[1];
+  belvane::cli::CommandLine cl("belvane-files", kUsage);
+  if (const auto status = cl.ParseOrExit(argc, argv)) return *status;
+  const std::vector<std::string>& args = cl.Positional();
+  if (args.size() < 2) return Usage();
+  const std::string& verb = args[0];
   if (verb != "check" && verb != "show") return Usage();
   Options o;
   o.show = verb == "show";
-  int first = 2;
+  std::size_t first = 1;
   std::optional<Kind> forced;
-  const std::string k = argv[2];
+  const std::string& k = args[1];
   if (k == "club") forced = Kind::Club;
   else if (k == "settings") forced = Kind::Settings;
   else if (k == "history") forced = Kind::History;
   if (forced) ++first;
-  if (first >= argc) return Usage();
+  if (first >= args.size()) return Usage();
   bool ok = true;
-  for (int i = first; i < argc; ++i) {
-    const fs::path p = argv[i];
+  for (std::size_t i = first; i < args.size(); ++i) {
+    const fs::path p = args[i];
     const auto kind = forced ? forced : KindOf(p);
     if (!kind) {
       std::cout << p.string() << ": unknown kind of file; name it: club, settings or history\n";

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli/command_line.h"
 #include "engine/cp1251.h"
 #include "net/lan_codec.h"
 #include "netqt/headless_copy.h"
@@ -34,18 +35,21 @@ using belvane::lan::HeadlessLanCopy;
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: belvane-lan --host [--port N] [--guests 1|3] [--seed N] [--bind ADDRESS]\n"
+    "       belvane-lan --join ADDRESS [--port N] [--wait-ms N]\n"
+    "       common: [--name NAME] [--step-ms N] [--log FILE] [--times FILE] "
+    "[--trace FILE] [--timeout-ms N]\n"
+    "--trace FILE: this copy's deals and game in the simulator's trace format, in its\n"
+    "  local seats (own seat 4, own team 2); \"seed\" is the shuffle seed on the host\n"
+    "  and null on a guest, which never shuffles\n";
+
+// Bad arguments end with 64: 2 already means an interrupted game.
+constexpr int kBadArguments = 64;
+
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "belvane-lan: %s\n"
-               "usage: belvane-lan --host [--port N] [--guests 1|3] [--seed N] [--bind ADDRESS]\n"
-               "       belvane-lan --join ADDRESS [--port N] [--wait-ms N]\n"
-               "       common: [--name NAME] [--step-ms N] [--log FILE] [--times FILE] "
-               "[--trace FILE] [--timeout-ms N]\n"
-               "--trace FILE: this copy's deals and game in the simulator's trace format, in its\n"
-               "  local seats (own seat 4, own team 2); \"seed\" is the shuffle seed on the host\n"
-               "  and null on a guest, which never shuffles\n",
-               why);
-  return 64;
+  std::fprintf(stderr, "belvane-lan: %s\n%s", why, kUsage);
+  return kBadArguments;
 }
 
 bool ToInt(const QString& s, long lo, long hi, long& out) {
@@ -70,7 +74,6 @@ bool WriteLines(const QString& path, const QByteArray& text) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
   bool host = false;
   QString joinAddress;
   QString bind = QStringLiteral("127.0.0.1");
@@ -78,47 +81,30 @@ int main(int argc, char** argv) {
        timeoutMs = 120000;
   QString name = QStringLiteral("Bot");
   QString logPath, timesPath, tracePath;
-  for (int i = 1; i < args.size(); ++i) {
-    const QString& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    const QString v = hasValue ? args[i + 1] : QString();
-    auto needValue = [&]() { return hasValue ? (++i, true) : false; };
-    if (a == "--host") {
-      host = true;
-    } else if (a == "--join") {
-      if (!needValue()) return Usage("--join needs an address");
-      joinAddress = v;
-    } else if (a == "--port") {
-      if (!needValue() || !ToInt(v, 0, 65535, port)) return Usage("--port needs 0..65535");
-    } else if (a == "--guests") {
-      if (!needValue() || !ToInt(v, 1, 3, guests) || guests == 2) return Usage("--guests is 1 or 3");
-    } else if (a == "--seed") {
-      if (!needValue() || !ToInt(v, 0, 4294967295L, seed)) return Usage("--seed needs a number");
-    } else if (a == "--bind") {
-      if (!needValue()) return Usage("--bind needs an address");
-      bind = v;
-    } else if (a == "--name") {
-      if (!needValue()) return Usage("--name needs a name");
-      name = v;
-    } else if (a == "--step-ms") {
-      if (!needValue() || !ToInt(v, 0, 10000, stepMs)) return Usage("--step-ms needs 0..10000");
-    } else if (a == "--wait-ms") {
-      if (!needValue() || !ToInt(v, 0, 600000, waitMs)) return Usage("--wait-ms needs 0..600000");
-    } else if (a == "--timeout-ms") {
-      if (!needValue() || !ToInt(v, 1, 3600000, timeoutMs)) return Usage("--timeout-ms needs a number");
-    } else if (a == "--log") {
-      if (!needValue()) return Usage("--log needs a file");
-      logPath = v;
-    } else if (a == "--times") {
-      if (!needValue()) return Usage("--times needs a file");
-      timesPath = v;
-    } else if (a == "--trace") {
-      if (!needValue() || v.isEmpty()) return Usage("--trace needs a file");
-      tracePath = v;
-    } else {
-      return Usage(qPrintable("unknown argument " + a));
-    }
-  }
+  belvane::cli::CommandLine cl("belvane-lan", kUsage);
+  cl.Flags({"host"}).Values({"join", "port", "guests", "seed", "bind", "name", "step-ms", "wait-ms", "timeout-ms",
+                             "log", "times", "trace"});
+  const auto outcome = cl.Parse(argc, argv);
+  if (outcome == belvane::cli::CommandLine::Outcome::kError) return Usage(cl.Error().c_str());
+  if (const auto status = cl.Report(outcome)) return *status;
+  if (!cl.Positional().empty()) return Usage(("unknown argument " + cl.Positional().front()).c_str());
+  const auto text = [&cl](const char* name) { return QString::fromStdString(cl.Value(name)); };
+  host = cl.Has("host");
+  joinAddress = text("join");
+  if (cl.Has("join") && joinAddress.isEmpty()) return Usage("--join needs an address");
+  if (cl.Has("port") && !ToInt(text("port"), 0, 65535, port)) return Usage("--port needs 0..65535");
+  if (cl.Has("guests") && (!ToInt(text("guests"), 1, 3, guests) || guests == 2)) return Usage("--guests is 1 or 3");
+  if (cl.Has("seed") && !ToInt(text("seed"), 0, 4294967295L, seed)) return Usage("--seed needs a number");
+  if (cl.Has("bind")) bind = text("bind");
+  if (cl.Has("name")) name = text("name");
+  if (cl.Has("step-ms") && !ToInt(text("step-ms"), 0, 10000, stepMs)) return Usage("--step-ms needs 0..10000");
+  if (cl.Has("wait-ms") && !ToInt(text("wait-ms"), 0, 600000, waitMs)) return Usage("--wait-ms needs 0..600000");
+  if (cl.Has("timeout-ms") && !ToInt(text("timeout-ms"), 1, 3600000, timeoutMs))
+    return Usage("--timeout-ms needs a number");
+  logPath = text("log");
+  timesPath = text("times");
+  tracePath = text("trace");
+  if (cl.Has("trace") && tracePath.isEmpty()) return Usage("--trace needs a file");
   if (host == !joinAddress.isEmpty()) return Usage("give either --host or --join");
 
   const QHostAddress address(bind);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/command_line.h"
 #include "match.h"
 
 namespace {
@@ -67,53 +68,39 @@ std::string TeamText(const std::array<Level, 2>& t) {
 
 int main(int argc, char** argv) {
   MatchConfig config;
-  bool haveGames = false, haveSeed = false;
   int benchDeals = 0, checkPositions = 0, played = 8;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--games") {
-      if (!hasValue || !ParseNumber<long>(argv[++i], 1, 100000000, config.games))
-        return Fail("--games needs a whole number from 1 to 100000000");
-      haveGames = true;
-    } else if (arg == "--seed") {
-      if (!hasValue || !ParseNumber<std::uint32_t>(argv[++i], 0, 0xFFFFFFFFu, config.seed))
-        return Fail("--seed needs a whole number from 0 to 4294967295");
-      haveSeed = true;
-    } else if (arg == "--a" || arg == "--b") {
-      if (!hasValue || !ParseTeam(argv[++i], arg == "--a" ? config.teamA : config.teamB))
-        return Fail(std::string(arg) + " needs LEVEL or LEVEL,LEVEL with LEVEL classic or expert");
-    } else if (arg == "--samples") {
-      if (!hasValue || !ParseSamples(argv[++i], config.samples))
-        return Fail("--samples needs five whole numbers from 1 to 10000, separated by commas");
-    } else if (arg == "--trump") {
-      const std::string_view value = hasValue ? std::string_view(argv[++i]) : std::string_view();
-      if (value != "expert" && value != "classic") return Fail("--trump needs expert or classic");
-      config.expertTrump = value == "expert";
-    } else if (arg == "--trump-samples") {
-      if (!hasValue || !ParseNumber<int>(argv[++i], 1, 10000, config.trumpSamples))
-        return Fail("--trump-samples needs a whole number from 1 to 10000");
-    } else if (arg == "--trump-margin") {
-      if (!hasValue || !ParseNumber<double>(argv[++i], 0.0, 1.0, config.trumpMargin))
-        return Fail("--trump-margin needs a number from 0 to 1");
-    } else if (arg == "--short") {
-      config.shortGame = true;
-    } else if (arg == "--solver-bench") {
-      if (!hasValue || !ParseNumber<int>(argv[++i], 1, 10000000, benchDeals))
-        return Fail("--solver-bench needs a whole number from 1 to 10000000");
-    } else if (arg == "--solver-check") {
-      if (!hasValue || !ParseNumber<int>(argv[++i], 1, 10000000, checkPositions))
-        return Fail("--solver-check needs a whole number from 1 to 10000000");
-    } else if (arg == "--played") {
-      if (!hasValue || !ParseNumber<int>(argv[++i], 0, 23, played))
-        return Fail("--played needs a whole number from 0 to 23");
-    } else if (arg == "--help" || arg == "-h") {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      return 0;
-    } else {
-      return Fail("unknown argument \"" + std::string(arg) + "\"");
-    }
+  belvane::cli::CommandLine cl("belvane-match", std::string(kUsage));
+  cl.Flags({"short"}).Values({"games", "seed", "a", "b", "samples", "trump", "trump-samples", "trump-margin",
+                              "solver-bench", "solver-check", "played"});
+  if (const auto status = cl.ParseOrExit(argc, argv)) return *status;
+  if (!cl.Positional().empty()) return Fail("unknown argument \"" + cl.Positional().front() + "\"");
+  const bool haveGames = cl.Has("games"), haveSeed = cl.Has("seed");
+  config.shortGame = cl.Has("short");
+  if (haveGames && !ParseNumber<long>(cl.Value("games"), 1, 100000000, config.games))
+    return Fail("--games needs a whole number from 1 to 100000000");
+  if (haveSeed && !ParseNumber<std::uint32_t>(cl.Value("seed"), 0, 0xFFFFFFFFu, config.seed))
+    return Fail("--seed needs a whole number from 0 to 4294967295");
+  for (const char* team : {"a", "b"}) {
+    if (cl.Has(team) && !ParseTeam(cl.Value(team), *team == 'a' ? config.teamA : config.teamB))
+      return Fail(std::string("--") + team + " needs LEVEL or LEVEL,LEVEL with LEVEL classic or expert");
   }
+  if (cl.Has("samples") && !ParseSamples(cl.Value("samples"), config.samples))
+    return Fail("--samples needs five whole numbers from 1 to 10000, separated by commas");
+  if (cl.Has("trump")) {
+    const std::string value = cl.Value("trump");
+    if (value != "expert" && value != "classic") return Fail("--trump needs expert or classic");
+    config.expertTrump = value == "expert";
+  }
+  if (cl.Has("trump-samples") && !ParseNumber<int>(cl.Value("trump-samples"), 1, 10000, config.trumpSamples))
+    return Fail("--trump-samples needs a whole number from 1 to 10000");
+  if (cl.Has("trump-margin") && !ParseNumber<double>(cl.Value("trump-margin"), 0.0, 1.0, config.trumpMargin))
+    return Fail("--trump-margin needs a number from 0 to 1");
+  if (cl.Has("solver-bench") && !ParseNumber<int>(cl.Value("solver-bench"), 1, 10000000, benchDeals))
+    return Fail("--solver-bench needs a whole number from 1 to 10000000");
+  if (cl.Has("solver-check") && !ParseNumber<int>(cl.Value("solver-check"), 1, 10000000, checkPositions))
+    return Fail("--solver-check needs a whole number from 1 to 10000000");
+  if (cl.Has("played") && !ParseNumber<int>(cl.Value("played"), 0, 23, played))
+    return Fail("--played needs a whole number from 0 to 23");
   if (!haveSeed) return Fail("--seed is required");
 
   if (benchDeals > 0) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "online/account_rules.h"
 #include "online/rating.h"
 #include "onlineqt/club_client.h"
@@ -369,17 +370,19 @@ std::map<std::string, std::pair<int, Handler>> Operations() {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
-  QString clubUrl = "http://127.0.0.1:8080";
-  bool directory = false;
+  belvane::cli::CommandLine cl("belvane-online", kUsage);
+  cl.Flags({"directory"}).Values({"club"}).Values({"login"}, 2).StopAtFirstPositional();
+  std::vector<std::string> given;
+  for (const QString& a : app.arguments().mid(1)) given.push_back(a.toStdString());
+  if (const auto status = cl.Report(cl.Parse(given))) return *status;
+  QStringList args;
+  for (const std::string& a : cl.Positional()) args << QString::fromStdString(a);
+  const QString clubUrl = QString::fromStdString(cl.Value("club", "http://127.0.0.1:8080"));
+  const bool directory = cl.Has("directory");
   QString loginNick, loginPw;
-  while (!args.isEmpty() && args.front().startsWith("--")) {
-    QString o = args.takeFirst();
-    if (o == "--club" && !args.isEmpty()) clubUrl = args.takeFirst();
-    else if (o == "--directory") directory = true;
-    else if (o == "--login" && args.size() >= 2) loginNick = args.takeFirst(), loginPw = args.takeFirst();
-    else if (o == "--help") return std::fputs(kUsage, stdout), 0;
-    else return std::fputs(kUsage, stderr), 2;
+  if (cl.Has("login")) {
+    loginNick = QString::fromStdString(cl.ValuesOf("login")[0]);
+    loginPw = QString::fromStdString(cl.ValuesOf("login")[1]);
   }
   auto ops = Operations();
   if (args.isEmpty() || !ops.count(args.front().toStdString())) return std::fputs(kUsage, stderr), 2;

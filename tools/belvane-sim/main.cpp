@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/command_line.h"
 #include "simulator.h"
 
 namespace {
@@ -41,33 +42,19 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  belvane::cli::CommandLine cl("belvane-sim", std::string(kUsage));
+  cl.Flags({"short"}).Values({"games", "seed", "trace"});
+  if (const auto status = cl.ParseOrExit(argc, argv)) return *status;
+  if (!cl.Positional().empty()) return Fail("unknown argument \"" + cl.Positional().front() + "\"");
   long long games = 0;
   std::uint32_t seed = 0;
-  bool haveGames = false, haveSeed = false, shortGame = false;
-  std::string tracePath;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--games") {
-      if (!hasValue || !ParseNumber<long long>(argv[++i], 1, 100000000, games))
-        return Fail("--games needs a whole number from 1 to 100000000");
-      haveGames = true;
-    } else if (arg == "--seed") {
-      if (!hasValue || !ParseNumber<std::uint32_t>(argv[++i], 0, 0xFFFFFFFFu, seed))
-        return Fail("--seed needs a whole number from 0 to 4294967295");
-      haveSeed = true;
-    } else if (arg == "--short") {
-      shortGame = true;
-    } else if (arg == "--trace") {
-      if (!hasValue || std::string_view(argv[i + 1]).empty()) return Fail("--trace needs a file name");
-      tracePath = argv[++i];
-    } else if (arg == "--help" || arg == "-h") {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      return 0;
-    } else {
-      return Fail("unknown argument \"" + std::string(arg) + "\"");
-    }
-  }
+  const bool haveGames = cl.Has("games"), haveSeed = cl.Has("seed"), shortGame = cl.Has("short");
+  if (haveGames && !ParseNumber<long long>(cl.Value("games"), 1, 100000000, games))
+    return Fail("--games needs a whole number from 1 to 100000000");
+  if (haveSeed && !ParseNumber<std::uint32_t>(cl.Value("seed"), 0, 0xFFFFFFFFu, seed))
+    return Fail("--seed needs a whole number from 0 to 4294967295");
+  const std::string tracePath = cl.Value("trace");
+  if (cl.Has("trace") && tracePath.empty()) return Fail("--trace needs a file name");
   if (!haveGames || !haveSeed) return Fail("--games and --seed are required");
 
   // The trace goes to a new file that replaces FILE only when it is complete.

@@ -11,6 +11,9 @@ namespace belvane {
 namespace {
 
 constexpr const char* kClubFiles[] = {"Belvane.clb", "Belvane.net"};
+// What a new user folder gets from the installed data folder: the club files and the radio's
+// station list (which the radio looks for beside the program's files).
+constexpr const char* kSeedFiles[] = {"Belvane.clb", "Belvane.net", "ZelRadio.rad"};
 
 QString g_programDir;
 
@@ -40,7 +43,7 @@ QString OptionValue(const QStringList& args) {
 void Seed(const QString& userDir, const QString& dataDir) {
   if (dataDir.isEmpty()) return;
   const QDir source(dataDir);
-  for (const char* name : kClubFiles) {
+  for (const char* name : kSeedFiles) {
     const QFileInfo file(source.filePath(QString::fromLatin1(name)));
     if (!file.isFile() || !file.isReadable()) continue;
     const QString target = QDir(userDir).filePath(file.fileName());
@@ -91,6 +94,12 @@ QString ResolveProgramDir(const QStringList& args) {
 }
 
 QString ProgramDir() { return g_programDir; }
+
+QString FindCompanionProgram(const QString& name) {
+  const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+  if (beside.isFile() && beside.isExecutable()) return beside.absoluteFilePath();
+  return QStandardPaths::findExecutable(name);
+}
 
 void SetProgramDir(const QString& dir) { g_programDir = dir.isEmpty() ? QString() : WithSlash(dir); }
 

@@ -13,7 +13,8 @@ inline constexpr char kProgramDirOption[] = "--program-dir";
 // 1. "--program-dir DIR" or "--program-dir=DIR" in args;
 // 2. the executable's folder when it holds Belvane.clb and Belvane.net (a build tree);
 // 3. the per-user folder (XDG data home)/belvane, created on first use and seeded with the
-//    files of the installed data folder that it does not have yet.
+//    club files and the radio's station list of the installed data folder that it does not
+//    have yet.
 // The result ends in "/". An empty result means no usable folder could be made. A club file
 // that the folder still lacks is made fresh by the main window's start.
 QString ResolveProgramDir(const QStringList& args);
@@ -26,6 +27,10 @@ QString ResolveProgramDirFrom(const QStringList& args, const QString& exeDir,
 // The folder chosen by ResolveProgramDir (or set by SetProgramDir), ending in "/".
 QString ProgramDir();
 void SetProgramDir(const QString& dir);
+
+// Another program of the game (belvane-club): the one beside the executable, else the one on
+// PATH; empty when there is neither.
+QString FindCompanionProgram(const QString& name);
 
 // The installed read-only data folder (share/belvane beside the executable's bin folder),
 // or an empty string when there is none.

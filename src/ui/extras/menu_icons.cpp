@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "app/words.h"
+#include "ui/common/accessible_button.h"
 #include "ui/common/hint_balloon.h"
 #include "ui/resources/assets.h"
 
@@ -34,6 +35,7 @@ QString Picture(MenuIcon icon) {
 MenuIconButton::MenuIconButton(MenuIcon icon, QWidget* parent) : QWidget(parent), icon_(icon) {
   setFixedSize(48, 48);
   setCursor(Qt::PointingHandCursor);
+  MarkAccessibleButton(this);
   hide();
   Relabel(1, {});
 }
@@ -56,6 +58,8 @@ void MenuIconButton::Relabel(int accountState, const QString& nick) {
       break;
   }
   setToolTip(text_.isEmpty() ? title_ : title_ + QLatin1Char('\n') + text_);
+  setAccessibleName(title_);
+  setAccessibleDescription(text_);
   // The store icon has a plain hint; the others open a balloon.
   if (icon_ != MenuIcon::GooglePlay) SetHintBalloon(this, title_, text_);
   update();
@@ -69,6 +73,8 @@ void MenuIconButton::paintEvent(QPaintEvent*) {
     p.drawPixmap(26, 26, LoadPicture(lamp, QSize(20, 20)));
   }
 }
+
+void MenuIconButton::Press() { emit clicked(icon_); }
 
 void MenuIconButton::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked(icon_);

@@ -21,6 +21,8 @@ class MenuIconButton : public QWidget {
   void Relabel(int accountState, const QString& nick);
   QString Title() const { return title_; }
   QString Text() const { return text_; }
+  // As a click does (a screen reader's press action).
+  Q_INVOKABLE void Press();
 
  signals:
   void clicked(belvane::MenuIcon icon);

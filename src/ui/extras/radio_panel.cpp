@@ -31,6 +31,8 @@ void RadioPanel::UpdateHint() {
   const QString name = QString::fromStdString(Text(Msg::RadioName));
   const QString station = QString::fromStdString(radio_.State().station.name);
   setToolTip(name + ": " + station);
+  setAccessibleName(name);
+  setAccessibleDescription(station);
   SetHintBalloon(this, name + QLatin1Char(':'), station);
 }
 

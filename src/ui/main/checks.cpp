@@ -17,6 +17,7 @@
 #include "extras/radio.h"
 #include "session/game_session.h"
 #include "ui/common/help_viewer.h"
+#include "ui/common/program_dir.h"
 #include "ui/extras/radio_controller.h"
 #include "ui/menu/menu_screen.h"
 #include "ui/packages/packages.h"
@@ -139,6 +140,9 @@ int SelfCheck(const QString& programDir) {
                                  : QStringLiteral("MISSING"));
   ok = ok && stations > 0 && window.Radio()->Available();
   Say("radio", window.Radio()->Available() ? QStringLiteral("available") : QStringLiteral("NOT available"));
+  // The local club the online windows offer is started from this program (not needed to play).
+  const QString club = FindCompanionProgram(QStringLiteral("belvane-club"));
+  Say("local club program", club.isEmpty() ? QStringLiteral("not found (no local club offered)") : club);
   std::printf("self-check: %s\n", ok ? "passed" : "FAILED");
   return ok ? 0 : 1;
 }

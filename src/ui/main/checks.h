@@ -15,7 +15,8 @@ int CheckPackages(const QString& programDir);
 
 // Starts the game on `programDir` as a player does, up to the main menu, and closes it again
 // (the settings are saved as at any close). Prints the program folder, the club files, what
-// the menu shows, the packages, the help and the radio's station list. 0 when the menu was
+// the menu shows, the packages, the help, the radio's station list and the program a local
+// club is started from. 0 when the menu was
 // reached without a message and everything was found, else 1.
 int SelfCheck(const QString& programDir);
 

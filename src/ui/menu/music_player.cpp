@@ -11,9 +11,13 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "ui/common/menu_pictures.h"
 #include "ui/common/menu_words.h"
+#include "ui/common/run_temp_dir.h"
 
 namespace belvane {
 namespace {
@@ -31,13 +35,15 @@ MenuMusic& MenuMusic::Instance() {
 }
 
 QString MenuMusic::MusicFilePath() {
-  return QDir(QDir::tempPath()).filePath(QString("temp%1_25.mid").arg(kGameNumber));
+  const QString dir = RunTempDir();
+  return dir.isEmpty() ? QString() : QDir(dir).filePath(QString("temp%1_25.mid").arg(kGameNumber));
 }
 
 QString MenuMusic::SoundFontPath() { return QString::fromLatin1(kSoundFont); }
 
 bool MenuMusic::PrepareFile() {
   const QString path = MusicFilePath();
+  if (path.isEmpty()) return false;
   if (QFileInfo(path).isFile() && QFileInfo(path).size() > 0) return true;
   const QByteArray song = MenuResource("MidiSong");
   if (song.isEmpty()) return false;
@@ -89,6 +95,12 @@ void MenuMusic::Launch() {
   connect(process_, &QProcess::finished, this, &MenuMusic::Finished);
   connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart) broken_ = true;
+  });
+  // The player ends with the game, however the game ends (a crash or SIGKILL included).
+  const pid_t game = ::getpid();
+  process_->setChildProcessModifier([game] {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != game) ::_exit(0);  // the game ended before the line above
   });
   runTime_.start();
   // -i: no shell, so the player ends with the tune; -n: no MIDI input; -q: quiet.

@@ -1,4 +1,4 @@
-// The menu music: the "MidiSong" tune written to the temporary folder and played through the
+// The menu music: the "MidiSong" tune written to the run's temporary folder and played through the
 // fluidsynth program, restarted whenever it ends so that it loops. Without fluidsynth, the
 // soundfont or a sound device the music stays silent.
 #pragma once
@@ -24,7 +24,7 @@ class MenuMusic : public QObject {
   void Stop();
   bool Playing() const { return wanted_; }
 
-  // temp6_25.mid in the temporary folder.
+  // temp6_25.mid in the run's own temporary folder (empty when there is none).
   static QString MusicFilePath();
   static QString SoundFontPath();
 

@@ -2,6 +2,7 @@
 // the four moving pictures' old and new places, and the name when its colours turn.
 #include "ui/menu/start_screen.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -126,7 +127,7 @@ void StartScreen::BuildStill() {
   p.drawText(QRectF(230, 240, 300, 32), Qt::AlignHCenter | Qt::AlignTop,
              QString::fromStdString(Text(Msg::StartReleaseDate, language_)));
   p.setPen(QColor(230, 230, 230));
-  p.drawText(QRectF(230, 315, 300, 32), Qt::AlignHCenter | Qt::AlignTop, "V 5.7f");
+  p.drawText(QRectF(230, 315, 300, 32), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("V ") + QCoreApplication::applicationVersion());
 
   const QImage logo = MenuImage("Logo");
   if (!logo.isNull()) {

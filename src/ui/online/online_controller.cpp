@@ -13,6 +13,7 @@
 #include "online/club_address.h"
 #include "ui/common/menu_words.h"
 #include "ui/common/notice_dialog.h"
+#include "ui/common/program_dir.h"
 #include "ui/online/account_window.h"
 #include "ui/online/chat_window.h"
 #include "ui/online/passport_dialog.h"
@@ -107,10 +108,11 @@ void OnlineController::OfferLocalClub() {
 
 void OnlineController::StartLocalClub() {
   const QString program =
-      clubProgram.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/belvane-club") : clubProgram;
+      clubProgram.isEmpty() ? FindCompanionProgram(QStringLiteral("belvane-club")) : clubProgram;
   QString dataDir = clubDataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                           : clubDataDir;
-  if (!QFileInfo(program).isExecutable()) return Tell(Word(Msg::OnlineLocalClubFailed).arg(program));
+  if (!QFileInfo(program).isExecutable())
+    return Tell(Word(Msg::OnlineLocalClubFailed).arg(program.isEmpty() ? QStringLiteral("belvane-club") : program));
   if (dataDir.isEmpty() || !QDir().mkpath(dataDir)) return Tell(Word(Msg::OnlineLocalClubFailed).arg(dataDir));
   const QUrl club = web_->Addresses().club;
   QString host = club.host();

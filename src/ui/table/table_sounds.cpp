@@ -11,6 +11,7 @@
 #include <QtDebug>
 #include <QStandardPaths>
 
+#include "ui/common/run_temp_dir.h"
 #include "ui/resources/assets.h"
 
 namespace belvane {
@@ -62,12 +63,15 @@ int TableSounds::PlayWave(const QString& key, const QByteArray& wave) {
     if (length > 0 && AudioAvailable()) {
       // The player reads files, so the bytes go to the run's own temporary folder once.
       if (waveDir_.isEmpty()) {
-        waveDir_ = QDir::tempPath() + QStringLiteral("/belvane-voices-") + QString::number(QCoreApplication::applicationPid());
-        QDir().mkpath(waveDir_);
+        const QString run = RunTempDir();
+        if (!run.isEmpty()) {
+          waveDir_ = run + QStringLiteral("/voices");
+          QDir().mkpath(waveDir_);
+        }
       }
       const QString path = waveDir_ + QLatin1Char('/') + key + QStringLiteral(".wav");
       QFile f(path);
-      if (f.open(QIODevice::WriteOnly) && f.write(wave) == wave.size()) {
+      if (!waveDir_.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(wave) == wave.size()) {
         f.close();
         effect = new QSoundEffect(this);
         effect->setSource(QUrl::fromLocalFile(path));
