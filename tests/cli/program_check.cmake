@@ -1,5 +1,5 @@
 # A program's --help, --version and an unknown option. Run as:
-#   cmake -DPROGRAM=path -DNAME=name -DVERSION=x.y.z -P program_check.cmake
+#   cmake -DPROGRAM=path -DNAME=name -DVERSION=x.y.z -DSTATUS=2 -P program_check.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${PROGRAM} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "usage")
@@ -10,6 +10,6 @@ if(NOT rc EQUAL 0 OR NOT out STREQUAL "${NAME} ${VERSION}\n")
   message(FATAL_ERROR "${NAME} --version: status ${rc}\n${out}${err}")
 endif()
 execute_process(COMMAND ${PROGRAM} --no-such-option RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
-if(NOT rc EQUAL 2 OR NOT err MATCHES "unknown option --no-such-option")
-  message(FATAL_ERROR "${NAME} --no-such-option: status ${rc} (2 expected)\n${out}${err}")
+if(NOT rc EQUAL STATUS OR NOT err MATCHES "unknown option --no-such-option")
+  message(FATAL_ERROR "${NAME} --no-such-option: status ${rc} (${STATUS} expected)\n${out}${err}")
 endif()

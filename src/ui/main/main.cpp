@@ -33,13 +33,6 @@ constexpr char kUsage[] =
     "  --help, --version\n"
     "Qt's own options (-platform, -style, -reverse, ...) are passed to Qt.\n";
 
-// The options QApplication reads for itself; they pass the game's parser untouched.
-constexpr std::initializer_list<std::string_view> kQtValueOptions = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "name", "title"};
-constexpr std::initializer_list<std::string_view> kQtFlags = {"reverse", "widgetcount", "nograb", "dograb",
-                                                              "sync"};
-
 int g_stopPipe[2] = {-1, -1};
 
 void OnStopSignal(int) {
@@ -80,7 +73,11 @@ QIcon ProgramIcon() {
 
 int main(int argc, char** argv) {
   belvane::cli::CommandLine cl("belvane", kUsage);
-  cl.Flags({"self-check", "check-packages"}).Values({"program-dir"}).Values(kQtValueOptions).Flags(kQtFlags);
+  cl.Flags({"self-check", "check-packages"}).Values({"program-dir"});
+  // The options QApplication reads for itself pass untouched.
+  cl.Values({"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+             "qwindowtitle", "session", "style", "stylesheet", "display", "geometry", "name", "title"})
+      .Flags({"reverse", "widgetcount", "nograb", "dograb", "sync"});
   if (const auto status = cl.ParseOrExit(argc, argv)) return *status;
   if (!cl.Positional().empty()) {
     std::fprintf(stderr, "belvane: unexpected argument %s\nTry 'belvane --help'.\n", cl.Positional().front().c_str());

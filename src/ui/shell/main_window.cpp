@@ -35,6 +35,7 @@
 #include "ui/extras/radio_controller.h"
 #include "ui/extras/radio_window.h"
 #include "ui/common/qt_translations.h"
+#include "ui/common/system_language.h"
 #include "ui/lan/lan_controller.h"
 #include "ui/online/table_game.h"
 #include "ui/menu/history_window.h"
@@ -275,7 +276,10 @@ bool MainWindow::Initialize() {
   // Temporary files of writes that were killed are of no use to anybody.
   RemoveStaleTempFiles(programDir_);
   RemoveStaleTempFiles(programDir_ / kHistoryFolder);
-  LoadSettings(programDir_, settings_);
+  const SettingsLoadReport loaded = LoadSettings(programDir_, settings_);
+  // A first start (no settings file yet) speaks the system's language when the game has it.
+  if (!loaded.fileRead && !std::filesystem::exists(programDir_ / kSettingsFileName))
+    if (const auto system = SystemWordLanguage()) settings_.Language = static_cast<std::uint8_t>(*system);
   SetLanguage(settings_.Language);
   // A folder without club files (a first start) gets fresh ones; a file that is there, even a
   // damaged one, is kept and checked below. One that cannot be written is then missing.
