@@ -89,6 +89,9 @@ foreach(component belvane belvane-club)
   install(FILES ${PROJECT_SOURCE_DIR}/data/debian/copyright DESTINATION ${doc} COMPONENT ${component})
   install(FILES ${BELVANE_DOC_DIR}/changelog.gz DESTINATION ${doc} RENAME changelog.Debian.gz
           COMPONENT ${component})
+  # lintian's overrides, each with its reason written above it.
+  install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian/${component}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/data/ASSETS.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/belvane
         COMPONENT belvane)
