@@ -109,6 +109,14 @@ std::string CommandLine::Value(std::string_view name, std::string fallback) cons
   return it == given_.end() || it->second.empty() ? fallback : it->second.back();
 }
 
+std::map<std::string, std::string> CommandLine::GivenValues() const {
+  std::map<std::string, std::string> values;
+  for (const auto& [name, given] : given_) {
+    if (!given.empty()) values[name] = given.back();
+  }
+  return values;
+}
+
 std::vector<std::string> CommandLine::ValuesOf(std::string_view name) const {
   const auto it = given_.find(name);
   return it == given_.end() ? std::vector<std::string>{} : it->second;

@@ -45,6 +45,8 @@ class CommandLine {
   bool Has(std::string_view name) const { return given_.count(std::string(name)) > 0; }
   // The (last) value of an option, or `fallback` when it was not given.
   std::string Value(std::string_view name, std::string fallback = {}) const;
+  // Every option given with a value, by name, with its (last) value.
+  std::map<std::string, std::string> GivenValues() const;
   // All values of the last occurrence of an option of several values.
   std::vector<std::string> ValuesOf(std::string_view name) const;
   const std::vector<std::string>& Positional() const { return positional_; }

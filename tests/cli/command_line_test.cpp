@@ -62,6 +62,8 @@ TEST(CommandLineTest, FlagsAndSeveralValues) {
   EXPECT_FALSE(cl.Has("games"));
   EXPECT_EQ(cl.Value("games", "10"), "10");
   EXPECT_EQ(cl.ValuesOf("login"), (std::vector<std::string>{"Ann", "pw"}));
+  ASSERT_EQ(cl.Parse({"--games=3", "--short", "--games", "4"}), Outcome::kRun);
+  EXPECT_EQ(cl.GivenValues(), (std::map<std::string, std::string>{{"games", "4"}}));
 }
 
 TEST(CommandLineTest, OptionsAfterTheFirstPositionalArePositionalWhenAsked) {

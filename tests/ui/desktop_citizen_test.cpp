@@ -90,6 +90,27 @@ TEST(MenuIcons, EveryIconIsANamedButtonForScreenReaders) {
   EXPECT_TRUE(testing::WaitFor([&] { return clicked.size() == 9; }, 2000));
 }
 
+// What a screen reader finds on the main menu: no button without a name.
+class MenuAccessibility : public ::testing::Test, public testing::GameWindowHarness {};
+
+TEST_F(MenuAccessibility, EveryVisibleButtonOfTheMenuHasAName) {
+  MakeWindow({});
+  QTest::qWait(200);
+  QStringList unnamed;
+  for (QWidget* w : w_->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a) continue;
+    const QAccessible::Role role = a->role();
+    if ((role == QAccessible::Button || role == QAccessible::CheckBox || role == QAccessible::RadioButton) &&
+        a->text(QAccessible::Name).trimmed().isEmpty())
+      unnamed << QString::fromLatin1(w->metaObject()->className()) + " in " +
+                     QString::fromLatin1(w->parentWidget()->metaObject()->className()) + " " +
+                     w->parentWidget()->objectName();
+  }
+  EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+}
+
 // The real program on a scratch program folder and temporary folder.
 class RunningGame : public ::testing::Test {
  protected:

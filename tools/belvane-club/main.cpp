@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,9 +138,9 @@ struct Args {
   bool openTables = false;
 };
 
-// The options after the command; false (with the message printed) when one is unknown or lacks
-// its value.
-bool ParseArgs(int argc, char** argv, Args& args) {
+// The options after the command; an exit status when the program ends here (--version, or an
+// option unknown or without its value, with the message printed).
+std::optional<int> ParseArgs(int argc, char** argv, Args& args) {
   belvane::cli::CommandLine cl("belvane-club", kUsage);
   cl.Flags({"cheap-hashes", "table-stats", "open-tables", "proxy-protocol"})
       .Values({"db", "listen", "threads", "public-url", "rate", "burst", "hash-rate", "tables", "computers",
@@ -149,22 +150,16 @@ bool ParseArgs(int argc, char** argv, Args& args) {
   const auto outcome = cl.Parse(argc, argv, 2);
   if (outcome == belvane::cli::CommandLine::Outcome::kHelp) {
     args.help = true;
-    return true;
+    return std::nullopt;
   }
-  if (cl.Report(outcome)) return false;
-  for (const char* name : {"db", "listen", "threads", "public-url", "rate", "burst", "hash-rate", "tables",
-                           "computers", "welcome", "move-seconds", "organiser", "tour-address", "table-count",
-                           "first-table", "wait-seconds", "table-threads", "tour-base-port", "server-id", "to",
-                           "title", "text", "artist", "name", "nick", "amount", "seat", "host", "port", "games",
-                           "timeout"}) {
-    if (cl.Has(name)) args.options[name] = cl.Value(name);
-  }
+  if (const auto status = cl.Report(outcome)) return status;
+  args.options = cl.GivenValues();
   if (cl.Has("proxy-protocol")) args.options["proxy-protocol"] = "1";
   args.cheap = cl.Has("cheap-hashes");
   args.tableStats = cl.Has("table-stats");
   args.openTables = cl.Has("open-tables");
   args.positional = cl.Positional();
-  return true;
+  return std::nullopt;
 }
 
 std::string Option(const Args& args, const std::string& name, const std::string& fallback = {}) {
@@ -492,7 +487,7 @@ int main(int argc, char** argv) {
     return belvane::cli::kUsageStatus;
   }
   Args args;
-  if (!ParseArgs(argc, argv, args)) return 2;
+  if (const auto status = ParseArgs(argc, argv, args)) return *status;
   if (args.help) {
     auto it = kHelp.find(command);
     if (it == kHelp.end()) return Fail("unknown command " + command);

@@ -780,6 +780,7 @@ void MainWindow::ShowSirens() {
     }
     sirens_[i]->setIcon(icon);
     sirens_[i]->setToolTip(Tr(hints[i]));
+    sirens_[i]->setAccessibleName(Tr(hints[i]));
     sirens_[i]->move(menu_->width() - 116 + i * 56, 6);
     sirens_[i]->raise();
     sirens_[i]->show();
