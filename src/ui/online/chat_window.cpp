@@ -118,6 +118,11 @@ void TFormChat::Read() {
   });
 }
 
+void TFormChat::SetSeen(long long seen) {
+  seenAtOpen_ = seen;
+  if (readOk_) Show();
+}
+
 QString TFormChat::RowText(int row) const { return lines_[row - 1]->text(); }
 
 void TFormChat::Show() {

@@ -37,6 +37,8 @@ class TFormChat : public QDialog {
   const online::ChatMarks& Marks() const { return marks_; }
   bool Busy() const { return busy_ > 0; }
   void RecheckInput();  // the 15-second tick
+  // Messages above `seen` carry the "new" mark (by default the file's number at opening).
+  void SetSeen(long long seen);
 
  private:
   void Read();

@@ -225,6 +225,11 @@ void TFormServerRead::ChooseTournament(int generation) {
       if (generation == self->generation_) self->for_->setText(Word(Msg::WorldYourPlace) + ": " + Word(Msg::NoConnect));
       return self->Done();
     }
+    // Without a tournament game the player has no place (the club would rank a 0 first).
+    if (own->Kon <= 0) {
+      self->for_->setText(Word(Msg::WorldYourPlace) + ": -");
+      return self->Done();
+    }
     const long long value = key == TourKey::Score ? own->Score : key == TourKey::Rating ? own->Rating : own->Kon;
     self->tour_->ReadTourPlace(key, value, [self, generation](std::optional<long long> place) {
       if (!self) return;

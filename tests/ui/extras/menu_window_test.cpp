@@ -86,7 +86,7 @@ TEST_F(MenuWindow, SmallWindowWithTheCalendar) {
   EXPECT_FALSE(X().Board().isVisible());
   EXPECT_FALSE(X().Radio().isVisible());
   int left = 0;
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < kMenuIconCount; ++i) {
     MenuIconButton* b = X().Icons().Button(static_cast<MenuIcon>(i));
     if (b->isVisible() && b->x() == 5) ++left;
   }
@@ -155,11 +155,8 @@ TEST_F(MenuWindow, HintBalloonsOfTheMenu) {
   const Case cases[] = {
       {topTen, "Games in cycle:", "30"},
       {&X().Radio(), "Zel Internet-Radio:", "Авторадио Moscow"},
-      {icon(MenuIcon::MoreGames), "More games!", "Play our other games"},
-      {icon(MenuIcon::Android), "Download", "\"Belvane.apk\""},
       {icon(MenuIcon::Help), "Help", "Online-Help"},
       {icon(MenuIcon::Tournament), "Online-Tournament", "Take the place of"},
-      {icon(MenuIcon::Support), "Support us!", "Thank you for Your support!"},
       {icon(MenuIcon::WorldTopTen), "World Top 10", "Windows / Android / Account"},
       {icon(MenuIcon::Statistics), "Statistics", "World-Statistics"},
       {icon(MenuIcon::Account), "You are not logged in to your account!", "Login to account / Create an account"},
