@@ -245,9 +245,12 @@ void MainWindow::BuildPopup() {
   // Windows that come with later work are shown, not yet available; About is there now.
   for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupChat}) {
     QAction* a = popup_->addAction(Tr(m));
-    a->setEnabled(m == Msg::PopupAbout || m == Msg::PopupChat);
+    a->setEnabled(m == Msg::PopupAbout);  // "Chat" from the main menu on
     if (m == Msg::PopupAbout) connect(a, &QAction::triggered, this, &MainWindow::ShowAbout);
-    if (m == Msg::PopupChat) connect(a, &QAction::triggered, this, [this] { OpenChat(); });
+    if (m == Msg::PopupChat) {
+      actChat_ = a;
+      connect(a, &QAction::triggered, this, [this] { OpenChat(); });
+    }
     laterItems_.emplace_back(a, m);
   }
   actGeneralCount_->setEnabled(false);
@@ -334,8 +337,9 @@ void MainWindow::LeaveStartScreen() {
     start_ = nullptr;
   }
   ApplySize();
-  ShowMenu();
   actRadio_->setEnabled(true);
+  actChat_->setEnabled(true);
+  ShowMenu();
   radio_->StartIfWanted();
 }
 

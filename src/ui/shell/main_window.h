@@ -107,6 +107,7 @@ class MainWindow : public QMainWindow {
   // The game at an online tournament table.
   TableGame* OnlineTable() const { return tableGame_; }
   QAction* RadioAction() const { return actRadio_; }
+  QAction* ChatAction() const { return actChat_; }
   bool InGame() const;
   bool OnMenu() const;
   QTimer& PlayTimer() { return playTimer_; }
@@ -250,6 +251,7 @@ class MainWindow : public QMainWindow {
   QAction* actSpeed_ = nullptr;
   QAction* actHelp_ = nullptr;
   QAction* actRadio_ = nullptr;
+  QAction* actChat_ = nullptr;
   QAction* actHint_ = nullptr;
   QAction* actReview_ = nullptr;
   QPointer<QDialog> review_;

@@ -60,6 +60,7 @@ class MenuWindow : public ::testing::Test {
     w_->SetMessageHandler([this](const QString& m) { messages_ << m; });
     ASSERT_TRUE(w_->Initialize());
     EXPECT_FALSE(w_->RadioAction()->isEnabled());  // not on the start screen
+    EXPECT_FALSE(w_->ChatAction()->isEnabled());
     w_->LeaveStartScreen();
     w_->show();
     ASSERT_TRUE(w_->OnMenu());
@@ -92,6 +93,7 @@ TEST_F(MenuWindow, SmallWindowWithTheCalendar) {
   }
   EXPECT_EQ(left, 4);
   EXPECT_TRUE(w_->RadioAction()->isEnabled());
+  EXPECT_TRUE(w_->ChatAction()->isEnabled());
   // A game hides the extras with the menu.
   ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
   EXPECT_FALSE(X().Calendar().Left()->isVisible());

@@ -24,6 +24,7 @@
 #include "ui/online/account_window.h"
 #include "ui/online/online_controller.h"
 #include "ui/online/result_window.h"
+#include "ui/online/topten_viewer.h"
 #include "ui_test_support.h"
 
 namespace belvane {
@@ -116,10 +117,11 @@ class OnlineWindow : public ::testing::Test {
     return game.value_or(online::TZelGame{});
   }
 
+  // The online windows have no meta-object of their own: found among the dialogs by type.
   template <typename T>
   T* Visible() {
-    for (T* d : w_->findChildren<T*>())
-      if (d->isVisible()) return d;
+    for (QDialog* d : w_->findChildren<QDialog*>())
+      if (auto* t = dynamic_cast<T*>(d); t && t->isVisible()) return t;
     return nullptr;
   }
 
@@ -328,6 +330,26 @@ TEST_F(OnlineWindow, EveryAddressLeadsToTheClubOrToTheHelp) {
   }
   EXPECT_TRUE(paths.contains("/news.html")) << paths.join(' ').toStdString();
   EXPECT_TRUE(paths.contains("/topup.html?amount=100")) << paths.join(' ').toStdString();
+}
+
+// With the window graphics "Top Ten" shows the local top ten in the world viewer; its
+// tournament category gives no place to a member without a tournament game.
+TEST_F(OnlineWindow, TopTenButtonAndTheTournamentPlaceOfANewcomer) {
+  ASSERT_NO_FATAL_FAILURE(WriteSettings(club_.Url().toStdString()));
+  ASSERT_NO_FATAL_FAILURE(StoreAccount());
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_TRUE(SignedIn());
+  w_->AppSettings().PictureDialogs = true;
+  for (QAbstractButton* b : w_->Menu()->findChildren<QAbstractButton*>())
+    if (b->text() == "Top Ten") b->click();
+  TFormServerRead* viewer = Visible<TFormServerRead>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->Category(), 6);
+  viewer->Choose(5);
+  ASSERT_TRUE(WaitFor([&] { return !viewer->Busy(); }));
+  EXPECT_EQ(viewer->ForText(), "Your place: -");
+  EXPECT_FALSE(viewer->MedalShown());
+  viewer->reject();
 }
 
 // The news and chat pictures follow the window's size and never cover an icon.
