@@ -26,6 +26,8 @@ constexpr int kClockMs = 1000;
 // How long the first seat's copy waits for the table to take its result before reading the
 // new tournament score.
 constexpr int kResultWaitMs = 3000;
+constexpr int kRatingRetries = 10;
+constexpr int kRatingRetryMs = 200;
 
 }  // namespace
 
@@ -336,11 +338,18 @@ void TableGame::PrepareRecord(std::function<void()> done) {
     return;
   }
   std::weak_ptr<bool> alive = alive_;
-  const auto read = [this, alive, done] {
+  // The table's storage writes the result beside the game: a rating that does not have the
+  // game yet is read again a few times before the history takes it as it is.
+  auto read = std::make_shared<std::function<void(int)>>();
+  *read = [this, alive, done, self = std::weak_ptr<std::function<void(int)>>(read)](int attempt) {
     if (alive.expired()) return;
     const std::int32_t fallbackChange = st_.Phase == Phase::TimedOut ? 0 : st_.GameScore;
-    tour_.ReadTourRating(own_.Nick, [this, alive, done, fallbackChange](std::optional<online::TZelClient> r) {
+    tour_.ReadTourRating(own_.Nick, [this, alive, done, fallbackChange, read = self.lock(), attempt](std::optional<online::TZelClient> r) {
       if (alive.expired()) return;
+      if (r && r->Kon <= own_.Kon && attempt < kRatingRetries) {
+        QTimer::singleShot(kRatingRetryMs, this, [read, attempt] { (*read)(attempt + 1); });
+        return;
+      }
       std::string names;
       for (int a = 1; a <= 4; ++a) {
         std::string nick = players_[static_cast<std::size_t>(a - 1)].Nick;
@@ -369,12 +378,12 @@ void TableGame::PrepareRecord(std::function<void()> done) {
       if (session_ && session_->Link() == table::LinkState::kIntroduced && *started < kResultWaitMs) return;
       *waited = true;
       poll->deleteLater();
-      read();
+      (*read)(0);
     });
     poll->start();
     return;
   }
-  read();
+  (*read)(0);
 }
 
 void TableGame::End() {
