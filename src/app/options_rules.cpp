@@ -126,6 +126,11 @@ void ResetFonts(Settings& s) {
   }
 }
 
+void ResetFontNames(Settings& s) {
+  Settings fresh;
+  for (FontRole role : kFontRoles) FontName(s, role) = FontName(fresh, role);
+}
+
 bool SetFrameDelay(Settings& s, int ms) {
   if (ms < kMinFrameDelay || ms > kMaxFrameDelay) return false;
   s.GifFrameDelay = ms;

@@ -64,6 +64,8 @@ inline constexpr int kMaxFontScale = 150;
 bool SetFontScale(Settings& s, FontRole role, int percent);
 // "Default": the four font names and percents of a fresh installation.
 void ResetFonts(Settings& s);
+// At every start: the four font names back to their defaults, their percents kept.
+void ResetFontNames(Settings& s);
 
 inline constexpr int kMinFrameDelay = 10;
 inline constexpr int kMaxFrameDelay = 5000;

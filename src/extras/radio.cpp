@@ -143,9 +143,24 @@ std::vector<StationEntry> StationsOfCountry(const std::vector<StationEntry>& lis
   return out;
 }
 
-std::optional<std::filesystem::path> FindStationList(const std::filesystem::path& dir, bool fromServer) {
+namespace {
+std::filesystem::path WithoutTrailingSeparator(std::filesystem::path dir) {
+  while (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
+  return dir;
+}
+}  // namespace
+
+std::filesystem::path RadioFolder(const std::filesystem::path& programDir) {
+  return WithoutTrailingSeparator(programDir).parent_path();
+}
+
+std::optional<std::filesystem::path> FindStationList(const std::filesystem::path& programDir, bool fromServer) {
   const std::string_view name = fromServer ? kRadioServerListFile : kRadioListFile;
-  for (const std::filesystem::path& d : {dir, dir.parent_path()}) {
+  const std::filesystem::path dir = WithoutTrailingSeparator(programDir);
+  // The server's copy is written above the program folder; an older copy wrote it beside.
+  const std::filesystem::path first = fromServer ? dir.parent_path() : dir;
+  const std::filesystem::path second = fromServer ? dir : dir.parent_path();
+  for (const std::filesystem::path& d : {first, second}) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(d / name, ec)) return d / name;
   }

@@ -70,8 +70,11 @@ std::vector<StationEntry> ParseStationList(std::string_view bytes);
 // The stations of filter index `country`, in file order.
 std::vector<StationEntry> StationsOfCountry(const std::vector<StationEntry>& list, int country);
 
-// The list file in use: the server copy or the local list, in `dir` or else its parent.
+// The list file in use: the local list in the program folder or else its parent; the server's
+// copy in the parent or else the program folder (a trailing separator is no folder of its own).
 std::optional<std::filesystem::path> FindStationList(const std::filesystem::path& dir, bool fromServer);
+// The folder above the program folder, where ZelRadio.ini and the server's list ZelRadio.ser go.
+std::filesystem::path RadioFolder(const std::filesystem::path& programDir);
 
 // "+" and "-" of the radio window.
 int RadioVolumeUp(int volume);

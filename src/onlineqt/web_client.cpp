@@ -31,8 +31,12 @@ ClubAddresses ClubAddresses::FromClub(const QUrl& club) {
   a.avatars = Under(club, "/avatars/");
   a.news = Under(club, "/news.html");
   a.topUp = Under(club, "/topup.html");
+  a.topUp.setQuery(QStringLiteral("amount="));
   a.directory = Under(club, "/directory.txt");
   a.getIp = Under(club, "/get_ip.php");
+  a.playlist = Under(club, "/musik/_playlist.html");
+  a.packages = Under(club, "/downloads/progr/cards/");
+  a.radioList = Under(club, "/downloads/progr/cards/ZelRadio.rad");
   return a;
 }
 
@@ -50,6 +54,12 @@ void ClubAddresses::Apply(const online::Directory& d) {
   take(account, d.account);
   take(avatars, d.avatars);
   take(news, d.news);
+  take(topUp, d.topUp);
+}
+
+std::vector<QUrl> ClubAddresses::All() const {
+  return {club,     account, records,   tournament, statistics, avatars, news, directory,
+          getIp,    topUp,   playlist,  packages,   radioList};
 }
 
 QUrl ClubAddresses::Of(online::Role role) const {

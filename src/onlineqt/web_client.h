@@ -11,22 +11,30 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "online/account_rules.h"
 #include "online/operations.h"
 
 namespace belvane::onlineqt {
 
-// The service addresses, all derived from one club address; the endpoint directory may move
-// the records, statistics and account roles.
+// Every outside address of the game, all derived from one club address (the endpoint directory
+// may move the records, statistics, account, avatar, news and top-up addresses). What the club
+// cannot serve has no address here: the game opens its own help for it or hides it.
 struct ClubAddresses {
   QUrl club;
-  QUrl account, records, tournament, statistics, avatars, news, topUp, directory, getIp;
+  QUrl account, records, tournament, statistics, avatars, news, directory, getIp;
+  QUrl topUp;     // the amount is appended
+  QUrl playlist;  // the web music's page; the songs lie in its folder
+  QUrl packages;  // the folder of the picture packages and of the radio's station list
+  QUrl radioList;
   static ClubAddresses FromClub(const QUrl& club);
   // From the records address of the settings file (the club's address + "/records").
   static ClubAddresses FromRecordsAddress(const std::string& recordsAddress);
   void Apply(const online::Directory& directory);
   QUrl Of(online::Role role) const;
+  // Every address above, for the checks that they all lead to the club.
+  std::vector<QUrl> All() const;
 };
 
 struct Exchange {

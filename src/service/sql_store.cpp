@@ -987,11 +987,34 @@ StoreStatus SqlStore::FreeTable(int table) {
   });
 }
 
-StoreStatus SqlStore::FreezeTable(int table) {
+StoreStatus SqlStore::FreezeTable(int table, const std::array<TourClient, 4>& players) {
   return InTransaction([&] {
-    QSqlQuery& q = Prepared("UPDATE tour_seats SET frozen = 1 WHERE tbl = ?");
-    q.addBindValue(table);
-    return Run(q) ? StoreStatus::Ok : StoreStatus::Failed;
+    QSqlQuery& clear = Prepared("DELETE FROM tour_seats WHERE tbl = ?");
+    clear.addBindValue(table);
+    if (!Run(clear)) return StoreStatus::Failed;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const TourClient& who = players[k];
+      if (who.nick.empty()) continue;
+      QSqlQuery& elsewhere = Prepared("DELETE FROM tour_seats WHERE nick_key = ?");
+      elsewhere.addBindValue(Q(NickKey(who.nick)));
+      if (!Run(elsewhere)) return StoreStatus::Failed;
+      QSqlQuery& q = Prepared(
+          "INSERT INTO tour_seats (tbl, seat, nick, nick_key, score, kon, rating, country, city, sex, ip, frozen) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+      q.addBindValue(table);
+      q.addBindValue(static_cast<int>(k + 1));
+      q.addBindValue(Q(who.nick));
+      q.addBindValue(Q(NickKey(who.nick)));
+      q.addBindValue(qlonglong(who.score));
+      q.addBindValue(qlonglong(who.kon));
+      q.addBindValue(qlonglong(who.rating));
+      q.addBindValue(Q(who.country));
+      q.addBindValue(Q(who.city));
+      q.addBindValue(Q(who.sex));
+      q.addBindValue(Q(who.ip));
+      if (!Run(q)) return StoreStatus::Failed;
+    }
+    return StoreStatus::Ok;
   });
 }
 

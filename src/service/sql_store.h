@@ -64,7 +64,7 @@ class SqlStore final : public ClubStore {
   StoreStatus TakeSeat(int table, int seat, const TourClient& who) override;
   StoreStatus FreeSeat(int table, int seat, std::string_view nick) override;
   StoreStatus FreeTable(int table) override;
-  StoreStatus FreezeTable(int table) override;
+  StoreStatus FreezeTable(int table, const std::array<TourClient, 4>& players) override;
   StoreStatus RecordTourGame(const std::array<std::string, 4>& nicks, const std::array<std::int64_t, 4>& scores) override;
   StoreStatus RegisterTourServer(const TourServer& server, std::int64_t now, std::int64_t staleSeconds,
                                  TourServer& holder) override;

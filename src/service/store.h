@@ -143,8 +143,10 @@ class ClubStore {
   virtual StoreStatus FreeSeat(int table, int seat, std::string_view nick) = 0;
   // Frees every seat of a table (table 0: of every table).
   virtual StoreStatus FreeTable(int table) = 0;
-  // Marks the table's seats as playing; they stay until the table is freed.
-  virtual StoreStatus FreezeTable(int table) = 0;
+  // The table's game has started with these players (absolute seats 1..4; an empty nick is
+  // nobody's seat): its lobby seats become exactly them, playing, until the table is freed. A
+  // player's seat at another table, taken meanwhile, goes.
+  virtual StoreStatus FreezeTable(int table, const std::array<TourClient, 4>& players) = 0;
   // Each named player (absolute seats 1..4; an empty nick is nobody's seat) gets his seat's game
   // score and one more game, in one step.
   virtual StoreStatus RecordTourGame(const std::array<std::string, 4>& nicks,

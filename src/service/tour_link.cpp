@@ -124,18 +124,18 @@ LatencyHistogram TourLink::Work() {
 void TourLink::Admit(int table, int seat, const std::string& address, std::function<void(bool)> answer) {
   Post([this, table, seat, address, answer = std::move(answer)](SqlStore& store) {
     bool admitted = false;
-    std::string nick;
+    TourClient who;
     std::vector<TourSeat> seats;
     if (table >= config_.firstTable && table <= config_.lastTable && store.TourSeats(seats) == StoreStatus::Ok) {
       for (const TourSeat& s : seats) {
         if (s.table == table && s.seat == seat && !s.frozen && s.who.ip == address) {
           admitted = true;
-          nick = s.who.nick;
+          who = s.who;
         }
       }
     }
     if (admitted) {
-      bound_[{table, seat}] = {nick, address};
+      bound_[{table, seat}] = {who, address};
       unclaimed_.erase({table, seat});
     }
     answer(admitted);
@@ -144,13 +144,17 @@ void TourLink::Admit(int table, int seat, const std::string& address, std::funct
 
 void TourLink::GameStarted(int table) {
   Post([this, table](SqlStore& store) {
-    std::array<std::string, 4> who;
+    std::array<std::string, 4> nicks;
+    std::array<TourClient, 4> who;
     for (int k = 1; k <= 4; ++k) {
       auto it = bound_.find({table, k});
-      if (it != bound_.end()) who[static_cast<std::size_t>(k - 1)] = it->second.nick;
+      if (it == bound_.end()) continue;
+      nicks[static_cast<std::size_t>(k - 1)] = it->second.who.nick;
+      who[static_cast<std::size_t>(k - 1)] = it->second.who;
     }
-    players_[table] = who;
-    if (store.FreezeTable(table) != StoreStatus::Ok)
+    players_[table] = nicks;
+    // The lobby shows the four who play, also when a seat changed hands while the game began.
+    if (store.FreezeTable(table, who) != StoreStatus::Ok)
       Log("table " + std::to_string(table) + ": cannot freeze the lobby seats: " + store.LastError());
   });
 }
@@ -185,7 +189,7 @@ void TourLink::SeatsFreed(int table, int seat) {
     }
     auto it = bound_.find({table, seat});
     if (it == bound_.end()) return;
-    const std::string nick = it->second.nick;
+    const std::string nick = it->second.who.nick;
     bound_.erase(it);
     // Only the player whose connection went away; a new holder keeps the seat.
     store.FreeSeat(table, seat, nick);
@@ -228,7 +232,7 @@ void TourLink::Tick() {
       ++it;
       continue;
     }
-    if (!s || s->who.nick != it->second.nick || s->who.ip != it->second.address) {
+    if (!s || s->who.nick != it->second.who.nick || s->who.ip != it->second.address) {
       if (onSeatGone_) onSeatGone_(it->first.first, it->first.second);
       it = bound_.erase(it);
     } else {

@@ -75,7 +75,8 @@ class TourLink {
 
  private:
   struct Bound {
-    std::string nick, address;
+    TourClient who;  // the lobby's seat as it was when the connection was admitted
+    std::string address;
   };
   void Post(std::function<void(SqlStore&)> f);
   void Tick();

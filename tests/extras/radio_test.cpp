@@ -92,12 +92,17 @@ TEST(RadioState, EmptyStationTextsAreWrittenAsTheDefaultStation) {
 }
 
 TEST_F(RadioFiles, StationListIsFoundBesideOrAboveTheProgram) {
-  EXPECT_FALSE(FindStationList(dir_ / "bin", false));
+  // The program folder as the window keeps it has a trailing separator.
+  const std::filesystem::path program = dir_ / "bin" / "";
+  EXPECT_EQ(RadioFolder(program), dir_);
+  EXPECT_EQ(RadioFolder(dir_ / "bin"), dir_);
+  EXPECT_FALSE(FindStationList(program, false));
   Write(dir_ / "ZelRadio.rad", "RUS#RUS0001#A#Russian Federation#http://a\r\n");
+  EXPECT_EQ(*FindStationList(program, false), dir_ / "ZelRadio.rad");
   EXPECT_EQ(*FindStationList(dir_ / "bin", false), dir_ / "ZelRadio.rad");
-  EXPECT_FALSE(FindStationList(dir_ / "bin", true));
+  EXPECT_FALSE(FindStationList(program, true));
   Write(dir_ / "bin" / "ZelRadio.rad", "");
-  EXPECT_EQ(*FindStationList(dir_ / "bin", false), dir_ / "bin" / "ZelRadio.rad");
+  EXPECT_EQ(*FindStationList(program, false), dir_ / "bin" / "ZelRadio.rad");
 }
 
 TEST(StationList, LinesAndFilter) {

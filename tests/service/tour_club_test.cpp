@@ -100,7 +100,12 @@ struct Copy {
     QObject::connect(&socket, &QTcpSocket::connected, [this] { Write(rules.Introduction()); });
     QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
       const QByteArray data = socket.readAll();
-      Write(rules.OnBytes(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))));
+      const std::string answer = rules.OnBytes(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+      if (held) {
+        queued += answer;
+      } else {
+        Write(answer);
+      }
     });
     QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
     socket.bind(QHostAddress(from));
@@ -109,7 +114,15 @@ struct Copy {
   void Write(const std::string& bytes) {
     if (!bytes.empty()) socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
   }
+  // A player who takes his time: his answers wait until Release.
+  void Release() {
+    held = false;
+    Write(queued);
+    queued.clear();
+  }
   RulebookCopy rules;
+  bool held = false;
+  std::string queued;
   QTcpSocket socket;
   bool closed = false;
 };
@@ -172,11 +185,22 @@ TEST_F(Tournament, SeatsBelongToTheLobbyAndResultsToThePlayersWhoPlayed) {
 
   std::deque<Copy> copies;
   for (int s = 1; s <= 4; ++s) copies.emplace_back(club_.Port(1), s);
+  copies[3].held = true;  // the game waits for seat 4 while the lobby is tried
   ASSERT_TRUE(WaitFor([&] { return copies[0].rules.Deals() >= 1; }));
-  // The game runs: its lobby seats cannot be left, cleared or taken over.
-  EXPECT_EQ(Join(players[1], "Bob", 1, 2, online::SeatAction::Leave), online::kJoinFailed);
+  // A seat changing hands while the game begins: the lobby comes to show the four who play,
+  // and from then on its seats cannot be left, cleared or taken over.
+  Join(players[1], "Bob", 1, 2, online::SeatAction::Leave);
+  Join(eve, "Eve", 1, 2, online::SeatAction::Take);
+  ASSERT_TRUE(WaitFor([&] {
+    online::TourTables tables;
+    if (!online::ReadTablesReply(eve.Post("/tournament", online::ReadTablesRequest().Body()).body, tables)) return false;
+    for (int s = 0; s < 4; ++s)
+      if (tables[0].Seats[static_cast<std::size_t>(s)].Nick != nicks[static_cast<std::size_t>(s)]) return false;
+    return Join(players[1], "Bob", 1, 2, online::SeatAction::Leave) == online::kJoinFailed;
+  }, 10000));
   EXPECT_EQ(Join(players[0], "Ann", 1, 3, online::SeatAction::Clear), online::kJoinFailed);
   EXPECT_NE(Join(eve, "Eve", 1, 2, online::SeatAction::Take), online::kJoined);
+  copies[3].Release();
 
   ASSERT_TRUE(WaitFor([&] {
     for (const Copy& c : copies)

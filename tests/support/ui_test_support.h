@@ -29,6 +29,7 @@
 #include "engine/engine.h"
 #include "ui/common/hint_balloon.h"
 #include "ui/common/program_dir.h"
+#include "ui/online/result_window.h"
 #include "ui/shell/main_window.h"
 #include "ui/table/dialogs_game.h"
 #include "ui/table/presentation_queue.h"
@@ -169,6 +170,7 @@ struct DialogAnswers {
   int trumpDialogs = 0;     // suit dialogs answered, the suits taken by turns
   QStringList countValues;  // the last count dialog's values
   QStringList endLines;     // the end-of-game dialog's lines
+  int resultWindows = 0;    // world top-ten offers at a series end, closed unanswered
 };
 
 // Answers the open game dialog, if any: a suit by turns, "Ok" on the count and end-of-game
@@ -185,6 +187,9 @@ inline bool AnswerGameDialog(MainWindow& w, DialogAnswers& answers) {
   } else if (auto* end = qobject_cast<TFormEndGame*>(d)) {
     answers.endLines = end->Lines();
     QTest::mouseClick(end->OkButton(), Qt::LeftButton);
+  } else if (dynamic_cast<TFormServerWrite*>(d)) {
+    ++answers.resultWindows;
+    d->reject();
   }
   return true;
 }

@@ -78,7 +78,7 @@ TEST(MenuIcons, EveryIconIsANamedButtonForScreenReaders) {
   MenuIcons icons(&parent);
   icons.Relabel(1, {});
   QSignalSpy clicked(&icons, &MenuIcons::clicked);
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < kMenuIconCount; ++i) {
     MenuIconButton* button = icons.Button(static_cast<MenuIcon>(i));
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
     ASSERT_NE(a, nullptr);
@@ -87,7 +87,7 @@ TEST(MenuIcons, EveryIconIsANamedButtonForScreenReaders) {
     ASSERT_NE(a->actionInterface(), nullptr);
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   }
-  EXPECT_TRUE(testing::WaitFor([&] { return clicked.size() == 9; }, 2000));
+  EXPECT_TRUE(testing::WaitFor([&] { return clicked.size() == kMenuIconCount; }, 2000));
 }
 
 // What a screen reader finds on the main menu: no button without a name.

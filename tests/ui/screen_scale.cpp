@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -244,6 +245,32 @@ TEST(ScreenScale, DialogsGrowWithTheWindowSize) {
     EXPECT_NEAR(grown, plainFont * scale, 1.0) << scale;
     suits.hide();
     info.hide();
+  }
+  SetDialogScale(1.0);
+}
+
+// A dialog drawn larger than the small table opens at most as large as the window it belongs
+// to, at every window size; one that fits keeps the full scale.
+TEST(ScreenScale, DialogsStayInsideTheirWindow) {
+  InstallDialogScaler(qApp);
+  for (double scale : {1.0, 1.5, 2.0}) {
+    QWidget window;
+    window.resize(int(std::lround(760 * scale)), int(std::lround(500 * scale)));
+    window.show();
+    SetDialogScale(scale);
+    QDialog big(&window);
+    big.resize(700, 560);  // taller than the small table
+    big.show();
+    if (scale > 1.0) {
+      EXPECT_LE(big.height(), window.height()) << scale;
+      EXPECT_LE(big.width(), window.width()) << scale;
+    } else {
+      EXPECT_EQ(big.size(), QSize(700, 560));
+    }
+    QDialog small(&window);
+    small.setFixedSize(300, 200);
+    small.show();
+    EXPECT_EQ(small.size(), QSize(int(std::lround(300 * scale)), int(std::lround(200 * scale)))) << scale;
   }
   SetDialogScale(1.0);
 }

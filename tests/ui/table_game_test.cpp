@@ -182,6 +182,7 @@ TEST_F(TableGame, ThirtiethGameEndsTheSeriesWithTheEndOfGameDialog) {
   QTest::mouseClick(w_->Table()->SecondButton(), Qt::LeftButton);
   ASSERT_TRUE(DriveUntil([&] { return w_->OnMenu(); }, 5000));
   ASSERT_FALSE(answers_.endLines.isEmpty());
+  EXPECT_EQ(answers_.resultWindows, 1) << "the series end offers the world top ten";
   EXPECT_TRUE(answers_.endLines.join(' ').contains(QString::number(after)));
   // The series score entered the top ten (3000, 2700, ... 300) at its place, and restarted.
   const auto lines = ReadClubLines(dir_ / "Belvane.clb");

@@ -37,6 +37,20 @@ bool HasScaledPicture(const QWidget* w) {
   return !w->findChildren<ScaledPicture*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
 }
 
+// The scale for a dialog over `owner`: the dialogs' scale, but no larger than keeps the dialog
+// inside its owner window (a dialog drawn larger than the small table would otherwise open
+// larger than the big one); never below the drawn size.
+double FittedScale(const QWidget* dialog, double scale) {
+  const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  if (!owner || owner == dialog || owner->size().isEmpty()) return scale;
+  const QVariant previous = dialog->property(kScaleProperty);
+  const double from = previous.isValid() ? previous.toDouble() : 1.0;
+  const QSizeF base = QSizeF(dialog->size()) / from;
+  if (base.isEmpty()) return scale;
+  const double fit = std::min(owner->width() / base.width(), owner->height() / base.height());
+  return std::max(std::min(scale, fit), std::min(scale, 1.0));
+}
+
 class DialogScaler : public QObject {
  public:
   using QObject::QObject;
@@ -45,7 +59,7 @@ class DialogScaler : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show) {
       if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
-        ScaleDialog(dialog, DialogScale());
+        ScaleDialog(dialog, FittedScale(dialog, DialogScale()));
     }
     return QObject::eventFilter(watched, event);
   }

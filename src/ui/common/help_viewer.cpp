@@ -36,7 +36,7 @@ QPointer<QDialog> g_helpWindow;
 
 }  // namespace
 
-QWidget* ShowHelpWindow(QWidget* parent, const QString& path) {
+QWidget* ShowHelpWindow(QWidget* parent, const QString& path, const QString& section) {
   if (path.isEmpty()) return nullptr;
   if (!g_helpWindow) {
     auto* window = new QDialog(parent, Qt::Window);
@@ -61,7 +61,9 @@ QWidget* ShowHelpWindow(QWidget* parent, const QString& path) {
   }
   auto* browser = g_helpWindow->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"));
   auto* external = g_helpWindow->findChild<QLabel*>(QStringLiteral("helpOpenInBrowser"));
-  browser->setSource(QUrl::fromLocalFile(path));
+  QUrl source = QUrl::fromLocalFile(path);
+  if (!section.isEmpty()) source.setFragment(section);
+  browser->setSource(source);
   external->setText(QStringLiteral("<a href=\"open\">%1</a>").arg(Word(Msg::HelpOpenInBrowser).toHtmlEscaped()));
   g_helpWindow->setWindowTitle(Word(Msg::PopupHelp));
   g_helpWindow->show();
@@ -78,7 +80,7 @@ QString HelpDocumentPath(int language, bool* translated) {
   return path;
 }
 
-void OpenHelp(QWidget* parent) {
+void OpenHelp(QWidget* parent, const QString& section) {
   bool translated = false;
   const QString path = HelpDocumentPath(CurrentLanguage(), &translated);
   if (!translated && !path.isEmpty()) {
@@ -88,7 +90,7 @@ void OpenHelp(QWidget* parent) {
     ShowNotice(parent, Word(Msg::FileCantFind) + "\n" + "help/index.html");
     return;
   }
-  ShowHelpWindow(parent, path);
+  ShowHelpWindow(parent, path, section);
 }
 
 }  // namespace belvane

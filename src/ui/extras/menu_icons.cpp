@@ -26,6 +26,8 @@ QString Picture(MenuIcon icon) {
     case MenuIcon::WorldTopTen: return "Earth48";
     case MenuIcon::Statistics: return "Stats";
     case MenuIcon::Account: return "Account48";
+    case MenuIcon::News: return "GNews48";
+    case MenuIcon::Chat: return "GChat48";
   }
   return {};
 }
@@ -56,12 +58,21 @@ void MenuIconButton::Relabel(int accountState, const QString& nick) {
       title_ = accountState == 3 ? W(Msg::IconRatedGame) : accountState == 2 ? W(Msg::IconLoggedIn) : W(Msg::IconNotLoggedIn);
       text_ = accountState >= 2 ? nick : W(Msg::AccLogin) + " / " + W(Msg::AccCreateAccount);
       break;
+    case MenuIcon::News: title_ = W(Msg::NewsHint); text_.clear(); break;
+    case MenuIcon::Chat: title_ = W(Msg::ChatHint); text_.clear(); break;
   }
   setToolTip(text_.isEmpty() ? title_ : title_ + QLatin1Char('\n') + text_);
   setAccessibleName(title_);
   setAccessibleDescription(text_);
-  // The store icon has a plain hint; the others open a balloon.
-  if (icon_ != MenuIcon::GooglePlay) SetHintBalloon(this, title_, text_);
+  // The store icon and the news and chat pictures have a plain hint; the others open a balloon.
+  if (icon_ != MenuIcon::GooglePlay && icon_ != MenuIcon::News && icon_ != MenuIcon::Chat)
+    SetHintBalloon(this, title_, text_);
+  update();
+}
+
+void MenuIconButton::SetSiren(bool on) {
+  if (siren_ == on) return;
+  siren_ = on;
   update();
 }
 
@@ -72,6 +83,7 @@ void MenuIconButton::paintEvent(QPaintEvent*) {
     const char* lamp = accountState_ == 3 ? "LampG24" : accountState_ == 2 ? "LampY24" : "LampR24";
     p.drawPixmap(26, 26, LoadPicture(lamp, QSize(20, 20)));
   }
+  if (siren_) p.drawPixmap(24, 0, LoadPicture(icon_ == MenuIcon::News ? "GSirenaB" : "GSirenaR", QSize(24, 24)));
 }
 
 void MenuIconButton::Press() { emit clicked(icon_); }
@@ -81,10 +93,14 @@ void MenuIconButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 MenuIcons::MenuIcons(QWidget* parent) : QObject(parent) {
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < kMenuIconCount; ++i) {
     buttons_[i] = new MenuIconButton(static_cast<MenuIcon>(i), parent);
     connect(buttons_[i], &MenuIconButton::clicked, this, &MenuIcons::clicked);
   }
+}
+
+bool MenuIcons::Served(MenuIcon icon) {
+  return icon != MenuIcon::MoreGames && icon != MenuIcon::Android && icon != MenuIcon::Support;
 }
 
 void MenuIcons::Place(int width, double scale, bool storeLinked) {
@@ -93,13 +109,22 @@ void MenuIcons::Place(int width, double scale, bool storeLinked) {
   const int rows[] = {5, 58, 111, 164, 217};
   for (int i = 0; i < 5; ++i) Button(left[i])->move(5, rows[i]);
   for (int i = 0; i < 4; ++i) Button(right[i])->move(width - 53, rows[i]);
+  // In the places of the two hidden icons of the left column.
+  Button(MenuIcon::News)->move(5, rows[0]);
+  Button(MenuIcon::Chat)->move(5, rows[1]);
   storeShown_ = scale >= 1.3 && storeLinked;
   SetShown(shown_);
 }
 
 void MenuIcons::SetShown(bool shown) {
   shown_ = shown;
-  for (MenuIconButton* b : buttons_) b->setVisible(shown && (b->Icon() != MenuIcon::GooglePlay || storeShown_));
+  for (MenuIconButton* b : buttons_)
+    b->setVisible(shown && Served(b->Icon()) && (b->Icon() != MenuIcon::GooglePlay || storeShown_));
+}
+
+void MenuIcons::SetSirens(bool news, bool chat) {
+  Button(MenuIcon::News)->SetSiren(news);
+  Button(MenuIcon::Chat)->SetSiren(chat);
 }
 
 void MenuIcons::Relabel(int accountState, const QString& nick) {

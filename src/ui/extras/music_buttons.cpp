@@ -17,7 +17,13 @@ constexpr qint64 kMaxPlaylistBytes = 1 << 20;
 
 }  // namespace
 
-WebMusicPlayer::WebMusicPlayer(QUrl site, QObject* parent) : QObject(parent), site_(std::move(site)) {
+WebMusicPlayer::WebMusicPlayer(QUrl site, QObject* parent) : QObject(parent) {
+  if (!site.isEmpty()) {
+    QString path = site.path();
+    while (path.endsWith('/')) path.chop(1);
+    site.setPath(path + QString::fromUtf8(kPlaylistPath.data(), static_cast<qsizetype>(kPlaylistPath.size())));
+    page_ = site;
+  }
   stream_.SetVolume(volume_);
   connect(&stream_, &AudioStream::finished, this, [this] {
     if (playing_) Next();  // the song played to its end
@@ -29,8 +35,13 @@ WebMusicPlayer::WebMusicPlayer(QUrl site, QObject* parent) : QObject(parent), si
 }
 
 void WebMusicPlayer::LoadPlaylist() {
+  if (page_.isEmpty() || !page_.isValid()) {
+    loaded_ = true;
+    emit playlistLoaded(false);
+    return;
+  }
   if (!network_) network_ = new QNetworkAccessManager(this);
-  QNetworkRequest request(site_.resolved(QUrl(QString::fromUtf8(kPlaylistPath.data()))));
+  QNetworkRequest request(page_);
   request.setTransferTimeout(15000);
   QNetworkReply* reply = network_->get(request);
   connect(reply, &QNetworkReply::finished, this, [this, reply] {
@@ -38,7 +49,8 @@ void WebMusicPlayer::LoadPlaylist() {
     loaded_ = true;
     if (reply->error() == QNetworkReply::NoError) {
       const QByteArray page = reply->read(kMaxPlaylistBytes);
-      const std::string folder = site_.resolved(QUrl(QString::fromUtf8(kMusicFolderPath.data()))).toString().toStdString();
+      // The songs lie in the page's folder.
+      const std::string folder = page_.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery).toString().toStdString();
       songs_ = ParsePlaylist(std::string_view(page.constData(), static_cast<std::size_t>(page.size())), folder);
       if (!songs_.empty()) current_ = RandomSong(static_cast<int>(songs_.size()), rng_);
     }

@@ -20,8 +20,11 @@ class WebMusicPlayer : public QObject {
   Q_OBJECT
 
  public:
-  // `site` is the club service's address ("http://host:port").
-  explicit WebMusicPlayer(QUrl site, QObject* parent = nullptr);
+  // `site` is the club service's address ("http://host:port"), or empty until SetPlaylistPage.
+  explicit WebMusicPlayer(QUrl site = {}, QObject* parent = nullptr);
+  // The playlist page (the club's "/musik/_playlist.html"); the songs lie in its folder.
+  void SetPlaylistPage(QUrl page) { page_ = std::move(page); }
+  QUrl PlaylistPage() const { return page_; }
 
   // One GET of the playlist page (a client of its own); PlaylistReady afterwards.
   void LoadPlaylist();
@@ -48,7 +51,7 @@ class WebMusicPlayer : public QObject {
  private:
   void StartCurrent();
 
-  QUrl site_;
+  QUrl page_;
   QNetworkAccessManager* network_ = nullptr;
   std::vector<PlaylistEntry> songs_;
   int current_ = -1;

@@ -32,26 +32,32 @@ QString RadioController::UnavailableText() {
          QString::fromUtf8(kRadioPackage.data());
 }
 
-void RadioController::LoadRadioState(QNetworkAccessManager* network, const QString& server) {
+void RadioController::LoadRadioState(const QUrl& serverList) {
   packageFound_ = !FindPackage(Package::Radio02, programDir_).isEmpty();
   const bool listFound = FindStationList(Dir(programDir_), false) || FindStationList(Dir(programDir_), true);
   available_ = packageFound_ && listFound;
   if (available_) {
-    state_ = LoadRadioStateFile(Dir(programDir_));
+    // An older copy kept the state in the program folder itself.
+    const std::filesystem::path folder = RadioFolder(Dir(programDir_));
+    const bool above = std::filesystem::exists(folder / std::string(kRadioStateFile));
+    state_ = LoadRadioStateFile(above ? folder : Dir(programDir_));
   } else {
     state_ = DefaultRadioState();
     state_.playing = false;
   }
-  if (settings_.RadioListFromServer && network && !server.isEmpty()) {
-    QNetworkReply* reply = network->get(QNetworkRequest(QUrl(server + "/downloads/progr/cards/" + QString::fromUtf8(kRadioListFile.data()))));
+  if (settings_.RadioListFromServer && serverList.isValid() && !serverList.isEmpty()) {
+    if (!network_) network_ = new QNetworkAccessManager(this);
+    QNetworkRequest request(serverList);
+    request.setTransferTimeout(15000);
+    QNetworkReply* reply = network_->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
       reply->deleteLater();
       if (reply->error() != QNetworkReply::NoError) return;
       const QByteArray bytes = reply->read(kMaxReadBytes);
       if (ParseStationList(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))).empty()) return;
-      // Beside the local list, replaced whole.
-      const std::filesystem::path local = FindStationList(Dir(programDir_), false).value_or(Dir(programDir_) / std::string(kRadioListFile));
-      if (ReplaceFile(local.parent_path() / std::string(kRadioServerListFile), bytes.toStdString())) {
+      // Above the program folder, replaced whole.
+      if (ReplaceFile(RadioFolder(Dir(programDir_)) / std::string(kRadioServerListFile), bytes.toStdString())) {
+        serverListFetched_ = true;
         available_ = packageFound_;
         emit changed();
       }
@@ -60,9 +66,13 @@ void RadioController::LoadRadioState(QNetworkAccessManager* network, const QStri
   emit changed();
 }
 
+QString RadioController::StateFilePath() const {
+  return QString::fromStdString((RadioFolder(Dir(programDir_)) / std::string(kRadioStateFile)).string());
+}
+
 bool RadioController::SaveRadioState() const {
   if (!available_) return true;
-  return SaveRadioStateFile(Dir(programDir_), state_);
+  return SaveRadioStateFile(RadioFolder(Dir(programDir_)), state_);
 }
 
 std::vector<StationEntry> RadioController::Stations() const {

@@ -11,6 +11,7 @@
 #include "ui/extras/audio_stream.h"
 
 class QNetworkAccessManager;
+class QUrl;
 
 namespace belvane {
 
@@ -23,11 +24,14 @@ class RadioController : public QObject {
   RadioController(QString programDir, const Settings& settings, QObject* parent = nullptr);
 
   // At the first paint and after the list option changes. With RadioListFromServer the
-  // server's list is fetched in the background into ZelRadio.ser; until it arrives (or when
-  // it cannot be fetched) the local list serves.
-  void LoadRadioState(QNetworkAccessManager* network = nullptr, const QString& server = {});
-  // At exit.
+  // club's list at `serverList` is fetched in the background into ZelRadio.ser above the
+  // program folder; until it arrives (or when it cannot be fetched) the local list serves.
+  void LoadRadioState(const QUrl& serverList = {});
+  // At exit: ZelRadio.ini above the program folder.
   bool SaveRadioState() const;
+  QString StateFilePath() const;
+  // The server's list has been fetched and written in this run.
+  bool ServerListFetched() const { return serverListFetched_; }
 
   bool Available() const { return available_; }
   const Settings& AppSettings() const { return settings_; }
@@ -66,6 +70,8 @@ class RadioController : public QObject {
   bool available_ = false;
   bool packageFound_ = false;
   AudioStream stream_;
+  QNetworkAccessManager* network_ = nullptr;
+  bool serverListFetched_ = false;
 };
 
 }  // namespace belvane

@@ -350,6 +350,19 @@ void MenuScreen::FillClubTable() {
   for (int k = 0; k < 5; ++k)
     slots_[k]->setText(free[static_cast<std::size_t>(k)] ? Word(Msg::TourFree)
                                                          : QString::fromStdString(texts[k]));
+  const QString account = accountLine_ && !settings_.LanGame ? accountLine_(settings_.ClubColumn) : QString();
+  accountShown_ = !account.isEmpty();
+  if (accountShown_) slots_[4]->setText(account);
+  // The account's slot stands out in the plain design.
+  const bool cards = settings_.MenuDesign == 1;
+  if (!cards)
+    slots_[4]->setStyle(accountShown_ ? ButtonStyle::DRed : ButtonStyle::DNavy,
+                        accountShown_ ? QColor(Qt::white) : QColor(0, 255, 255));
+}
+
+void MenuScreen::SetAccountLine(std::function<QString(int column)> line) {
+  accountLine_ = std::move(line);
+  FillClubTable();
 }
 
 void MenuScreen::SetExtras(MenuExtras* extras) {

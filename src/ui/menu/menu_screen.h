@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "app/settings.h"
@@ -35,6 +36,11 @@ class MenuScreen : public QWidget {
 
   // The club table texts as shown (header first, then slots 1..5); for tests.
   QStringList clubTexts() const;
+
+  // Slot 5 shows the signed-in account instead of the fifth record (not in the LAN club): its
+  // text for club column 1 or 2, empty for none. A click on it still says playerChosen(5).
+  void SetAccountLine(std::function<QString(int column)> line);
+  bool AccountShown() const { return accountShown_; }
 
   // The calendar panels, clocks, radio panel, icon columns and music buttons; placed with the
   // menu and shown with it. Owned by the menu widget (they are its children).
@@ -87,6 +93,8 @@ class MenuScreen : public QWidget {
 
   Settings& settings_;
   bool active_ = false;
+  std::function<QString(int)> accountLine_;
+  bool accountShown_ = false;
   MenuExtras* extras_ = nullptr;
 
   MenuButton* header_ = nullptr;

@@ -21,6 +21,11 @@ void ChatNewsChecks::Tick() {
   if (!newChat_ && ticks_ % kChatEveryTicks == 0) CheckChat();
 }
 
+void ChatNewsChecks::MenuShown() {
+  if (!newNews_) CheckNews();
+  if (!newChat_) CheckChat();
+}
+
 void ChatNewsChecks::CheckNews() {
   if (newsRunning_) return;
   newsRunning_ = true;
@@ -49,6 +54,7 @@ void ChatNewsChecks::CheckChat() {
     if (!self) return;
     self->chatRunning_ = false;
     self->newest_ = ok ? rows[0].Score : 0;
+    self->seenAtCheck_ = marks.seen;
     if (marks.seen >= self->newest_ || self->newChat_) return;
     self->newChat_ = true;
     emit self->sirensChanged(self->newNews_, self->newChat_);
@@ -66,18 +72,21 @@ void ChatNewsChecks::OpenNews(std::function<void(const QUrl&)> open) {
   emit sirensChanged(newNews_, newChat_);
 }
 
-void ChatNewsChecks::BeforeChat(std::function<void()> open) {
+void ChatNewsChecks::BeforeChat(std::function<void(std::optional<long long>)> open) {
   newChat_ = false;
   emit sirensChanged(newNews_, newChat_);
+  const std::optional<long long> seen = seenAtCheck_;
   if (newest_ <= 0) {
-    if (open) open();
+    if (open) open(seen);
     return;
   }
   online::ChatMarks marks = online::ReadChatMarks(ReadWholeFile(ChatFile()).value_or(std::string()));
   marks.seen = newest_;
+  // What the window opened now has seen; the next opening marks only what came after.
+  seenAtCheck_ = newest_;
   QPointer<ChatNewsChecks> self(this);
-  WriteFileInBackground(ChatFile(), online::WriteChatMarks(marks), [self, open] {
-    if (self && open) open();
+  WriteFileInBackground(ChatFile(), online::WriteChatMarks(marks), [self, open, seen] {
+    if (self && open) open(seen);
   });
 }
 

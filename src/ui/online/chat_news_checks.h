@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "onlineqt/club_client.h"
 
@@ -29,6 +30,8 @@ class ChatNewsChecks : public QObject {
 
   // One tick of the 10-second timer.
   void Tick();
+  // The main menu was not showing and now is: both checks at once, unless already flagged.
+  void MenuShown();
   void CheckNews();
   void CheckChat();
   bool NewNews() const { return newNews_; }
@@ -37,8 +40,10 @@ class ChatNewsChecks : public QObject {
 
   // The news picture: the issue is marked seen, the page opens, the siren goes.
   void OpenNews(std::function<void(const QUrl&)> open);
-  // The chat picture or menu item: the newest number is written as seen, then `open` runs.
-  void BeforeChat(std::function<void()> open);
+  // The chat picture or menu item: the newest number is written as seen, then `open` runs with
+  // the seen number the last check read (nothing before any check), by which the window marks
+  // the messages that are new.
+  void BeforeChat(std::function<void(std::optional<long long> seen)> open);
 
   std::filesystem::path ChatFile() const;
   std::filesystem::path NewsFile() const;
@@ -53,6 +58,7 @@ class ChatNewsChecks : public QObject {
   bool newNews_ = false, newChat_ = false;
   bool newsRunning_ = false, chatRunning_ = false;
   long long issue_ = 0, newest_ = 0;
+  std::optional<long long> seenAtCheck_;
 };
 
 }  // namespace belvane

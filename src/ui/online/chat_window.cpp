@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,6 +13,7 @@
 
 #include "app/file_io.h"
 #include "ui/online/file_writer.h"
+#include "ui/online/online_account.h"
 #include "ui/common/menu_words.h"
 #include "ui/common/notice_dialog.h"
 
@@ -19,8 +21,6 @@ namespace belvane {
 namespace {
 
 constexpr int kRecheckMs = 15000;
-
-QString Qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -39,14 +39,25 @@ TFormChat::TFormChat(onlineqt::ClubClient& club, const Settings& settings, std::
 
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 10; ++i) {
-    lines_[i] = new QLabel(this);
-    lines_[i]->setTextFormat(Qt::PlainText);
-    lines_[i]->setAutoFillBackground(true);
-    lines_[i]->setMinimumWidth(560);
-    QPalette p = lines_[i]->palette();
+    // A row: the poster's flag and face, then the two lines of text.
+    auto* row = new QWidget(this);
+    row->setAutoFillBackground(true);
+    QPalette p = row->palette();
     p.setColor(QPalette::Window, i % 2 ? QColor(224, 236, 255) : QColor(255, 255, 240));
-    lines_[i]->setPalette(p);
-    grid->addWidget(lines_[i], i, 0, 1, 4);
+    row->setPalette(p);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(2, 1, 2, 1);
+    flags_[i] = new QLabel(row);
+    flags_[i]->setFixedWidth(16);
+    faces_[i] = new QLabel(row);
+    faces_[i]->setFixedWidth(18);
+    lines_[i] = new QLabel(row);
+    lines_[i]->setTextFormat(Qt::PlainText);
+    lines_[i]->setMinimumWidth(520);
+    h->addWidget(flags_[i], 0, Qt::AlignTop);
+    h->addWidget(faces_[i], 0, Qt::AlignTop);
+    h->addWidget(lines_[i], 1);
+    grid->addWidget(row, i, 0, 1, 4);
   }
   input_ = new QLineEdit(this);
   input_->setMaxLength(80);
@@ -118,10 +129,23 @@ void TFormChat::Read() {
   });
 }
 
+void TFormChat::SetSeen(long long seen) {
+  seenAtOpen_ = seen;
+  if (readOk_) Show();
+}
+
 QString TFormChat::RowText(int row) const { return lines_[row - 1]->text(); }
 
+int TFormChat::RowPictures(int row) const {
+  return !flags_[row - 1]->pixmap().isNull() + !faces_[row - 1]->pixmap().isNull();
+}
+
 void TFormChat::Show() {
-  for (auto* line : lines_) line->clear();
+  for (int i = 0; i < 10; ++i) {
+    lines_[i]->clear();
+    flags_[i]->clear();
+    faces_[i]->clear();
+  }
   if (!readOk_) {
     lines_[0]->setText(Word(Msg::NoConnect));
     return;
@@ -130,14 +154,16 @@ void TFormChat::Show() {
   for (const online::TZelRecord& m : rows_) {
     if (m.Empty()) continue;
     const bool isNew = m.Score > seenAtOpen_;
-    QString first = QString("%1. [%2] %3 : %4 %5 : %6")
+    QString first = QString("%1. %2 : %3 %4 : %5")
                         .arg(m.Score)
-                        .arg(Qs(m.Country) + " " + Qs(m.R07))
                         .arg(Qs(m.City), Qs(online::ChatDisplay(m.R09)), Qs(m.R08), Qs(m.Nick));
     QString text = first + "\n" + Qs(online::ChatDisplay(m.R10));
     if (isNew) text.replace("\n", "   NEW\n").append("   NEW");
     const int index = marks_.lastAtBottom ? 9 - shown : shown;
     lines_[index]->setText(text);
+    flags_[index]->setPixmap(FlagPixmap(m.Country));
+    flags_[index]->setToolTip(Qs(m.Country));
+    faces_[index]->setPixmap(SexFace(m.R07 == "W" ? 'W' : 'M', 16));
     ++shown;
   }
 }

@@ -31,12 +31,15 @@ class TFormChat : public QDialog {
   std::function<void()> openPassport;
 
   QString RowText(int row) const;  // row 1..10 as shown, "" for an empty row
+  int RowPictures(int row) const;  // the flag and face drawn before it
   QLineEdit* Input() const { return input_; }
   QPushButton* SendButton() const { return send_; }
   QCheckBox* LastAtBottom() const { return bottom_; }
   const online::ChatMarks& Marks() const { return marks_; }
   bool Busy() const { return busy_ > 0; }
   void RecheckInput();  // the 15-second tick
+  // Messages above `seen` carry the "new" mark (by default the file's number at opening).
+  void SetSeen(long long seen);
 
  private:
   void Read();
@@ -53,6 +56,8 @@ class TFormChat : public QDialog {
   std::array<online::TZelRecord, 10> rows_{};
   bool readOk_ = false;
   QLabel* lines_[10] = {};
+  QLabel* flags_[10] = {};
+  QLabel* faces_[10] = {};
   QLineEdit* input_ = nullptr;
   QPushButton* send_ = nullptr;
   QCheckBox* bottom_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/online/online_controller.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -23,6 +24,11 @@
 #include "ui/packages/packages.h"
 
 namespace belvane {
+namespace {
+constexpr int kTableCount = 10;
+// A lone player at a table of the local club waits this long for others before computers sit down.
+constexpr int kLocalComputerSeconds = 10;
+}  // namespace
 
 OnlineController::OnlineController(Settings& settings, std::filesystem::path programDir, QWidget* window,
                                    bool useKeyring)
@@ -36,6 +42,7 @@ OnlineController::OnlineController(Settings& settings, std::filesystem::path pro
       tour_(std::make_unique<onlineqt::TourClient>(*web_)),
       file_(online::OnlineFilePath(programDir_, "ZelUser.zel"), useKeyring) {
   notice = [this](const QString& text) { ShowNotice(window_, text); };
+  openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   ask = [this](const QString& text) {
     return QMessageBox::question(window_, Word(Msg::NoticeCaption), text) == QMessageBox::Yes;
   };
@@ -47,9 +54,13 @@ OnlineController::~OnlineController() {
   StopLocalClub();
 }
 
-void OnlineController::ClubAddressChanged() {
+void OnlineController::UseClubOfSettings() {
   web_->Addresses() = onlineqt::ClubAddresses::FromRecordsAddress(settings_.RecordsAddressPlain);
   outsideAddress_.clear();
+}
+
+void OnlineController::ClubAddressChanged() {
+  UseClubOfSettings();
   FetchOutsideAddress();
   QPointer<OnlineController> self(this);
   web_->FetchDirectory([self](bool ok, const online::Directory& d) {
@@ -143,9 +154,14 @@ void OnlineController::StartLocalClub() {
     const QString said = QString::fromUtf8(process->readAll()).trimmed().section(QLatin1Char('\n'), -1);
     Tell(Word(Msg::OnlineLocalClubFailed).arg(said.isEmpty() ? process->errorString() : said));
   });
+  // The tournament's ten tables on the ports after the club's (before it near the top), and
+  // computer players for the seats a lone player leaves empty.
+  const int tables = port + kTableCount <= 65535 ? port : port - kTableCount - 1;
   localClub_->start(program, {QStringLiteral("serve"), QStringLiteral("--db"),
                               QStringLiteral("sqlite:") + QDir(dataDir).filePath(QStringLiteral("club.db")),
-                              QStringLiteral("--listen"), host + QLatin1Char(':') + QString::number(port)});
+                              QStringLiteral("--listen"), host + QLatin1Char(':') + QString::number(port),
+                              QStringLiteral("--tables"), QString::number(tables), QStringLiteral("--computers"),
+                              QString::number(kLocalComputerSeconds)});
 }
 
 void OnlineController::StopLocalClub() {
@@ -175,6 +191,7 @@ void OnlineController::SetBusy(bool busy) {
 void OnlineController::Changed() { emit accountChanged(account_.state, Qs(account_.user.Nick)); }
 
 void OnlineController::Start(bool reportStart, std::function<void()> done) {
+  UseClubOfSettings();  // the settings were loaded after this controller was made
   FetchOutsideAddress();  // for the LAN dialog's address boxes
   QPointer<OnlineController> self(this);
   web_->FetchDirectory([self, reportStart, done](bool ok, const online::Directory& d) {
@@ -224,6 +241,9 @@ QDialog* OnlineController::OpenAccount(bool ratingAllowed, std::function<void()>
   auto* w = new TFAcc1(*club_, account_, file_, ratingAllowed && account_.SignedIn(), window_);
   w->notice = [this](const QString& t) { Tell(t); };
   w->ask = [this](const QString& t) { return ask && ask(t); };
+  w->openUrl = [this](const QUrl& url) {
+    if (openUrl) openUrl(url);
+  };
   w->setAttribute(Qt::WA_DeleteOnClose);
   const int stateAtOpen = account_.state;
   const std::string nickAtOpen = account_.user.Nick;
@@ -324,12 +344,13 @@ QDialog* OnlineController::OpenTournament() {
   return PlayerWindow(w);
 }
 
-QDialog* OnlineController::OpenChat() {
+QDialog* OnlineController::OpenChat(std::optional<long long> seen) {
   if (!chatAvailable_) {
     Tell(Word(Msg::ErrChatUnavailable));
     return nullptr;
   }
   auto* w = new TFormChat(*club_, settings_, online::OnlineFilePath(programDir_, "ZelChatZel.ini"), window_);
+  if (seen) w->SetSeen(*seen);
   w->notice = [this](const QString& t) { Tell(t); };
   QPointer<TFormChat> chat(w);
   w->openPassport = [this, chat] {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/settings.h"
 #include "onlineqt/account_file.h"
@@ -43,6 +44,8 @@ class OnlineController : public QObject {
   std::function<bool(const QString&)> ask;
   std::function<void()> wrongSound;
   std::function<void()> saveSettings;
+  // Every web page the player opens (news, top-up) goes here: the system's browser by default.
+  std::function<void(const QUrl&)> openUrl;
   // Waits between the pre-charge's attempts (tests shorten them).
   onlineqt::RetryWaits waits;
   // The club program started for a local club that does not answer, and the folder of its
@@ -52,6 +55,8 @@ class OnlineController : public QObject {
 
   // The club address of the settings changed: the next operations go to the new club.
   void ClubAddressChanged();
+  // Every address derives from the club of the settings again (no request is made).
+  void UseClubOfSettings();
   // This computer's address as the club sees it ("/get_ip.php"), fetched by FetchOutsideAddress;
   // empty while unknown.
   QString OutsideAddress() const { return outsideAddress_; }
@@ -60,7 +65,7 @@ class OnlineController : public QObject {
   bool LocalClubRunning() const;
   qint64 LocalClubProcessId() const;
 
-  // The start: the endpoint directory, the start report (unless `reportStart` is false) and the
+  // The start, with the club of the settings as they are now: the endpoint directory, the start report (unless `reportStart` is false) and the
   // automatic sign-in to the stored account. `done` runs when all three are through.
   void Start(bool reportStart, std::function<void()> done = {});
   // Signs in with the stored account file; `done(signedIn)`.
@@ -77,7 +82,9 @@ class OnlineController : public QObject {
   // The game at a table starts: the lobby's connection and the player's tournament record as
   // the lobby read it. Without a receiver the connection is dropped.
   std::function<void(TableHandOver, online::TZelClient)> tableGameStarts;
-  QDialog* OpenChat();
+  // The chat window; messages above `seen` are marked new (by default the seen number of the
+  // chat marks file).
+  QDialog* OpenChat(std::optional<long long> seen = std::nullopt);
   QDialog* OpenPassport();
 
   // After a rated game (state 3): the settlement, retried while the player wants; then, when it

@@ -18,10 +18,16 @@
 namespace belvane {
 
 namespace {
+// The nick the tournament service gives a seat its computer player fills, and the name such a
+// seat plays under, as in games against the computer.
+constexpr char kClubComputerNick[] = "X";
+constexpr char kComputerName[] = "PC";
 constexpr int kClockMs = 1000;
 // How long the first seat's copy waits for the table to take its result before reading the
 // new tournament score.
 constexpr int kResultWaitMs = 3000;
+constexpr int kRatingRetries = 10;
+constexpr int kRatingRetryMs = 200;
 
 }  // namespace
 
@@ -96,7 +102,7 @@ QString TableGame::PicturePath(const std::string& nick) const {
 }
 
 QString TableGame::PictureTip(int seat) const {
-  if (!session_ || !st_.OnlineGame || seat < 1 || seat > 4) return {};
+  if (!session_ || !st_.OnlineGame || seat < 1 || seat > 4 || computer_[static_cast<std::size_t>(seat)]) return {};
   const QString path = PicturePath(st_.SeatNames[static_cast<std::size_t>(seat)]);
   if (path.isEmpty() || !QFileInfo::exists(path)) return {};
   return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
@@ -121,6 +127,7 @@ bool TableGame::Begin(TableHandOver h, const online::TZelClient& own) {
   own_ = own;
   table_no_ = h.table;
   players_ = {};
+  computer_ = {};
   deal_ = 0;
   refusals_.clear();
   PlayerRecord record;
@@ -300,9 +307,17 @@ void TableGame::Seat(int deal) {
     tour_.ReadClient(table_no_, absolute, [this, alive, deal, local, absolute](std::optional<online::TZelClient> r) {
       if (alive.expired() || deal != deal_ || !session_) return;
       if (!r || r->Nick.empty()) return;
-      // The picture is asked for by the nick as the club spelt it; the table shows it cleaned.
-      SavePicture(*r);
-      r->Nick = online::SeatNick(r->Nick);
+      // A seat the club's computer player took reads as a free one; it plays as a computer
+      // seat of a local game does, without a picture of its own.
+      const bool computer = r->Nick == kClubComputerNick;
+      computer_[static_cast<std::size_t>(local)] = computer;
+      if (computer) {
+        r->Nick = kComputerName;
+      } else {
+        // The picture is asked for by the nick as the club spelt it; the table shows it cleaned.
+        SavePicture(*r);
+        r->Nick = online::SeatNick(r->Nick);
+      }
       if (r->Nick.empty()) return;
       players_[static_cast<std::size_t>(absolute - 1)] = *r;
       if (local != 4 && st_.TableActive) {
@@ -323,11 +338,18 @@ void TableGame::PrepareRecord(std::function<void()> done) {
     return;
   }
   std::weak_ptr<bool> alive = alive_;
-  const auto read = [this, alive, done] {
+  // The table's storage writes the result beside the game: a rating that does not have the
+  // game yet is read again a few times before the history takes it as it is.
+  auto read = std::make_shared<std::function<void(int)>>();
+  *read = [this, alive, done, self = std::weak_ptr<std::function<void(int)>>(read)](int attempt) {
     if (alive.expired()) return;
     const std::int32_t fallbackChange = st_.Phase == Phase::TimedOut ? 0 : st_.GameScore;
-    tour_.ReadTourRating(own_.Nick, [this, alive, done, fallbackChange](std::optional<online::TZelClient> r) {
+    tour_.ReadTourRating(own_.Nick, [this, alive, done, fallbackChange, read = self.lock(), attempt](std::optional<online::TZelClient> r) {
       if (alive.expired()) return;
+      if (r && r->Kon <= own_.Kon && attempt < kRatingRetries) {
+        QTimer::singleShot(kRatingRetryMs, this, [read, attempt] { (*read)(attempt + 1); });
+        return;
+      }
       std::string names;
       for (int a = 1; a <= 4; ++a) {
         std::string nick = players_[static_cast<std::size_t>(a - 1)].Nick;
@@ -356,12 +378,12 @@ void TableGame::PrepareRecord(std::function<void()> done) {
       if (session_ && session_->Link() == table::LinkState::kIntroduced && *started < kResultWaitMs) return;
       *waited = true;
       poll->deleteLater();
-      read();
+      (*read)(0);
     });
     poll->start();
     return;
   }
-  read();
+  (*read)(0);
 }
 
 void TableGame::End() {

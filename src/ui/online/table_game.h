@@ -121,6 +121,7 @@ class TableGame : public QObject, private table::TableEvents, private Forwarding
   int table_no_ = 0;
   online::TZelClient own_;
   std::array<online::TZelClient, 4> players_{};
+  std::array<bool, 5> computer_{};  // by local seat: the club's computer player sits there
   int deal_ = 0;  // the deal being seated; replies of earlier deals are dropped
   ChatWidget* chat_ = nullptr;
   std::array<QLabel*, 5> clocks_{};

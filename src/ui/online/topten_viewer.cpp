@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/club_file.h"
 #include "ui/common/menu_words.h"
@@ -36,6 +37,36 @@ QString RecordRow(int category, const TZelRecord& r) {
     return QString("%1. [%2] %3 %4 %5 %6").arg(r.Place).arg(Qs(r.Country), Face(r.R07), Qs(r.Nick), Qs(r.City)).arg(r.Score);
   }
   return QString("%1. %2 %3 %4, %5 %6").arg(r.Place).arg(Face(r.R07), Qs(r.Nick), Qs(r.City), Qs(r.Country)).arg(r.Score);
+}
+
+char SexOf(const std::string& sex) { return sex == "W" ? 'W' : 'M'; }
+
+}  // namespace
+
+// One row as drawn: the place, the flag picture (none without a flag code), the sex face (none
+// for the local tables) and the texts; `line` is the row in words.
+struct TFormServerRead::Row {
+  long long place = 0;
+  std::string flag;
+  char sex = 0;
+  QStringList texts;
+  QString line;
+};
+
+namespace {
+
+TFormServerRead::Row RecordShown(int category, const TZelRecord& r) {
+  TFormServerRead::Row row;
+  row.place = r.Place;
+  row.sex = SexOf(r.R07);
+  if (category == 3) {
+    row.flag = r.Country;
+    row.texts = {Qs(r.Nick), Qs(r.City), QString::number(r.Score)};
+  } else {
+    row.texts = {Qs(r.Nick), Qs(r.City) + ", " + Qs(r.Country), QString::number(r.Score)};
+  }
+  row.line = RecordRow(category, r);
+  return row;
 }
 
 }  // namespace
@@ -79,9 +110,14 @@ TFormServerRead::TFormServerRead(onlineqt::ClubClient& club, const Settings& set
     if (category_ == 5) Choose(5);
   });
   list_->setMinimumWidth(520);
+  rows_ = new QWidget(this);
+  new QGridLayout(rows_);
+  auto* lists = new QVBoxLayout;
+  lists->addWidget(list_);
+  lists->addWidget(rows_);
   grid->addWidget(title_, 1, 0, 1, 7);
   grid->addWidget(key_, 2, 0, 1, 2);
-  grid->addWidget(list_, 3, 0, 1, 7);
+  grid->addLayout(lists, 3, 0, 1, 7);
   grid->addWidget(count_, 4, 0, 1, 7);
   medal_ = new QLabel(this);
   medal_->setObjectName("ImageMedal");
@@ -95,7 +131,48 @@ TFormServerRead::TFormServerRead(onlineqt::ClubClient& club, const Settings& set
 }
 
 QString TFormServerRead::Title() const { return title_->text(); }
-QString TFormServerRead::ListText() const { return list_ ? list_->text() : QString(); }
+QString TFormServerRead::ListText() const {
+  if (!list_) return {};
+  return lines_.isEmpty() ? list_->text() : lines_.join('\n');
+}
+
+int TFormServerRead::PicturesShown() const {
+  int n = 0;
+  if (!rows_) return n;
+  for (const QLabel* l : rows_->findChildren<QLabel*>())
+    if (!l->pixmap().isNull()) ++n;
+  return n;
+}
+
+void TFormServerRead::ShowRows(const std::vector<Row>& rows) {
+  auto* grid = static_cast<QGridLayout*>(rows_->layout());
+  while (QLayoutItem* item = grid->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  lines_.clear();
+  int line = 0;
+  for (const Row& r : rows) {
+    lines_ << r.line;
+    int column = 0;
+    grid->addWidget(new QLabel(QString::number(r.place) + QLatin1Char('.'), rows_), line, column++);
+    if (!r.flag.empty()) {
+      auto* flag = new QLabel(rows_);
+      flag->setPixmap(FlagPixmap(r.flag));
+      flag->setToolTip(Qs(r.flag));
+      grid->addWidget(flag, line, column);
+    }
+    ++column;
+    if (r.sex != 0) {
+      auto* face = new QLabel(rows_);
+      face->setPixmap(SexFace(r.sex, 16));
+      grid->addWidget(face, line, column);
+    }
+    ++column;
+    for (const QString& text : r.texts) grid->addWidget(new QLabel(text, rows_), line, column++);
+    ++line;
+  }
+}
 QString TFormServerRead::CountText() const { return count_ ? count_->text() : QString(); }
 QString TFormServerRead::ForText() const { return for_ ? for_->text() : QString(); }
 bool TFormServerRead::MedalShown() const { return medal_ && !medal_->isHidden() && !medal_->pixmap().isNull(); }
@@ -110,6 +187,7 @@ void TFormServerRead::Choose(int category) {
   const int generation = ++generation_;
   title_->setText(Word(kTitles[category - 1]));
   list_->clear();
+  ShowRows({});
   count_->clear();
   for_->clear();
   medal_->clear();
@@ -122,13 +200,18 @@ void TFormServerRead::Choose(int category) {
       list_->setText(Word(Msg::NoConnect));
       return;
     }
-    QStringList rows;
+    std::vector<Row> rows;
     int place = 0;
     for (const TopTenEntry& e : TopTen(*lines)) {
       ++place;
-      if (!e.empty) rows << QString("%1. %2 %3").arg(place).arg(Qs(e.name)).arg(e.score);
+      if (e.empty) continue;
+      Row r;
+      r.place = place;
+      r.texts = {Qs(e.name), QString::number(e.score)};
+      r.line = QString("%1. %2 %3").arg(place).arg(Qs(e.name)).arg(e.score);
+      rows.push_back(r);
     }
-    list_->setText(rows.join('\n'));
+    ShowRows(rows);
     return;
   }
   auto start = [this] {
@@ -142,15 +225,21 @@ void TFormServerRead::Choose(int category) {
       self->Done();
       if (generation != self->generation_) return;
       if (!ok) return self->list_->setText(Word(Msg::NoConnect));
-      QStringList lines;
+      std::vector<Row> shown;
       for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& r = rows[i];
         if (r.Nick.empty() || r.Nick == "#") continue;
-        lines << QString("%1. [%2] %3 %4 %5 %6")
-                     .arg(i + 1)
-                     .arg(Qs(r.Country), Face(std::string(1, r.Sex)), Qs(r.Nick), Qs(r.City), RatingShown(r.Rating));
+        Row row;
+        row.place = static_cast<long long>(i + 1);
+        row.flag = r.Country;
+        row.sex = r.Sex == 'W' ? 'W' : 'M';
+        row.texts = {Qs(r.Nick), Qs(r.City), RatingShown(r.Rating)};
+        row.line = QString("%1. [%2] %3 %4 %5 %6")
+                       .arg(i + 1)
+                       .arg(Qs(r.Country), Face(std::string(1, r.Sex)), Qs(r.Nick), Qs(r.City), RatingShown(r.Rating));
+        shown.push_back(row);
       }
-      self->list_->setText(lines.join('\n'));
+      self->ShowRows(shown);
     });
     return;
   }
@@ -163,11 +252,11 @@ void TFormServerRead::Choose(int category) {
     self->Done();
     if (generation != self->generation_) return;
     if (!ok) return self->list_->setText(Word(Msg::NoConnect));
-    QStringList lines;
+    std::vector<Row> shown;
     for (const TZelRecord& r : rows) {
-      if (!r.Empty()) lines << RecordRow(category, r);
+      if (!r.Empty()) shown.push_back(RecordShown(category, r));
     }
-    self->list_->setText(lines.join('\n'));
+    self->ShowRows(shown);
   });
   start();
   club_.ReadRecordCount(table, [self, generation](std::optional<long long> n) {
@@ -207,15 +296,21 @@ void TFormServerRead::ChooseTournament(int generation) {
     self->Done();
     if (generation != self->generation_) return;
     if (!ok) return self->list_->setText(Word(Msg::NoConnect));
-    QStringList lines;
+    std::vector<Row> shown;
     for (const auto& r : rows) {
       if (r.Empty() || r.Nick == "#") continue;
-      lines << QString("%1. [%2] %3 %4 %5 %6")
-                   .arg(r.Place)
-                   .arg(Qs(r.Country), Face(std::string(1, r.Sex)), Qs(r.Nick), Qs(r.City))
-                   .arg(r.Value);
+      Row row;
+      row.place = r.Place;
+      row.flag = r.Country;
+      row.sex = r.Sex == 'W' ? 'W' : 'M';
+      row.texts = {Qs(r.Nick), Qs(r.City), QString::number(r.Value)};
+      row.line = QString("%1. [%2] %3 %4 %5 %6")
+                     .arg(r.Place)
+                     .arg(Qs(r.Country), Face(std::string(1, r.Sex)), Qs(r.Nick), Qs(r.City))
+                     .arg(r.Value);
+      shown.push_back(row);
     }
-    self->list_->setText(lines.join('\n'));
+    self->ShowRows(shown);
   });
   if (accountNick_.empty()) return;
   start();
@@ -223,6 +318,11 @@ void TFormServerRead::ChooseTournament(int generation) {
     if (!self) return;
     if (generation != self->generation_ || !own) {
       if (generation == self->generation_) self->for_->setText(Word(Msg::WorldYourPlace) + ": " + Word(Msg::NoConnect));
+      return self->Done();
+    }
+    // Without a tournament game the player has no place (the club would rank a 0 first).
+    if (own->Kon <= 0) {
+      self->for_->setText(Word(Msg::WorldYourPlace) + ": -");
       return self->Done();
     }
     const long long value = key == TourKey::Score ? own->Score : key == TourKey::Rating ? own->Rating : own->Kon;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "onlineqt/club_client.h"
@@ -28,7 +30,9 @@ class TFormServerRead : public QDialog {
   void Choose(int category);
   int Category() const { return category_; }
   QString Title() const;
-  QString ListText() const;   // the rows, one a line, or "No Connect"
+  QString ListText() const;   // the rows in words, one a line, or "No Connect"
+  int PicturesShown() const;  // the flags and faces drawn in the rows
+  struct Row;
   QString CountText() const;  // "Number of games: N", empty when the count failed
   QString ForText() const;    // the rows for the player's own nick and city; in category 5 his place
   QComboBox* TourKeyBox() const { return key_; }  // the tournament's sort key, shown in category 5
@@ -37,6 +41,7 @@ class TFormServerRead : public QDialog {
 
  private:
   void Done();
+  void ShowRows(const std::vector<Row>& rows);
   void ChooseTournament(int generation);
 
   onlineqt::ClubClient& club_;
@@ -48,7 +53,9 @@ class TFormServerRead : public QDialog {
   int generation_ = 0;  // replies of an earlier choice are dropped
   int pending_ = 0;
   QLabel* title_ = nullptr;
-  QLabel* list_ = nullptr;
+  QLabel* list_ = nullptr;   // "No Connect" and the like
+  QWidget* rows_ = nullptr;  // the rows with their pictures
+  QStringList lines_;
   QLabel* count_ = nullptr;
   QLabel* for_ = nullptr;
   QLabel* medal_ = nullptr;

@@ -554,6 +554,13 @@ void TFormTourTop10::Choose(TourKey key) {
     list_->hide();
     ShowRows(rows);
   });
+  medal_->hide();
+  // Without a tournament game the player has no place (the club would rank a 0 first).
+  if (own_.Kon <= 0) {
+    --pending_;
+    place_->setText(Word(Msg::WorldYourPlace) + QStringLiteral(": -"));
+    return;
+  }
   const long long value = key == TourKey::Score ? own_.Score : key == TourKey::Rating ? own_.Rating : own_.Kon;
   tour_.ReadTourPlace(key, value, [this, alive, generation](std::optional<long long> place) {
     if (alive.expired()) return;

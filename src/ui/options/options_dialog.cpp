@@ -267,7 +267,9 @@ bool TFormOptions::DownloadPackage(Package package) {
   if (!downloader_) {
     QNetworkAccessManager* network = fx_.network;
     if (!network) network = ownNetwork_ = new QNetworkAccessManager(this);
-    downloader_ = new PackageDownloader(network, Dir(), fx_.packageServer, this);
+    // The club of the settings unless the window says otherwise.
+    const QUrl server = fx_.packageServer.isEmpty() ? QUrl(QString::fromStdString(ClubAddress(s_))) : fx_.packageServer;
+    downloader_ = new PackageDownloader(network, Dir(), server, this);
     connect(downloader_, &PackageDownloader::Finished, this, &TFormOptions::DownloadFinished);
   }
   if (downloader_->Busy()) return false;

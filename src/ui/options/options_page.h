@@ -64,7 +64,7 @@ struct OptionsEffects {
   QString programDir;          // empty: ProgramDir()
   QSize screenSize;            // empty: the size of the screen the dialog is on
   QNetworkAccessManager* network = nullptr;  // the shared HTTP client for package downloads
-  QUrl packageServer{QString(kPackageServer)};
+  QUrl packageServer;  // the club's address; empty: no download
 
   std::function<void(OptionsChange)> changed;
   // Reload the main window's holders for the new CardSet / DeckBack / background or menu

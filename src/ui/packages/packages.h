@@ -99,7 +99,6 @@ bool SaluteAvailable(const QString& programDir);
 
 // Where a package is downloaded from: server + "/downloads/progr/cards/" + file name.
 QUrl PackageDownloadUrl(const QUrl& server, Package package);
-inline constexpr char kPackageServer[] = "http://downloads.belvane.example";
 
 // Downloads one package at a time into the parent of the program folder. The file is written
 // under a temporary name and renamed into place only when the whole reply is a package.

@@ -21,8 +21,10 @@
 
 #include "app/file_io.h"
 #include "app/history_file.h"
+#include "app/options_rules.h"
 #include "app/words.h"
 #include "engine/game_score.h"
+#include "online/game_report.h"
 #include "ui/common/dialog_scale.h"
 #include "ui/common/font_standins.h"
 #include "ui/common/help_viewer.h"
@@ -47,6 +49,7 @@
 #include "ui/online/chat_news_checks.h"
 #include "ui/online/online_controller.h"
 #include "ui/online/passport_dialog.h"
+#include "ui/online/result_window.h"
 #include "ui/options/options_dialog.h"
 #include "ui/options/speed_dialog.h"
 #include "ui/packages/packages.h"
@@ -156,7 +159,7 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   // The extras live for the run: radio, web music and the game recorder.
   const QString folder = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
   radio_ = new RadioController(folder, settings_, this);
-  music_ = new WebMusicPlayer(QUrl(QString::fromLatin1(kPackageServer)), this);
+  music_ = new WebMusicPlayer(QUrl(), this);  // the club's playlist, once the settings are read
   recorder_ = new GameRecorder(this, settings_, programDir_);
   online_ = new OnlineController(settings_, programDir_, this);
   online_->wrongSound = [this] { adapter_->PlayNow(QStringLiteral("WWrongs")); };
@@ -165,7 +168,10 @@ MainWindow::MainWindow(std::filesystem::path programDir, QWidget* parent)
   online_->saveSettings = [this] {
     if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
   };
-  connect(online_, &OnlineController::accountChanged, this, [this] { ShowAccountState(); });
+  connect(online_, &OnlineController::accountChanged, this, [this] {
+    ShowAccountState();
+    ShowAccountSlot();
+  });
   TableGameHooks tableHooks;
   tableHooks.showTable = [this] { ShowTableForGame(); };
   tableHooks.notice = [this](const QString& text) {
@@ -216,6 +222,8 @@ MainWindow::~MainWindow() {
   session_.SetObserver(nullptr);
 }
 
+void MainWindow::SetUrlOpener(std::function<void(const QUrl&)> f) { online_->openUrl = std::move(f); }
+
 void MainWindow::SetChooser(CardChooser* chooser) { session_.SetChooser(chooser ? chooser : &levels_); }
 
 void MainWindow::BuildPopup() {
@@ -238,9 +246,12 @@ void MainWindow::BuildPopup() {
   // Windows that come with later work are shown, not yet available; About is there now.
   for (Msg m : {Msg::PopupConvention, Msg::PopupComment, Msg::PopupAbout, Msg::PopupChat}) {
     QAction* a = popup_->addAction(Tr(m));
-    a->setEnabled(m == Msg::PopupAbout || m == Msg::PopupChat);
+    a->setEnabled(m == Msg::PopupAbout);  // "Chat" from the main menu on
     if (m == Msg::PopupAbout) connect(a, &QAction::triggered, this, &MainWindow::ShowAbout);
-    if (m == Msg::PopupChat) connect(a, &QAction::triggered, this, [this] { OpenChat(); });
+    if (m == Msg::PopupChat) {
+      actChat_ = a;
+      connect(a, &QAction::triggered, this, [this] { OpenChat(); });
+    }
     laterItems_.emplace_back(a, m);
   }
   actGeneralCount_->setEnabled(false);
@@ -286,6 +297,7 @@ bool MainWindow::Initialize() {
   for (bool lan : {false, true}) MakeMissingClubFile(ClubFilePath(programDir_, lan), lan);
   const std::filesystem::path clb = ClubFilePath(programDir_, false);
   CheckClubLayout(clb, club_, settings_);
+  ResetFontNames(settings_);  // a font chosen in the options holds for one run; its percent stays
   SetLanguage(settings_.Language);
   UseQtTranslations(settings_.Language);
   UseFontStandInsFor(settings_.Language);
@@ -301,7 +313,10 @@ bool MainWindow::Initialize() {
   }
   Relabel();
   table_->Relayout();
-  radio_->LoadRadioState(nullptr, QString::fromLatin1(kPackageServer));
+  // Every outside address comes from the club of the settings just read.
+  online_->UseClubOfSettings();
+  radio_->LoadRadioState(online_->Web().Addresses().radioList);
+  music_->SetPlaylistPage(online_->Web().Addresses().playlist);
   music_->LoadPlaylist();
   // The directory, the start report (not from an installation labelled "idd") and the stored
   // account's sign-in run while the start screen shows.
@@ -326,8 +341,9 @@ void MainWindow::LeaveStartScreen() {
     start_ = nullptr;
   }
   ApplySize();
-  ShowMenu();
   actRadio_->setEnabled(true);
+  actChat_->setEnabled(true);
+  ShowMenu();
   radio_->StartIfWanted();
 }
 
@@ -367,8 +383,11 @@ void MainWindow::ShowMenu() {
     stack_->addWidget(menu_);
     connect(menu_, &MenuScreen::playerChosen, this, &MainWindow::PlayerChosen);
     connect(menu_, &MenuScreen::exitRequested, this, &QWidget::close);
-    connect(menu_, &MenuScreen::topTenRequested, this,
-            [this] { ShowTopTenWindow(this, settings_.LanGame); });
+    connect(menu_, &MenuScreen::topTenRequested, this, [this] {
+      // With the window graphics the world viewer shows the local top ten among the others.
+      if (settings_.PictureDialogs) online_->OpenTopTen(settings_.LanGame ? 7 : 6);
+      else ShowTopTenWindow(this, settings_.LanGame);
+    });
     connect(menu_, &MenuScreen::historyRequested, this, [this] { ShowHistoryWindow(this); });
     connect(menu_, &MenuScreen::optionsRequested, this, &MainWindow::ShowOptions);
     extras_ = new MenuExtras(menu_, settings_, QString::fromStdString(programDir_.string()) + QLatin1Char('/'), *radio_, *music_);
@@ -376,22 +395,12 @@ void MainWindow::ShowMenu() {
     connect(extras_, &MenuExtras::radioUnavailable, this, [this] { ShowNotice(this, RadioController::UnavailableText()); });
     connect(extras_, &MenuExtras::iconClicked, this, [this](MenuIcon icon) { MenuIconClicked(static_cast<int>(icon)); });
     menu_->SetExtras(extras_);
-    for (int i = 0; i < 2; ++i) {
-      sirens_[i] = new QPushButton(menu_);
-      sirens_[i]->setFlat(true);
-      sirens_[i]->setFixedSize(52, 52);
-      sirens_[i]->setIconSize(QSize(48, 48));
-      sirens_[i]->setCursor(Qt::PointingHandCursor);
-    }
-    connect(sirens_[0], &QPushButton::clicked, this, [this] {
-      checks_->OpenNews([](const QUrl& url) { QDesktopServices::openUrl(url); });
-    });
-    connect(sirens_[1], &QPushButton::clicked, this, [this] { OpenChat(); });
     extras_->Board().SetSource([this](int design, std::function<void(BoardReading)> done) { ReadBoard(design, done); });
     ShowAccountState();
     connect(menu_, &MenuScreen::soundRequested, this, [this](const QString& name) { adapter_->PlayNow(name); });
     connect(menu_, &MenuScreen::popupRequested, this, [this](QPoint at) { popup_->popup(at); });
   }
+  const bool shownBefore = OnMenu();
   playTimer_.stop();
   actGeneralCount_->setEnabled(false);
   actExitToMenu_->setEnabled(false);
@@ -400,6 +409,9 @@ void MainWindow::ShowMenu() {
   UpdateAidItems();
   menu_->reloadClub();
   menu_->setMenuActive(true);
+  ShowAccountSlot();
+  // Each return to the menu looks for news and chat messages at once.
+  if (!shownBefore) checks_->MenuShown();
   ShowSirens();
 }
 
@@ -544,6 +556,11 @@ void MainWindow::ShowDealReview() {
 
 void MainWindow::PlayerChosen(int gameMode) {
   adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  // The account in slot 5 is played through its window.
+  if (gameMode == 5 && menu_ && menu_->AccountShown()) {
+    OpenAccount();
+    return;
+  }
   if (settings_.LanGame) {
     lan_->NewGame(gameMode);
     return;
@@ -726,21 +743,27 @@ void MainWindow::ShowRadioWindow() {
 }
 
 void MainWindow::MenuIconClicked(int icon) {
-  adapter_->PlayNow(QStringLiteral("WOpenFo"));
-  const QString site = QString::fromLatin1(kPackageServer);
-  switch (static_cast<MenuIcon>(icon)) {
-    case MenuIcon::MoreGames: QDesktopServices::openUrl(QUrl(site + "/games.html")); break;
-    case MenuIcon::Support: QDesktopServices::openUrl(QUrl(site + "/support.html")); break;
-    case MenuIcon::Android: QDesktopServices::openUrl(QUrl(site + "/downloads/Belvane.apk")); break;
-    case MenuIcon::GooglePlay: break;  // shown only with a store link
-    case MenuIcon::Help: QDesktopServices::openUrl(QUrl(site + "/online-help.html")); break;
+  const MenuIcon which = static_cast<MenuIcon>(icon);
+  // The news and the chat play their sound themselves.
+  if (which != MenuIcon::News && which != MenuIcon::Chat) adapter_->PlayNow(QStringLiteral("WOpenFo"));
+  switch (which) {
+    // No club serves other games, a support page or other editions: these stay hidden.
+    case MenuIcon::MoreGames:
+    case MenuIcon::Support:
+    case MenuIcon::Android:
+    case MenuIcon::GooglePlay: break;
+    case MenuIcon::Help: OpenHelp(this, QStringLiteral("online")); break;
+    case MenuIcon::News: checks_->OpenNews(online_->openUrl); break;
+    case MenuIcon::Chat: OpenChat(); break;
     case MenuIcon::Tournament: online_->OpenTournament(); break;
     case MenuIcon::WorldTopTen: online_->OpenTopTen(settings_.LanGame ? 7 : 3); break;
     case MenuIcon::Statistics: online_->OpenStatistics(); break;
-    case MenuIcon::Account:
-      online_->OpenAccount(!settings_.LanGame && !lan_->Active(), [this] { StartRatedGame(); });
-      break;
+    case MenuIcon::Account: OpenAccount(); break;
   }
+}
+
+void MainWindow::OpenAccount() {
+  online_->OpenAccount(!settings_.LanGame && !lan_->Active(), [this] { StartRatedGame(); });
 }
 
 void MainWindow::StartRatedGame() {
@@ -760,31 +783,36 @@ void MainWindow::OpenChat() {
   if (chat_) return;
   adapter_->PlayNow(QStringLiteral("WOpenFo"));
   QPointer<MainWindow> self(this);
-  checks_->BeforeChat([self] {
+  checks_->BeforeChat([self](std::optional<long long> seen) {
     if (!self || self->chat_) return;
-    self->chat_ = self->online_->OpenChat();
+    self->chat_ = self->online_->OpenChat(seen);
   });
 }
 
 void MainWindow::ShowSirens() {
-  if (!menu_ || !sirens_[0]) return;
-  const bool on[2] = {checks_->NewNews(), checks_->NewChat()};
-  const char* pictures[2] = {"GNews48", "GChat48"};
-  const char* sirens[2] = {"GSirenaB", "GSirenaR"};
-  const Msg hints[2] = {Msg::NewsHint, Msg::ChatHint};
-  for (int i = 0; i < 2; ++i) {
-    QPixmap icon = LoadPicture(pictures[i], QSize(48, 48));
-    if (on[i]) {
-      QPainter p(&icon);
-      p.drawPixmap(24, 0, LoadPicture(sirens[i], QSize(24, 24)));
-    }
-    sirens_[i]->setIcon(icon);
-    sirens_[i]->setToolTip(Tr(hints[i]));
-    sirens_[i]->setAccessibleName(Tr(hints[i]));
-    sirens_[i]->move(menu_->width() - 116 + i * 56, 6);
-    sirens_[i]->raise();
-    sirens_[i]->show();
+  if (extras_) extras_->Icons().SetSirens(checks_->NewNews(), checks_->NewChat());
+}
+
+void MainWindow::ShowAccountSlot() {
+  if (!menu_) return;
+  const OnlineAccount& a = online_->Account();
+  if (!a.SignedIn() || settings_.LanGame) {
+    menu_->SetAccountLine(nullptr);
+    return;
   }
+  // The account's own statistics, read afresh; slot 5 keeps the club record when they fail.
+  const int generation = ++accountSlotGeneration_;
+  QPointer<MainWindow> self(this);
+  online_->Club().ReadGameStats(a.user.Nick, a.user.Pw, a.game,
+                                [self, generation](bool ok, const online::TZelGame& game) {
+    if (!self || generation != self->accountSlotGeneration_ || !self->menu_) return;
+    const OnlineAccount& now = self->online_->Account();
+    if (!ok || !now.SignedIn()) return self->menu_->SetAccountLine(nullptr);
+    const std::string nick = now.user.Nick;
+    self->menu_->SetAccountLine([nick, game](int column) {
+      return QString::fromStdString(online::AccountSlotText(nick, game, column));
+    });
+  });
 }
 
 void MainWindow::ShowAccountState() {
@@ -892,7 +920,7 @@ void MainWindow::LoadTablePicturesInBackground() {
 
 void MainWindow::ShowOptions() {
   OptionsEffects fx;
-  fx.packageServer = QUrl(QString::fromStdString(ClubAddress(settings_)));
+  fx.packageServer = online_->Web().Addresses().club;
   fx.programDir = QString::fromStdString(programDir_.string()) + QLatin1Char('/');
   // The table's holders follow the dialog when the table has been shown in this run; before
   // that a choice is still loaded once, into scratch holders, so that a missing package is
@@ -958,9 +986,13 @@ void MainWindow::ShowOptions() {
         break;
       case OptionsChange::ClubAddress:
         online_->ClubAddressChanged();
+        // The new club's music and station list.
+        music_->SetPlaylistPage(online_->Web().Addresses().playlist);
+        music_->LoadPlaylist();
+        radio_->LoadRadioState(online_->Web().Addresses().radioList);
         break;
       case OptionsChange::RadioList:
-        radio_->LoadRadioState(nullptr, QString::fromLatin1(kPackageServer));
+        radio_->LoadRadioState(online_->Web().Addresses().radioList);
         break;
       case OptionsChange::Language:
         SetLanguage(settings_.Language);
@@ -1020,6 +1052,7 @@ void MainWindow::RecordResult() {
   if (st_.GameMode == GameMode::Account) {
     if (settling_) return;
     settling_ = true;
+    ReportFinishedGame();
     // The settlement (and a completed cycle's entry) first: the history line carries the
     // account's rating after it.
     QPointer<MainWindow> self(this);
@@ -1035,13 +1068,16 @@ void MainWindow::RecordResult() {
       if (s.place < 1) return self->ReturnToMenu();
       const int place = static_cast<int>(std::min<long long>(s.place, 99));
       self->adapter_->PlayNow(TFormEndGame::SoundFor(place, SeriesKind::OnlineAccount));
-      auto* d = new TFormEndGame(place, static_cast<int>(scoreAfter), SeriesKind::OnlineAccount, self);
+      auto* d = new TFormEndGame(place, static_cast<int>(scoreAfter), SeriesKind::OnlineAccount, self, s.prize);
       self->OpenDialog(d, [self](QDialog*) {
         if (self) self->ReturnToMenu();
       });
     });
     return;
   }
+  ReportFinishedGame();
+  const bool lan = st_.LanGame;
+  const long long cycleScore = st_.ScoreAfter;
   const RecordOutcome out = session_.RecordResult(NowStamp());
   table_->View().waiting = false;
   table_->ViewChanged();
@@ -1055,12 +1091,43 @@ void MainWindow::RecordResult() {
   }
   adapter_->PlayNow(TFormEndGame::SoundFor(out.place, SeriesKind::LocalClub));
   auto* d = new TFormEndGame(out.place, st_.ScoreAfter, SeriesKind::LocalClub, this);
-  OpenDialog(d, [this](QDialog*) { ReturnToMenu(); });
+  OpenDialog(d, [this, lan, cycleScore](QDialog*) {
+    // A desktop cycle may enter the club's desktop score table under the passport; a rated
+    // account's cycles go to the account table instead, LAN games to none.
+    if (lan || online_->Account().state == 3) return ReturnToMenu();
+    OpenResultWindow(cycleScore);
+  });
+}
+
+void MainWindow::OpenResultWindow(long long cycleScore) {
+  auto* w = new TFormServerWrite(online_->Club(), settings_, cycleScore, this);
+  w->notice = [this](const QString& text) { Tell(text); };
+  w->openPassport = [this, w] {
+    TFormServerInfo passport(settings_, w);
+    if (passport.exec() == QDialog::Accepted)
+      if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
+  };
+  OpenDialog(w, [this](QDialog*) { ReturnToMenu(); });
+}
+
+void MainWindow::ReportFinishedGame() {
+  online::FinishedGame game;
+  game.kind = st_.GameMode == GameMode::Tournament ? online::FinishedKind::Tournament
+              : st_.LanGame                        ? online::FinishedKind::Lan
+                                                   : online::FinishedKind::AgainstComputer;
+  game.gameNumber = st_.GameNumber;
+  game.gameScore = st_.GameScore;
+  game.lanSeat = st_.LanSeat;
+  game.onlineSeat = st_.OnlineSeat;
+  const std::array<long long, 12> counters = online::GameCounters(game);
+  // Fire and forget: a report the club does not take is not told.
+  if (online::Reportable(counters)) online_->Club().ReportGame(counters, [](bool) {});
 }
 
 void MainWindow::RecordTournamentResult() {
   if (settling_) return;
   settling_ = true;
+  ReportFinishedGame();
   QPointer<MainWindow> self(this);
   tableGame_->PrepareRecord([self] {
     if (!self) return;
@@ -1110,7 +1177,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // A recording of the game is written whole while the window goes (the recorder waits).
   recorder_->FinishGifRecording();
   if (initialized_ && !radio_->SaveRadioState())
-    TellProblem(FileProblem{Msg::FileDiskWriteError, (programDir_ / std::string(kRadioStateFile)).string()});
+    TellProblem(FileProblem{Msg::FileDiskWriteError, radio_->StateFilePath().toStdString()});
   if (initialized_)
     if (auto problem = SaveSettings(programDir_, settings_, club_.StartCheckFailed())) TellProblem(*problem);
   if (game) {

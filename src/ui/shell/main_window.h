@@ -30,6 +30,7 @@ class QDialog;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
+class QUrl;
 
 namespace belvane {
 
@@ -71,6 +72,8 @@ class MainWindow : public QMainWindow {
   // Yes/No questions and messages go through these; tests answer them.
   void SetQuestionHandler(std::function<bool(const QString&)> f) { ask_ = std::move(f); }
   void SetMessageHandler(std::function<void(const QString&)> f) { tell_ = std::move(f); }
+  // The web pages the player opens (tests keep them instead of starting a browser).
+  void SetUrlOpener(std::function<void(const QUrl&)> f);
   // Replaces the computer players (tests).
   void SetChooser(CardChooser* chooser);
   // The computer seats by level (tests read how the Expert's decisions arrived).
@@ -104,6 +107,7 @@ class MainWindow : public QMainWindow {
   // The game at an online tournament table.
   TableGame* OnlineTable() const { return tableGame_; }
   QAction* RadioAction() const { return actRadio_; }
+  QAction* ChatAction() const { return actChat_; }
   bool InGame() const;
   bool OnMenu() const;
   QTimer& PlayTimer() { return playTimer_; }
@@ -173,6 +177,13 @@ class MainWindow : public QMainWindow {
   // The chat window (the chat siren cleared first) and the sirens on the menu's pictures.
   void OpenChat();
   void ShowSirens();
+  // Club slot 5 shows the signed-in account (its statistics read afresh) or the fifth record.
+  void ShowAccountSlot();
+  void OpenAccount();
+  // The desktop result window of a completed 30-game cycle; the menu when it closes.
+  void OpenResultWindow(long long cycleScore);
+  // The finished game's counters to the club's statistics.
+  void ReportFinishedGame();
   // The information board's value of a design, from the club.
   void ReadBoard(int design, std::function<void(BoardReading)> done);
   // After the pre-charge: the rated game of the account starts at once.
@@ -240,6 +251,7 @@ class MainWindow : public QMainWindow {
   QAction* actSpeed_ = nullptr;
   QAction* actHelp_ = nullptr;
   QAction* actRadio_ = nullptr;
+  QAction* actChat_ = nullptr;
   QAction* actHint_ = nullptr;
   QAction* actReview_ = nullptr;
   QPointer<QDialog> review_;
@@ -254,7 +266,7 @@ class MainWindow : public QMainWindow {
   ChatNewsChecks* checks_ = nullptr;
   QTimer checksTimer_;  // the 10-second news and chat checks
   QPointer<QDialog> chat_;
-  std::array<QPushButton*, 2> sirens_{};  // the news and chat pictures of the menu
+  int accountSlotGeneration_ = 0;  // the latest read for slot 5
   std::vector<std::pair<QAction*, Msg>> laterItems_;
 
   QTimer playTimer_;

@@ -173,7 +173,7 @@ QString TFormEndGame::SoundFor(int place, SeriesKind kind) {
   return inTopTen ? QStringLiteral("WFiGood") : QStringLiteral("WFiBads");
 }
 
-TFormEndGame::TFormEndGame(int place, int score, SeriesKind kind, QWidget* parent) : QDialog(parent) {
+TFormEndGame::TFormEndGame(int place, int score, SeriesKind kind, QWidget* parent, int prize) : QDialog(parent) {
   setWindowTitle(Tr(Msg::EndGameCaption));
   const bool inTopTen = place >= 1 && place <= 10;
   const QString result = Tr(Msg::EndResult) + QString::number(score);
@@ -190,6 +190,7 @@ TFormEndGame::TFormEndGame(int place, int score, SeriesKind kind, QWidget* paren
                           : result;
     lines_ << Tr(Msg::EndRegrets) << Tr(Msg::EndKeepsToWish) << r << Tr(Msg::EndNotInTopTen);
   }
+  if (kind == SeriesKind::OnlineAccount && prize != 0) lines_ << Tr(Msg::AccPageZels) + QStringLiteral(": ") + QString::number(prize);
   auto* layout = new QVBoxLayout(this);
   auto* pictures = new QHBoxLayout;
   auto* animation = new QLabel(this);

@@ -68,7 +68,8 @@ class TFormEndGame : public QDialog {
   Q_OBJECT
 
  public:
-  TFormEndGame(int place, int score, SeriesKind kind, QWidget* parent = nullptr);
+  // `prize`: the Zels an account cycle won (-1 when they could not be credited, 0 none).
+  TFormEndGame(int place, int score, SeriesKind kind, QWidget* parent = nullptr, int prize = 0);
   QPushButton* OkButton() const { return ok_; }
   // The sound that goes with the place ("WFiBest", "WFiGood", "WFiBads").
   static QString SoundFor(int place, SeriesKind kind);

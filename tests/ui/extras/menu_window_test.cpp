@@ -60,6 +60,7 @@ class MenuWindow : public ::testing::Test {
     w_->SetMessageHandler([this](const QString& m) { messages_ << m; });
     ASSERT_TRUE(w_->Initialize());
     EXPECT_FALSE(w_->RadioAction()->isEnabled());  // not on the start screen
+    EXPECT_FALSE(w_->ChatAction()->isEnabled());
     w_->LeaveStartScreen();
     w_->show();
     ASSERT_TRUE(w_->OnMenu());
@@ -86,12 +87,13 @@ TEST_F(MenuWindow, SmallWindowWithTheCalendar) {
   EXPECT_FALSE(X().Board().isVisible());
   EXPECT_FALSE(X().Radio().isVisible());
   int left = 0;
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < kMenuIconCount; ++i) {
     MenuIconButton* b = X().Icons().Button(static_cast<MenuIcon>(i));
     if (b->isVisible() && b->x() == 5) ++left;
   }
   EXPECT_EQ(left, 4);
   EXPECT_TRUE(w_->RadioAction()->isEnabled());
+  EXPECT_TRUE(w_->ChatAction()->isEnabled());
   // A game hides the extras with the menu.
   ASSERT_TRUE(w_->StartGame(2, "Tester", ""));
   EXPECT_FALSE(X().Calendar().Left()->isVisible());
@@ -155,11 +157,8 @@ TEST_F(MenuWindow, HintBalloonsOfTheMenu) {
   const Case cases[] = {
       {topTen, "Games in cycle:", "30"},
       {&X().Radio(), "Zel Internet-Radio:", "Авторадио Moscow"},
-      {icon(MenuIcon::MoreGames), "More games!", "Play our other games"},
-      {icon(MenuIcon::Android), "Download", "\"Belvane.apk\""},
       {icon(MenuIcon::Help), "Help", "Online-Help"},
       {icon(MenuIcon::Tournament), "Online-Tournament", "Take the place of"},
-      {icon(MenuIcon::Support), "Support us!", "Thank you for Your support!"},
       {icon(MenuIcon::WorldTopTen), "World Top 10", "Windows / Android / Account"},
       {icon(MenuIcon::Statistics), "Statistics", "World-Statistics"},
       {icon(MenuIcon::Account), "You are not logged in to your account!", "Login to account / Create an account"},

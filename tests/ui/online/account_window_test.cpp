@@ -218,7 +218,7 @@ TEST_F(AccountWindow, TransfersToAMemberAndRefusesAnUnknownNick) {
 
   w->AddZelsButton()->click();
   ASSERT_EQ(opened_.size(), 1);
-  EXPECT_TRUE(opened_[0].toString().endsWith("topup.html100"));
+  EXPECT_TRUE(opened_[0].toString().endsWith("/topup.html?amount=100")) << opened_[0].toString().toStdString();
   EXPECT_EQ(notices_.value(4), "Add a comment when you pay, simply by inserting it from the clipboard!\n"
                                "In case of payment, Zels will be credited to the account within 24 hours.");
 }

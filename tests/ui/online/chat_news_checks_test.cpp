@@ -8,6 +8,7 @@
 #include "app/file_io.h"
 #include "online_fixture.h"
 #include "ui/online/chat_news_checks.h"
+#include "ui/online/chat_window.h"
 #include "ui/online/file_writer.h"
 
 namespace belvane {
@@ -72,11 +73,36 @@ TEST_F(Checks, ChatSirenSoundAndTheWindowDuringAGame) {
   ASSERT_TRUE(WaitFor([&] { return checks_->NewChat(); }));
   EXPECT_EQ(sounds_.value(0), "WToMenK");
   EXPECT_EQ(chatOpened_, 1);
-  bool opened = false;
-  checks_->BeforeChat([&] { opened = true; });
-  ASSERT_TRUE(WaitFor([&] { return opened; }));
+  std::optional<std::optional<long long>> opened;
+  checks_->BeforeChat([&](std::optional<long long> seen) { opened = seen; });
+  ASSERT_TRUE(WaitFor([&] { return opened.has_value(); }));
   EXPECT_FALSE(checks_->NewChat());
   EXPECT_EQ(online::ReadChatMarks(ReadWholeFile(checks_->ChatFile()).value_or("")).seen, checks_->NewestMessage());
+  // The window opened from the siren marks the message the check found, though the file now
+  // says it is seen; the next opening marks nothing.
+  ASSERT_EQ(*opened, 0);
+  TFormChat chat(*client_, settings_, checks_->ChatFile());
+  chat.SetSeen(**opened);
+  ASSERT_TRUE(WaitFor([&] { return !chat.Busy(); }));
+  EXPECT_TRUE(chat.RowText(1).contains("Hi all")) << chat.RowText(1).toStdString();
+  EXPECT_TRUE(chat.RowText(1).contains("NEW")) << chat.RowText(1).toStdString();
+  opened.reset();
+  checks_->BeforeChat([&](std::optional<long long> seen) { opened = seen; });
+  ASSERT_TRUE(WaitFor([&] { return opened.has_value(); }));
+  EXPECT_EQ(*opened, checks_->NewestMessage());
+}
+
+TEST_F(Checks, TheMenuShownChecksAtOnce) {
+  bool posted = false;
+  onlineqt::PostChat(*client_, {"Boris", "Kiev", "1-046", "M"}, "Hello", "12:00:00_01.02.2024_Belvane",
+                     [&](bool ok, long long) { posted = ok; });
+  ASSERT_TRUE(WaitFor([&] { return posted; }));
+  ASSERT_TRUE(ReplaceFile(checks_->ChatFile(), "0\r\n0\r\n0\r\n"));
+  ASSERT_TRUE(club_.Admin({"post-news", "--title", "Club open", "--text", "Welcome"}));
+  checks_->MenuShown();  // no tick of the timer
+  EXPECT_TRUE(WaitFor([&] { return checks_->NewChat() && checks_->NewNews(); }));
+  EXPECT_EQ(sounds_.value(0), "WToMenK");
+  EXPECT_EQ(chatOpened_, 0);  // on the menu, not during a game
 }
 
 TEST_F(Checks, ServiceGoneRaisesNoSiren) {

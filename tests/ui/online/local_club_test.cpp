@@ -17,6 +17,7 @@
 #include "app/settings.h"
 #include "club_process.h"
 #include "onlineqt/club_client.h"
+#include "onlineqt/tour_client.h"
 #include "ui/common/menu_words.h"
 #include "ui/online/online_controller.h"
 
@@ -101,6 +102,18 @@ TEST_F(LocalClub, AcceptedOfferStartsAClubThatServesASignUpAndEndsWithTheControl
   ASSERT_TRUE(WaitFor([&] { return signedIn.has_value(); }));
   EXPECT_TRUE(*signedIn);
   EXPECT_TRUE(CountMembers());
+  // Its tournament has tables: the lobby shows the server on, the tables on the ports after the club's.
+  std::optional<std::optional<online::ServerInfo>> info;
+  ctl_->Tour().ReadServerInfo([&](std::optional<online::ServerInfo> i) { info = i; });
+  ASSERT_TRUE(WaitFor([&] { return info.has_value(); }));
+  ASSERT_TRUE(info->has_value());
+  EXPECT_EQ((*info)->status, 'Y');
+  std::optional<online::TourTables> tables;
+  ctl_->Tour().ReadTables([&](bool ok, online::TourTables t) {
+    if (ok) tables = t;
+  });
+  ASSERT_TRUE(WaitFor([&] { return tables.has_value(); }));
+  EXPECT_EQ((*tables)[0].Port, port_ + 1);
 
   const qint64 pid = ctl_->LocalClubProcessId();
   ASSERT_GT(pid, 0);

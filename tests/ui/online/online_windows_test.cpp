@@ -83,6 +83,9 @@ TEST_F(OnlineWindows, ChatPostIsShownWithBlanksAndMarksItSeen) {
   ASSERT_TRUE(WaitFor([&] { return !chat.Busy() && !chat.RowText(1).isEmpty(); }));
   EXPECT_TRUE(chat.RowText(1).startsWith("1. ")) << chat.RowText(1).toStdString();
   EXPECT_TRUE(chat.RowText(1).endsWith("\nHi all, 2 days")) << chat.RowText(1).toStdString();
+  // The poster's flag and face are pictures, not codes.
+  EXPECT_EQ(chat.RowPictures(1), 2);
+  EXPECT_FALSE(chat.RowText(1).contains("1-001")) << chat.RowText(1).toStdString();
   EXPECT_FALSE(chat.Input()->isEnabled());  // until the next 15-second tick
   EXPECT_TRUE(chat.Input()->text().isEmpty());
   EXPECT_EQ(chat.Marks().seen, 1);
@@ -161,6 +164,7 @@ TEST_F(OnlineWindows, ViewerShowsTablesCountsAndThePlayersRows) {
   EXPECT_EQ(viewer.Title(), "WINDOWS. SCORE. GAMES IN CYCLE");
   EXPECT_TRUE(viewer.ListText().startsWith("1. [1-001] ")) << viewer.ListText().toStdString();
   EXPECT_TRUE(viewer.ListText().endsWith("Anna Omsk 3000"));
+  EXPECT_EQ(viewer.PicturesShown(), 2);  // the row's flag and face
   EXPECT_EQ(viewer.CountText(), "Number of games: 1");
   EXPECT_EQ(viewer.ForText(), "1. Anna 3000");
   viewer.Choose(1);

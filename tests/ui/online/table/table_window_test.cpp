@@ -70,7 +70,7 @@ std::string NickAt(int seat, int own) { return seat == own ? "Ann" : kNicks[seat
 class TableWindow : public GameWindowHarness, public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(club_.Start(-1, clubOptions_));
+    ASSERT_TRUE(club_.Start(computerSeconds_, clubOptions_));
     MakeWindow({});
     w_->AppSettings().RecordsAddressPlain = (club_.Url() + "/records").toStdString();
     w_->Online()->ClubAddressChanged();
@@ -170,6 +170,15 @@ class TableWindow : public GameWindowHarness, public ::testing::Test {
     return rating;
   }
 
+  // "Games played Online" of the club's statistics.
+  long long OnlineGames() {
+    onlineqt::ClubClient club(w_->Online()->Web());
+    std::optional<long long> games;
+    club.ReadStats([&](bool ok, online::TZelStat s) { games = ok ? s.StatX[5] : -1; });
+    WaitFor([&] { return games.has_value(); });
+    return games.value_or(-1);
+  }
+
   // "Exit to menu" once the game waits for it; then the menu and the lobby again.
   void ExitToMenu() {
     ASSERT_TRUE(WaitFor([&] { return GameOverShown(*w_); }, 20000)) << Describe();
@@ -181,6 +190,7 @@ class TableWindow : public GameWindowHarness, public ::testing::Test {
 
   TournamentClub club_;
   QStringList clubOptions_;  // more options of belvane-club serve
+  int computerSeconds_ = -1;  // the club's computer players: never
   std::vector<std::unique_ptr<onlineqt::WebClient>> webs_;
   std::deque<std::unique_ptr<Headless>> copies_;
   DialogAnswers answers_;
@@ -254,6 +264,8 @@ TEST_P(TableWindowAtSeat, AWholeGameFromTheLobbyToTheRatingsWithTheSameHandsEver
   // The players' pictures were saved at the deals.
   for (int a = 1; a <= 4; ++a)
     EXPECT_TRUE(std::filesystem::exists(dir_ / "History" / (NickAt(a, own) + ".bmp"))) << NickAt(a, own);
+  // The game reached the club's statistics, counted by seat 1 alone.
+  EXPECT_EQ(OnlineGames(), own == 1 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, TableWindowAtSeat, ::testing::Values(1, 3));
@@ -341,6 +353,35 @@ TEST_F(TableWindow, TheOwnClockRunsOutWhenThePlayerDoesNotAct) {
     EXPECT_EQ(c->player.EndSeat(), 1);
   }
   ExitToMenu();
+}
+
+// The club's computer players fill the seats a lone player leaves empty.
+class TableWindowWithComputers : public TableWindow {
+ protected:
+  TableWindowWithComputers() { computerSeconds_ = 1; }
+};
+
+TEST_F(TableWindowWithComputers, TheClubsComputerPlayersSitAsComputers) {
+  emit w_->Extras()->iconClicked(MenuIcon::Tournament);
+  ASSERT_TRUE(WaitFor([&] { return Lobby() && !Lobby()->Busy() && Lobby()->ServerOn(); }, 15000));
+  TFTour4* lobby = Lobby();
+  ASSERT_TRUE(WaitFor([&] { return lobby->SeatButton(4, 1)->isEnabled(); }, 10000));
+  lobby->SeatButton(4, 1)->click();
+  ASSERT_TRUE(WaitFor([&] { return w_->OnlineTable()->Active() && w_->State().TableActive; }, 20000)) << Describe();
+  ASSERT_TRUE(Play([&] { return GameOverShown(*w_); }, 120000)) << Describe();
+  // Their plates read as a computer's at a game against the computer, without a picture.
+  for (int seat = 1; seat <= 3; ++seat) {
+    EXPECT_TRUE(WaitFor([&] { return w_->State().SeatNames[static_cast<std::size_t>(seat)] == "PC"; })) << seat;
+    EXPECT_TRUE(w_->OnlineTable()->PictureTip(seat).isEmpty()) << seat;
+  }
+  ExitToMenu();
+  const std::vector<HistoryRow> rows = History();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(rows[0].player).trimmed().toStdString(), "Ann/PC/PC/PC");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "History" / "X.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "History" / "PC.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "History" / "Ann.bmp"));
+  EXPECT_EQ(OnlineGames(), 1);
 }
 
 class TableWindowLostServer : public TableWindow, public ::testing::WithParamInterface<int> {};
