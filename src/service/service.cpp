@@ -492,12 +492,15 @@ int ClubService::TableServed(int table, std::int64_t now) {
 Reply ClubService::ReadServerInfo(const Request& r, const Caller& c) {
   if (TableNumber(r.Value("gid")) != kGameNumber) return Fail();
   std::string welcome, organiser;
-  // On while any table server runs (one of the lobby's tables, or more for a load test).
-  const int served = TableServed(1, c.now);
-  if (served < 0) return Unavailable();
+  // On while any table server runs, or while the tournament is switched on by hand.
   std::vector<TourServer> live;
   if (store_.LiveTourServers(c.now, kTourServerStaleSeconds, live) != StoreStatus::Ok) return Unavailable();
-  std::string status = served == 1 || !live.empty() ? "Y" : "X";
+  std::string status = "Y";
+  if (live.empty()) {
+    const StoreStatus s = store_.GetSetting(kTourStatusKey, status);
+    if (s == StoreStatus::Failed) return Unavailable();
+    if (s != StoreStatus::Ok || status != "Y") status = "X";
+  }
   if (store_.GetSetting(kTourWelcomeKey, welcome) == StoreStatus::Failed) return Unavailable();
   if (store_.GetSetting(kTourOrganiserKey, organiser) == StoreStatus::Failed) return Unavailable();
   // A third value after the two that every copy reads: the organiser nick ("X" for none).

@@ -907,6 +907,22 @@ TourClient TourClientRow(const QSqlQuery& q) {
   return c;
 }
 
+// The values of a tour_seats row, in the column order tbl, seat, nick, nick_key, score, kon,
+// rating, country, city, sex, ip.
+void BindSeat(QSqlQuery& q, int table, int seat, const TourClient& who) {
+  q.addBindValue(table);
+  q.addBindValue(seat);
+  q.addBindValue(Q(who.nick));
+  q.addBindValue(Q(NickKey(who.nick)));
+  q.addBindValue(qlonglong(who.score));
+  q.addBindValue(qlonglong(who.kon));
+  q.addBindValue(qlonglong(who.rating));
+  q.addBindValue(Q(who.country));
+  q.addBindValue(Q(who.city));
+  q.addBindValue(Q(who.sex));
+  q.addBindValue(Q(who.ip));
+}
+
 // The tournament rating: the mean game score, rounded half away from zero.
 std::int64_t TourRating(std::int64_t score, std::int64_t kon) {
   return kon <= 0 ? 0 : std::llround(static_cast<double>(score) / static_cast<double>(kon));
@@ -944,17 +960,7 @@ StoreStatus SqlStore::TakeSeat(int table, int seat, const TourClient& who) {
     QSqlQuery& q = Prepared(
         "INSERT INTO tour_seats (tbl, seat, nick, nick_key, score, kon, rating, country, city, sex, ip) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
-    q.addBindValue(table);
-    q.addBindValue(seat);
-    q.addBindValue(Q(who.nick));
-    q.addBindValue(Q(NickKey(who.nick)));
-    q.addBindValue(qlonglong(who.score));
-    q.addBindValue(qlonglong(who.kon));
-    q.addBindValue(qlonglong(who.rating));
-    q.addBindValue(Q(who.country));
-    q.addBindValue(Q(who.city));
-    q.addBindValue(Q(who.sex));
-    q.addBindValue(Q(who.ip));
+    BindSeat(q, table, seat, who);
     if (!Run(q)) return StoreStatus::Failed;
     return q.numRowsAffected() == 1 ? StoreStatus::Ok : StoreStatus::Conflict;
   });
@@ -1001,17 +1007,7 @@ StoreStatus SqlStore::FreezeTable(int table, const std::array<TourClient, 4>& pl
       QSqlQuery& q = Prepared(
           "INSERT INTO tour_seats (tbl, seat, nick, nick_key, score, kon, rating, country, city, sex, ip, frozen) "
           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
-      q.addBindValue(table);
-      q.addBindValue(static_cast<int>(k + 1));
-      q.addBindValue(Q(who.nick));
-      q.addBindValue(Q(NickKey(who.nick)));
-      q.addBindValue(qlonglong(who.score));
-      q.addBindValue(qlonglong(who.kon));
-      q.addBindValue(qlonglong(who.rating));
-      q.addBindValue(Q(who.country));
-      q.addBindValue(Q(who.city));
-      q.addBindValue(Q(who.sex));
-      q.addBindValue(Q(who.ip));
+      BindSeat(q, table, static_cast<int>(k + 1), who);
       if (!Run(q)) return StoreStatus::Failed;
     }
     return StoreStatus::Ok;
@@ -1058,6 +1054,11 @@ StoreStatus SqlStore::RecordTourGame(const std::array<std::string, 4>& nicks,
 
 namespace {
 
+// A row of "SELECT id, instance, first_table, last_table, heartbeat FROM tour_servers".
+TourServer TourServerRow(const QSqlQuery& q) {
+  return {S(q.value(0)), S(q.value(1)), q.value(2).toInt(), q.value(3).toInt(), L(q.value(4))};
+}
+
 bool Overlap(const TourServer& a, int first, int last) { return !(a.lastTable < first || a.firstTable > last); }
 
 }  // namespace
@@ -1070,9 +1071,7 @@ StoreStatus SqlStore::RegisterTourServer(const TourServer& server, std::int64_t 
     std::vector<TourServer> rows;
     QSqlQuery& q = Prepared("SELECT id, instance, first_table, last_table, heartbeat FROM tour_servers");
     if (!Run(q)) return StoreStatus::Failed;
-    while (q.next()) {
-      rows.push_back({S(q.value(0)), S(q.value(1)), q.value(2).toInt(), q.value(3).toInt(), L(q.value(4))});
-    }
+    while (q.next()) rows.push_back(TourServerRow(q));
     q.finish();
     for (const TourServer& row : rows) {
       const bool live = row.heartbeat >= now - staleSeconds;
@@ -1135,7 +1134,7 @@ StoreStatus SqlStore::LiveTourServers(std::int64_t now, std::int64_t staleSecond
       "ORDER BY first_table");
   q.addBindValue(qlonglong(now - staleSeconds));
   if (!Run(q)) return StoreStatus::Failed;
-  while (q.next()) out.push_back({S(q.value(0)), S(q.value(1)), q.value(2).toInt(), q.value(3).toInt(), L(q.value(4))});
+  while (q.next()) out.push_back(TourServerRow(q));
   q.finish();
   return StoreStatus::Ok;
 }
